@@ -1,28 +1,55 @@
-// imagetool: writes a 32-bit ".tga" picture, or a ".jpg" one, from a text
-// description (the statements are listed in ImageDescription.h and printed
-// by --help). The output name's extension chooses the format.
+// imagetool: writes a 32-bit ".tga" picture from a text description (the
+// statements are listed in ImageDescription.h and printed by --help), a
+// 32-bit ".dds" texture when the output's name ends in ".dds", or a JPEG
+// (alpha dropped) when it ends in ".jpg" or ".jpeg".
 //
-//   imagetool <description.txt> <picture.tga|picture.jpg>
+//   imagetool <description.txt> <picture.tga|picture.dds|picture.jpg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/StringUtil.h"
 #include "platform/DurableSave.h"
 #include "platform/FileRead.h"
-#include "base/StringUtil.h"
+#include "platform/graphics/DdsFile.h"
 #include "tools/imagetool/ImageDescription.h"
 #include "tools/imagetool/JpegWriter.h"
 
 namespace {
+
+// A8R8G8B8 in the texture file's format numbering.
+constexpr uint32_t kDdsA8R8G8B8 = 21;
+
+bool EndsWithDds(const char* name) {
+  const size_t n = std::strlen(name);
+  return n >= 4 && (std::strcmp(name + n - 4, ".dds") == 0 || std::strcmp(name + n - 4, ".DDS") == 0);
+}
+
+// One level, each pixel stored little-endian as the format lays it out.
+std::vector<uint8_t> EncodeDds32(const ImagePicture& picture) {
+  platform::gfx::DdsImage image;
+  image.format = kDdsA8R8G8B8;
+  image.width = picture.width;
+  image.height = picture.height;
+  std::vector<uint8_t> level(picture.pixels.size() * 4);
+  for (size_t i = 0; i < picture.pixels.size(); ++i) {
+    const uint32_t p = picture.pixels[i];
+    for (int b = 0; b < 4; ++b) level[i * 4 + b] = static_cast<uint8_t>(p >> (8 * b));
+  }
+  image.levels.push_back(std::move(level));
+  std::vector<uint8_t> out;
+  if (!platform::gfx::WriteDds(image, &out)) out.clear();
+  return out;
+}
 
 // Descriptions are a few lines of text; anything larger is not one.
 constexpr uint64_t kMaxDescriptionBytes = 16u << 20;
 constexpr int kJpegQuality = 95;
 
 const char kUsage[] =
-    "usage: imagetool <description.txt> <picture.tga|picture.jpg>\n"
-    "  a name ending in .jpg or .jpeg writes a JPEG (alpha dropped), any other a .tga\n"
+    "usage: imagetool <description.txt> <picture.tga|picture.dds|picture.jpg>\n"
+    "  a name ending in .jpg or .jpeg writes a JPEG (alpha dropped)\n"
     "\n"
     "Description statements, one a line ('#' starts a comment, colours AARRGGBB):\n"
     "  size <width> <height>                 first statement, 1..4096 each\n"
@@ -61,7 +88,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else {
-    bytes = EncodeTga32(picture);
+    bytes = EndsWithDds(argv[2]) ? EncodeDds32(picture) : EncodeTga32(picture);
+  }
+  if (bytes.empty()) {
+    std::fprintf(stderr, "imagetool: cannot encode %s\n", argv[2]);
+    return 1;
   }
   std::string writeError;
   if (!platform::SaveFileDurably(argv[2], bytes.data(), bytes.size(), &writeError)) {
