@@ -334,6 +334,36 @@ TEST_F(MainMenuPixelProbe, ClickingAScenarioRowSelectsIt) {
   }
 }
 
+// The preview beside the scenario list shows the selected scenario's picture
+// (its sky's blue, row 10 of 48), not the grey frame shown before a choice,
+// and changes with the selection.
+TEST_F(MainMenuPixelProbe, TheScenarioPreviewShowsTheSelectedScenariosPicture) {
+  const Pixel campaign = PlacedBy("button", "btnPMCampaign").centre;
+  ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move " + std::to_string(campaign.x) + " " +
+                                std::to_string(campaign.y) + "\n20 button down 0\n60 button up 0\n"));
+  for (int i = 0; i < 400 && !program.Shown("scnCampaignMenu"); ++i) ASSERT_TRUE(program.RunFrames(1));
+  ASSERT_TRUE(program.Shown("scnCampaignMenu"));
+  GUIEntity* preview = program.Gui()->FindEntity("stcCMScreenshot");
+  ASSERT_NE(preview, nullptr);
+  const OnScreen box = PlaceOf(preview);
+  const Pixel sky{int((box.left + box.right) / 2), int(box.top + (box.bottom - box.top) * 10.5f / 48.0f)};
+  const uint32_t first = Screenshot("campaign_first_scenario").Around(sky);
+  // first_runway.dds's sky at row 10: between 4070B0 and A0C8F0.
+  EXPECT_GT(int(first & 255), int((first >> 16) & 255) + 40) << std::hex << first;
+  EXPECT_GT(ChannelDiff(first, 0xFF303030), 48) << std::hex << first;
+
+  auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMList"));
+  ASSERT_NE(list, nullptr);
+  const OnScreen rows = PlaceOf(list);
+  const float height = list->GetHeight() * list->ScaleY();
+  const int y = int(rows.top + (list->GetListBounds()[1] * height + 1.5f * list->GetLinePitch()) * (kWidth / 20.0f));
+  ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move " + std::to_string(int(rows.left + 10)) + " " +
+                                std::to_string(y) + "\n20 button down 0\n60 button up 0\n"));
+  ASSERT_EQ(list->GetSelection(), 1);
+  const uint32_t second = Screenshot("campaign_second_scenario").Around(sky);
+  EXPECT_GT(ChannelDiff(first, second), 24) << std::hex << first << " " << second;
+}
+
 TEST_F(MainMenuPixelProbe, OptionsReplaceTheTopMenuOnScreen) {
   EXPECT_TRUE(program.Shown("btnPMNew"));
   const Shot before = Screenshot("main-menu-before-options");
