@@ -336,7 +336,7 @@ TEST_F(MainMenuPixelProbe, ClickingAScenarioRowSelectsIt) {
 
 // The preview beside the scenario list shows the selected scenario's picture
 // (its sky's blue, row 10 of 48), not the grey frame shown before a choice,
-// and changes with the selection.
+// and changes with the selection; the main menu's captions are gone.
 TEST_F(MainMenuPixelProbe, TheScenarioPreviewShowsTheSelectedScenariosPicture) {
   const Pixel campaign = PlacedBy("button", "btnPMCampaign").centre;
   ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move " + std::to_string(campaign.x) + " " +
@@ -347,7 +347,13 @@ TEST_F(MainMenuPixelProbe, TheScenarioPreviewShowsTheSelectedScenariosPicture) {
   ASSERT_NE(preview, nullptr);
   const OnScreen box = PlaceOf(preview);
   const Pixel sky{int((box.left + box.right) / 2), int(box.top + (box.bottom - box.top) * 10.5f / 48.0f)};
-  const uint32_t first = Screenshot("campaign_first_scenario").Around(sky);
+  const Shot shot = Screenshot("campaign_first_scenario");
+  const uint32_t first = shot.Around(sky);
+  // The menu's buttons went with it: no caption shows through the screen.
+  for (const char* name : {"btnMMButton1", "btnMMButton3"}) {
+    const Placed button = PlacedBy("button", name);
+    EXPECT_TRUE(shot.LightColumns(button.top, button.bottom, button.left, button.right).empty()) << name;
+  }
   // first_runway.dds's sky at row 10: between 4070B0 and A0C8F0.
   EXPECT_GT(int(first & 255), int((first >> 16) & 255) + 40) << std::hex << first;
   EXPECT_GT(ChannelDiff(first, 0xFF303030), 48) << std::hex << first;
