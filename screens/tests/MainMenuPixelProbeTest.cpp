@@ -22,6 +22,7 @@
 #include "gui/core/GUIMLTextBox.h"
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStatic.h"
+#include "gui/core/GUIStaticText.h"
 #include "screens/ActionOptionsMenu.h"
 #include "screens/tests/ProgramRig.h"
 
@@ -368,6 +369,20 @@ TEST_F(MainMenuPixelProbe, TheScenarioPreviewShowsTheSelectedScenariosPicture) {
   ASSERT_EQ(list->GetSelection(), 1);
   const uint32_t second = Screenshot("campaign_second_scenario").Around(sky);
   EXPECT_GT(ChannelDiff(first, second), 24) << std::hex << first << " " << second;
+}
+
+// CAMPAIGNS lists the campaign folders; each row shows its whole name.
+TEST_F(MainMenuPixelProbe, CampaignRowsShowTheirWholeNames) {
+  const Pixel campaign = PlacedBy("button", "btnPMCampaign").centre;
+  ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move " + std::to_string(campaign.x) + " " +
+                                std::to_string(campaign.y) + "\n20 button down 0\n60 button up 0\n"));
+  for (int i = 0; i < 400 && !program.Shown("scnCampaignMenu"); ++i) ASSERT_TRUE(program.RunFrames(1));
+  ASSERT_TRUE(program.Click("btnCMCampaigns"));
+  auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMCampaigns"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetLineCount(), 1);
+  ASSERT_FALSE(list->LineWidgets().empty());
+  EXPECT_EQ(list->LineWidgets()[0]->GetText(), "CoastalRoutes");
 }
 
 TEST_F(MainMenuPixelProbe, OptionsReplaceTheTopMenuOnScreen) {
