@@ -257,18 +257,53 @@ TEST_F(ContractScreensRig, SetHighlightPicksTheRowsContractAndNeverAnUnlistedOne
     Close();
   }
 
+  // A position left at "the end" (0x7FFFFFFF) with no bar to clamp it: the
+  // top row is the newest contract, not an overflowed index.
+  NewAirlines(6);
+  Open();
+  Bar()->UnbindValue();
+  menu->scrollPositions[ActionContractMenu::kAirline] = ActionContractMenu::kAtEnd;
+  Menu("Update");
+  EXPECT_EQ(RowNames()[0], OfferedAirlineName(m->airlineLists[kList_Offered].size() - 1));
+  Menu("SetHighlight 0");
+  EXPECT_EQ(menu->highlight, static_cast<int32_t>(m->airlineLists[kList_Offered].size()) - 1);
+  Close();
+
   // The highlighted offer stops qualifying: the refresh withdraws it, the
   // highlight goes, and "ViewProposal" opens no panel.
-  NewAirlines(2);
   Open();
   Menu("SetHighlight 0");
-  ASSERT_EQ(menu->highlight, 1);
-  m->airlineLists[kList_Offered][1]->minSafety = 101.0f;
+  ASSERT_EQ(menu->highlight, 5);
+  m->airlineLists[kList_Offered][5]->minSafety = 101.0f;
   Menu("Update");
-  EXPECT_EQ(m->airlineLists[kList_Offered].size(), 1u);
+  EXPECT_EQ(m->airlineLists[kList_Offered].size(), 5u);
   EXPECT_EQ(menu->highlight, -1);
   EXPECT_EQ(Menu("ViewProposal"), 0);
   EXPECT_FALSE(rig.Visible("scnContractProposal_Airline"));
+}
+
+// The screen holds one reference of its own on each row shader; a second
+// initialise gives those back before making the shaders again.
+TEST_F(ContractScreensRig, RowShadersAreHeldOnceAndReleasedOnReinitialise) {
+  C3DBaseShader* highlight = menu->highlightShader.Get();
+  C3DBaseShader* background = menu->backgroundShader.Get();
+  ASSERT_TRUE(highlight && background);
+  ASSERT_NE(highlight, background);
+  const int32_t highlightRefs = highlight->GetRefCount();
+  const int32_t backgroundRefs = background->GetRefCount();
+  NewAirlines(2);
+  Open();
+  Menu("SetHighlight 0");
+  EXPECT_EQ(highlight->GetRefCount(), highlightRefs) << "the rows do not take the screen's reference";
+  menu->Initialize();
+  EXPECT_EQ(highlight->GetRefCount(), highlightRefs - 1);
+  EXPECT_EQ(background->GetRefCount(), backgroundRefs - 1);
+  EXPECT_NE(menu->highlightShader.Get(), nullptr);
+  EXPECT_EQ(menu->highlight, -1);
+  EXPECT_FALSE(menu->signedView);
+  EXPECT_TRUE(rig.Checked("chkCMPendingContracts"));
+  EXPECT_TRUE(rig.Checked("chkCMAirlineContracts"));
+  Close();
 }
 
 // Offers that stop qualifying leave at the next refresh for their pool with
@@ -622,6 +657,17 @@ TEST_F(ContractScreensRig, InformationSheetLinesAndScrolling) {
     EXPECT_FLOAT_EQ(v[0], 0.42f);
     EXPECT_FLOAT_EQ(v[1], s.d + 0.3f);
   }
+  // A bar set beyond the sheet's range (by other code) places the top rows.
+  bar->SetMax(40);
+  bar->SetValue(40);
+  sheet->Execute(nullptr, 0, "Update");
+  EXPECT_EQ(sheet->scrollValue, 12);
+  EXPECT_TRUE(rig.Widget("tbLine1")->IsVisible());
+  EXPECT_FALSE(rig.Widget("tbLine11")->IsVisible());
+  bar->SetMax(12);
+  bar->SetValue(5);
+  sheet->Execute(nullptr, 0, "Update");
+
   // The sheet reopens where it was left.
   sheet->Execute(nullptr, 0, "Show");
   EXPECT_EQ(bar->GetValue(), 5);
