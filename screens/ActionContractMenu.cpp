@@ -54,11 +54,7 @@ ActionContractMenu::ActionContractMenu(cCore_GlobalWrapper* table)
   Initialize();
 }
 
-ActionContractMenu::~ActionContractMenu() {
-  // The scroll bar may outlive the action: it must not keep writing here.
-  Panelis* gui = table_ ? table_->gui : nullptr;
-  if (auto* bar = gui ? dynamic_cast<GUIScrollBar*>(gui->FindEntity("sbCMListScroll")) : nullptr) bar->UnbindValue();
-}
+ActionContractMenu::~ActionContractMenu() = default;
 
 void ActionContractMenu::Initialize() {
   signedView = false;
