@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -79,6 +80,7 @@ class ContractScreensRig : public ::testing::Test {
         used.insert(data);
         auto* c = new cAirlineContract(data);
         c->SetName(data->name);
+        c->logo.Set(&rig.Renderer(), rig.Renderer().CreateShader(8, data->logo));
         c->openFlights.push_back(new cFlightContract(plane, c, m->nextFlightId++));
         c->timeStamp = clock->totalSeconds;
         c->end = clock->totalSeconds + kOfferSeconds;
@@ -201,6 +203,14 @@ TEST_F(ContractScreensRig, RowsShowTheListNewestFirstFromTheScrollPosition) {
     }
     if (c.count > 0) {
       EXPECT_EQ(rig.Text("sttCM0Type"), "Master Airline Contract");
+      // Each row's logo is its own contract's.
+      for (size_t r = 0; r < c.shown.size(); ++r) {
+        C3DModel* logo = rig.Widget("stcCM" + std::to_string(r) + "Logo")->GetModel();
+        ASSERT_NE(logo, nullptr);
+        const cAirlineContract* shown = m->airlineLists[kList_Offered][static_cast<size_t>(c.shown[r])];
+        ASSERT_NE(shown->logo.Get(), nullptr);
+        EXPECT_EQ(logo->GetShader(0), shown->logo.Get()) << "row " << r;
+      }
       std::string date;
       clock->SecondsToDateText(m->airlineLists[kList_Offered][0]->timeStamp, date);
       EXPECT_EQ(rig.Text("sttCM0OfferDate"), date);
@@ -399,6 +409,7 @@ TEST_F(ContractScreensRig, ViewAndKindCommandsAndTheClockPause) {
       EXPECT_EQ(rig.Text("sttCM0Type"), "Flight Contract");
       C3DModel* logo = rig.Widget("stcCM0Logo")->GetModel();
       ASSERT_NE(logo, nullptr);
+      ASSERT_NE(signedOne->logo.Get(), nullptr);
       EXPECT_EQ(logo->GetShader(0), signedOne->logo.Get()) << "the owning airline's logo";
     }
   }
@@ -420,6 +431,18 @@ TEST_F(ContractScreensRig, ViewAndKindCommandsAndTheClockPause) {
 // The airline panel: readouts, which boxes and buttons show, the offer
 // handed to the proposal screen; the proposal's words on the real manager.
 TEST_F(ContractScreensRig, AirlinePanelAndProposalDecisions) {
+  // The requirements dialog belongs to the in-game dialogs' description; a
+  // stand-in of the same names is loaded beside the screens.
+  const std::string dialogFile = testing::TempDir() + "requirements_dialog.gui";
+  {
+    std::ofstream out(dialogFile);
+    out << "scene scnRequirementsDlg {\n  position 5 -4 0.7;\n  property width 8;\n  property height 6;\n"
+           "  property visible false;\n  listbox lbReqList {\n    position 0.2 -0.2 0.05;\n    scale 7.6 5.6 1;\n"
+           "    property textscale 0.26 0.3 1;\n    property linescale 1 0.5 1;\n  }\n}\n";
+  }
+  ASSERT_TRUE(rig.Gui().LoadGUIFile(dialogFile));
+  auto* requirements = dynamic_cast<GUIListBox*>(rig.Widget("lbReqList"));
+  ASSERT_NE(requirements, nullptr);
   cAirlineContract* passenger = NewAirline(kList_Offered, Fleet::kPassenger);
   cAirlineContract* cargo = NewAirline(kList_Offered, Fleet::kCargo);
   ASSERT_TRUE(passenger && cargo);
@@ -466,6 +489,18 @@ TEST_F(ContractScreensRig, AirlinePanelAndProposalDecisions) {
     EXPECT_EQ(rig.Enabled("chkCPAPassengerFee"), c.passengerBoxEnabled);
     EXPECT_EQ(rig.Enabled("chkCPAStorage"), c.storageBoxEnabled);
     EXPECT_EQ(airline->offerIndex, static_cast<uint32_t>(menu->highlight));
+    // Unmet: one wrapped line per message; met: the dialog hidden.
+    EXPECT_EQ(rig.Visible("scnRequirementsDlg"), !c.acceptEnabled);
+    if (!c.acceptEnabled) {
+      ASSERT_EQ(requirements->GetLineCount(), static_cast<int32_t>(shown->messages.size()));
+      ASSERT_FALSE(shown->messages.empty());
+      for (size_t i = 0; i < shown->messages.size(); ++i) {
+        std::string wrapped = shown->messages[i];
+        WrapRequirementText(wrapped);
+        EXPECT_NE(wrapped, shown->messages[i]) << "long enough to wrap";
+        EXPECT_EQ(requirements->GetLine(static_cast<int32_t>(i)), wrapped);
+      }
+    }
   }
   m->baseRequirementsMet = 1;
   Menu("SetHighlight 1");
