@@ -2,11 +2,16 @@
 
 #include <new>
 
+#include "screens/ActionAirlineContractProposal.h"
+#include "screens/ActionAirportInfoScreen.h"
+#include "screens/ActionBusinessContractProposal.h"
 #include "screens/ActionCampaignMenu.h"
+#include "screens/ActionContractMenu.h"
 #include "screens/ActionDemolishDialog.h"
 #include "screens/ActionChooseLocationMenu.h"
 #include "screens/ActionCreditsMenu.h"
 #include "screens/ActionExitGame.h"
+#include "screens/ActionIGAwards.h"
 #include "screens/ActionMainMenu.h"
 #include "screens/ActionOptionsMenu.h"
 #include "screens/ActionStartScenario.h"
@@ -20,18 +25,18 @@ cAction_Base* Make(cCore_GlobalWrapper* table) {
 }
 
 constexpr ScreenActionRow kRows[] = {
-    {"AirlineContractProposal", nullptr},
-    {"AirportInfoScreen", nullptr},
+    {"AirlineContractProposal", &Make<ActionAirlineContractProposal>},
+    {"AirportInfoScreen", &Make<ActionAirportInfoScreen>},
     {"BuildMenu", &Make<BuildMenuScreen>},
     {"CampaignMenu", &Make<ActionCampaignMenu>},
     {"ChooseLocationMenu", &Make<ActionChooseLocationMenu>},
     {"Console", nullptr},
-    {"ContractMenu", nullptr},
+    {"ContractMenu", &Make<ActionContractMenu>},
     {"DemolishDialog", &Make<ActionDemolishDialog>},
     {"EditCamera", nullptr},
     {"ExitGame", &Make<ActionExitGame>},
-    {"BusinessContractProposal", nullptr},
-    {"IGAwards", nullptr},
+    {"BusinessContractProposal", &Make<ActionBusinessContractProposal>},
+    {"IGAwards", &Make<ActionIGAwards>},
     {"IGLoadMenu", nullptr},
     {"IGObjectInfo", nullptr},
     {"IGTermObjectInfo", nullptr},
