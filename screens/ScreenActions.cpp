@@ -5,11 +5,18 @@
 #include "screens/ActionCampaignMenu.h"
 #include "screens/ActionDemolishDialog.h"
 #include "screens/ActionChooseLocationMenu.h"
+#include "screens/ActionConsole.h"
 #include "screens/ActionCreditsMenu.h"
+#include "screens/ActionEditCamera.h"
 #include "screens/ActionExitGame.h"
+#include "screens/ActionIGEventsDlg.h"
+#include "screens/ActionInGame.h"
 #include "screens/ActionMainMenu.h"
+#include "screens/ActionMiscDialog.h"
 #include "screens/ActionOptionsMenu.h"
+#include "screens/ActionPurchaseLand.h"
 #include "screens/ActionStartScenario.h"
+#include "screens/ActionZoningDialog.h"
 #include "screens/BuildMenuScreen.h"
 
 namespace {
@@ -25,10 +32,10 @@ constexpr ScreenActionRow kRows[] = {
     {"BuildMenu", &Make<BuildMenuScreen>},
     {"CampaignMenu", &Make<ActionCampaignMenu>},
     {"ChooseLocationMenu", &Make<ActionChooseLocationMenu>},
-    {"Console", nullptr},
+    {"Console", &Make<ActionConsole>},
     {"ContractMenu", nullptr},
     {"DemolishDialog", &Make<ActionDemolishDialog>},
-    {"EditCamera", nullptr},
+    {"EditCamera", &Make<ActionEditCamera>},
     {"ExitGame", &Make<ActionExitGame>},
     {"BusinessContractProposal", nullptr},
     {"IGAwards", nullptr},
@@ -36,20 +43,20 @@ constexpr ScreenActionRow kRows[] = {
     {"IGObjectInfo", nullptr},
     {"IGTermObjectInfo", nullptr},
     {"IGOptionsMenu", nullptr},
-    {"IGEventsDlg", nullptr},
+    {"IGEventsDlg", &Make<ActionIGEventsDlg>},
     {"CreditsMenu", &Make<ActionCreditsMenu>},
-    {"InGame", nullptr},
+    {"InGame", &Make<ActionInGame>},
     {"InGameDialog", nullptr},
     {"InsideTerminal", nullptr},
     {"LoadMenu", nullptr},
     {"MainMenu", &Make<ActionMainMenu>},
     {"OptionsMenu", &Make<ActionOptionsMenu>},
     {"PDA", nullptr},
-    {"PurchaseLand", nullptr},
+    {"PurchaseLand", &Make<ActionPurchaseLand>},
     {"SaveDialog", nullptr},
     {"StartScenario", &Make<ActionStartScenario>},
-    {"ZoningDialog", nullptr},
-    {"MiscDialog", nullptr},
+    {"ZoningDialog", &Make<ActionZoningDialog>},
+    {"MiscDialog", &Make<ActionMiscDialog>},
 };
 
 }  // namespace
