@@ -142,13 +142,16 @@ void ActionEditCamera::Update(float seconds) {
 
 CoreStatus ActionEditCamera::PurchaseView(Camera* camera) {
   if (camera->fixedView) return 0;
-  // The camera keeps the overview's settings itself: home view, field of
-  // view, limits, angles, target, cursor, ambients and lighting.
-  camera->EnterFixedView(true);
+  // Demolish mode is left first: leaving it puts the camera back out of
+  // the fixed view.
   if (cEntity_GamePlot* plot = table_->gamePlot) {
-    plot->SetFineGrid(false);
     plot->Placement().LeaveDemolishMode();
+    plot->SetFineGrid(false);
   }
+  // The camera keeps the overview's settings itself: home view, field of
+  // view, limits, angles, target, cursor, ambients, lighting, and the plot's
+  // overview with the clock paused.
+  camera->EnterFixedView(true);
   return 0;
 }
 
