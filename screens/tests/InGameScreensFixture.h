@@ -24,7 +24,7 @@ namespace ingame {
 inline constexpr const char* kScreensLocation = "Harrow Bay";
 
 class InGameScreens : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ASSERT_TRUE(rig.StartNewGame(kScreensLocation)) << rig.Failure();
     const StatBlock& b = rig.Table().statManager->block;
