@@ -13,6 +13,7 @@
 #include "engine/services/GlobalWrapper.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
+#include "game/KV9GamePlot.h"
 #include "screens/ScreenCommand.h"
 #include "simulation/EventManager.h"
 
@@ -127,9 +128,17 @@ void ActionEditCamera::Update(float seconds) {
   Camera* main = MainCamera();
   if (!main) return;
   DropGone();
+  // The plot draws its grid by how near the camera is: three bands over the
+  // lowest three tenths of the main camera's zoom range and beyond.
+  const float minimum = main->GetZoomMin();
+  const float band = (main->GetZoomMax() - minimum) / 10.0f;
+  auto* plot = table_ ? dynamic_cast<cKV9_GamePlot*>(table_->gamePlot) : nullptr;
   for (const Entry& entry : channels_[kZoom]) {
     Camera* camera = Live(entry);
-    if (camera) camera->SetZoom(camera->GetZoom() + entry.speed * seconds);
+    if (!camera) continue;
+    const float zoom = camera->GetZoom() + entry.speed * seconds;
+    camera->SetZoom(zoom);
+    if (plot) plot->SetZoomLevel(zoom <= minimum + band ? 1 : zoom <= minimum + 2.0f * band ? 2 : 3);
   }
   for (int channel = kTurn; channel < kChannelCount; ++channel) {
     for (const Entry& entry : channels_[channel]) {

@@ -85,10 +85,17 @@ TEST_F(EditCameraScreen, RefusedCommands) {
 }
 
 TEST_F(EditCameraScreen, ZoomMovesAtItsSpeedWithinTheLimits) {
+  // The playing view's limits 4 to 70: bands of 6.6.
   Camera()->SetZoom(40.0f);
   ASSERT_EQ(Say("zoomin 30"), 0);
   Edit().Update(0.5f);
   EXPECT_FLOAT_EQ(Camera()->GetZoom(), 25.0f);
+  EXPECT_EQ(rig.Plot()->zoomLevel, 3);
+  Camera()->SetZoom(30.0f);
+  Edit().Update(0.5f);
+  EXPECT_EQ(rig.Plot()->zoomLevel, 2) << "at 15";
+  Edit().Update(0.5f);
+  EXPECT_EQ(rig.Plot()->zoomLevel, 1) << "at 4, the limit";
   for (int i = 0; i < 10; ++i) Edit().Update(0.5f);
   EXPECT_FLOAT_EQ(Camera()->GetZoom(), Camera()->GetZoomMin()) << "held against the limit";
   EXPECT_EQ(Say("zoomstop"), 0);
