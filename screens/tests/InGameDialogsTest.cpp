@@ -131,6 +131,24 @@ TEST_F(InGameDialogs, EscapeClosesTheFocusedDialogAndTheClockWaitsMeanwhile) {
   }
 }
 
+// The land screen keeps the clock stopped: its refusals pause and unpause
+// like every dialog without starting it.
+TEST_F(InGameDialogs, LandDialogsLeaveTheLandScreensClockStopped) {
+  // Back on the land screen from a running game: the clock stops.
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(60);
+  ASSERT_TRUE(rig.ClickWidget("btnIGPurchaseLand"));
+  ASSERT_TRUE(Camera()->fixedView);
+  ASSERT_TRUE(rig.Visible("scnPurchaseLand"));
+  ASSERT_FLOAT_EQ(Clock().speed, 0.0f);
+  Show("scnInvalidLandDialog");
+  ASSERT_TRUE(rig.ClickWidget("btnInvalidLandDialogOK"));
+  EXPECT_FALSE(rig.Visible("scnInvalidLandDialog"));
+  rig.Frames(2);
+  EXPECT_FLOAT_EQ(Clock().speed, 0.0f);
+  EXPECT_TRUE(Camera()->fixedView) << "still on the land screen";
+}
+
 TEST_F(InGameDialogs, EventBoxesDriveTheLiveSwitchesAndApplyStoresThem) {
   cCore_ConfigManager* config = rig.Table().configManager;
   AutoslowFlags& live = Events().autoslow;
