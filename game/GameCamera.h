@@ -101,6 +101,8 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
     zoomMin_ = minimum;
     zoomMax_ = maximum;
   }
+  float GetZoomMin() const { return zoomMin_; }
+  float GetZoomMax() const { return zoomMax_; }
   void SetPitchLimits(float minimum, float maximum) {
     pitchMin_ = minimum;
     pitchMax_ = maximum;

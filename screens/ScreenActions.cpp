@@ -9,12 +9,19 @@
 #include "screens/ActionContractMenu.h"
 #include "screens/ActionDemolishDialog.h"
 #include "screens/ActionChooseLocationMenu.h"
+#include "screens/ActionConsole.h"
 #include "screens/ActionCreditsMenu.h"
+#include "screens/ActionEditCamera.h"
 #include "screens/ActionExitGame.h"
 #include "screens/ActionIGAwards.h"
+#include "screens/ActionIGEventsDlg.h"
+#include "screens/ActionInGame.h"
 #include "screens/ActionMainMenu.h"
+#include "screens/ActionMiscDialog.h"
 #include "screens/ActionOptionsMenu.h"
+#include "screens/ActionPurchaseLand.h"
 #include "screens/ActionStartScenario.h"
+#include "screens/ActionZoningDialog.h"
 #include "screens/BuildMenuScreen.h"
 
 namespace {
@@ -30,10 +37,10 @@ constexpr ScreenActionRow kRows[] = {
     {"BuildMenu", &Make<BuildMenuScreen>},
     {"CampaignMenu", &Make<ActionCampaignMenu>},
     {"ChooseLocationMenu", &Make<ActionChooseLocationMenu>},
-    {"Console", nullptr},
+    {"Console", &Make<ActionConsole>},
     {"ContractMenu", &Make<ActionContractMenu>},
     {"DemolishDialog", &Make<ActionDemolishDialog>},
-    {"EditCamera", nullptr},
+    {"EditCamera", &Make<ActionEditCamera>},
     {"ExitGame", &Make<ActionExitGame>},
     {"BusinessContractProposal", &Make<ActionBusinessContractProposal>},
     {"IGAwards", &Make<ActionIGAwards>},
@@ -41,20 +48,20 @@ constexpr ScreenActionRow kRows[] = {
     {"IGObjectInfo", nullptr},
     {"IGTermObjectInfo", nullptr},
     {"IGOptionsMenu", nullptr},
-    {"IGEventsDlg", nullptr},
+    {"IGEventsDlg", &Make<ActionIGEventsDlg>},
     {"CreditsMenu", &Make<ActionCreditsMenu>},
-    {"InGame", nullptr},
+    {"InGame", &Make<ActionInGame>},
     {"InGameDialog", nullptr},
     {"InsideTerminal", nullptr},
     {"LoadMenu", nullptr},
     {"MainMenu", &Make<ActionMainMenu>},
     {"OptionsMenu", &Make<ActionOptionsMenu>},
     {"PDA", nullptr},
-    {"PurchaseLand", nullptr},
+    {"PurchaseLand", &Make<ActionPurchaseLand>},
     {"SaveDialog", nullptr},
     {"StartScenario", &Make<ActionStartScenario>},
-    {"ZoningDialog", nullptr},
-    {"MiscDialog", nullptr},
+    {"ZoningDialog", &Make<ActionZoningDialog>},
+    {"MiscDialog", &Make<ActionMiscDialog>},
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "game/GameCamera.h"
 #include "game/KV9GamePlot.h"
 #include "engine/math/JVector.h"
+#include "engine/services/C3DBaseShader.h"
+#include "engine/services/C3DModel.h"
 #include "gui/core/GUIEntity.h"
 #include "platform/Clock.h"
 #include "platform/window/KeyCodes.h"
@@ -200,6 +202,43 @@ TEST_F(BuildMenuRig, TheHighlightFollowsThePointerAndARightClickSelects) {
   rig.Press(1);
   rig.Release(1);
   EXPECT_EQ(rig.Plot()->selectedBuilding, buildings->GetInstanceAt(kTerminalX, kTerminalY));
+}
+
+// While the menu is open the bar's buttons are greyed: each is drawn in its
+// disabled state's look; the item buttons wear their types' thumbnails.
+// Closing the menu gives the bar back.
+TEST_F(BuildMenuRig, TheBarIsGreyedWhileTheMenuIsOpen) {
+  const char* const bar[] = {"btnIGDestroy", "btnIGInfo", "btnIGPurchaseLand", "btnIGGameDialog"};
+  const auto look = [&](const char* name) {
+    C3DModel* model = rig.Widget(name)->GetModel();
+    C3DBaseShader* shader = model ? model->GetShader(0) : nullptr;
+    return shader ? shader->GetName() : std::string();
+  };
+  const auto drawn = [](const std::vector<fake3d::DrawCall>& draws, GUIEntity* widget) {
+    for (const fake3d::DrawCall& call : draws)
+      if (call.resource && call.resource == widget->GetModel()) return true;
+    return false;
+  };
+  for (const char* name : bar) EXPECT_EQ(look(name).find("btn_disabled"), std::string::npos) << name;
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  ASSERT_TRUE(rig.ClickWidget("btnBMCAirsideNavigation"));
+  std::vector<fake3d::DrawCall> draws = rig.NextFrameDraws();
+  for (const char* name : bar) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(rig.Enabled(name));
+    EXPECT_NE(look(name).find("btn_disabled"), std::string::npos) << look(name);
+    EXPECT_TRUE(drawn(draws, rig.Widget(name)));
+  }
+  EXPECT_NE(look("btnBMObject0").find("Thumbnails"), std::string::npos) << look("btnBMObject0");
+  EXPECT_TRUE(drawn(draws, rig.Widget("btnBMObject0")));
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  for (const char* name : bar) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(rig.Enabled(name));
+    EXPECT_EQ(look(name).find("btn_disabled"), std::string::npos) << look(name);
+  }
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
   EXPECT_EQ(languages.GetStackDepth(), depthBefore);
 
   constexpr int32_t S = GUIKIND_SCENE, B = GUIKIND_BUTTON, ST = GUIKIND_STATIC, T = GUIKIND_STATICTEXT,
-                    SB = GUIKIND_SCROLLBAR;
+                    SB = GUIKIND_SCROLLBAR, SL = GUIKIND_SLIDER, C = GUIKIND_CHECKBOX, L = GUIKIND_LISTBOX,
+                    ML = GUIKIND_MLTEXTBOX, TB = GUIKIND_TEXTBOX;
   const Widget widgets[] = {
       // Loading, the in-game bar's scene and the land purchase's.
       {"scnLoading", S, "TheWorld"}, {"sttLoadingButton", ST, "scnLoading"}, {"scnInGame", S, "TheWorld"},
@@ -140,9 +141,53 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       // Demolish dialog.
       {"scnDemolishDlg", S, "TheWorld"}, {"btnDDAccept", B, "scnDemolishDlg"},
       {"btnDDCancel", B, "scnDemolishDlg"},
+      // The in-game bar.
+      {"sttIGBudget", T, "scnInGame"}, {"btnIGBuildMenu", B, "scnInGame"}, {"btnIGDestroy", B, "scnInGame"},
+      {"btnIGInfo", B, "scnInGame"}, {"btnIGContracts", B, "scnInGame"}, {"btnIGPurchaseLand", B, "scnInGame"},
+      {"btnIGMessages", B, "scnInGame"}, {"btnIGGameDialog", B, "scnInGame"}, {"sldGameSpeed", SL, "scnInGame"},
+      {"btnIGSpeedPause", B, "scnInGame"}, {"btnIGSpeedNormal", B, "scnInGame"}, {"btnIGSpeedFast", B, "scnInGame"},
+      {"btnIGSpeedFastest", B, "scnInGame"}, {"btnIGTimeHelp", B, "scnInGame"}, {"sttIGTime", T, "scnInGame"},
+      {"sttIGDate", T, "scnInGame"}, {"stcIGWeatherNow", ST, "scnInGame"}, {"sttIGWeather", T, "scnInGame"},
+      {"sttIGTemp", T, "scnInGame"}, {"sttIGWind", T, "scnInGame"}, {"tbPCStatus", T, "scnInGame"},
+      {"sttPLMToolTip", T, "scnInGame"}, {"btnIGCamRotateLeft", B, "scnInGame"},
+      {"btnIGCamRotateRight", B, "scnInGame"}, {"btnIGCamTiltUp", B, "scnInGame"},
+      {"btnIGCamTiltDown", B, "scnInGame"}, {"btnIGCamZoomIn", B, "scnInGame"}, {"btnIGCamZoomOut", B, "scnInGame"},
+      // Land purchase and sale.
+      {"sttPLLocationName", T, "scnPurchaseLand"}, {"sttPLBudget", T, "scnPurchaseLand"},
+      {"btnPLPurchase", B, "scnPurchaseLand"}, {"btnPLUndo", B, "scnPurchaseLand"},
+      {"btnPLCancel", B, "scnPurchaseLand"}, {"btnPLCostView", B, "scnPurchaseLand"},
+      {"btnPLAccept", B, "scnPurchaseLand"}, {"scnSaleDialog", S, "TheWorld"}, {"sttSDCost", T, "scnSaleDialog"},
+      {"sttSDValue", T, "scnSaleDialog"}, {"btnSDSell", B, "scnSaleDialog"}, {"btnSDCancel", B, "scnSaleDialog"},
+      {"scnInvalidSaleDialog", S, "TheWorld"}, {"scnOccupiedDialog", S, "TheWorld"},
+      {"scnInvalidLandDialog", S, "TheWorld"}, {"scnInsufficientLandDialog", S, "TheWorld"},
+      // Zoning and control-tower refusals, the contractor's complaint.
+      {"scnZoningDialog", S, "TheWorld"}, {"scnControlTowerDialog", S, "TheWorld"},
+      {"scnContractorDissatisfied", S, "TheWorld"}, {"mlConDMessage", ML, "scnContractorDissatisfied"},
+      // Help, mini-map, objectives, requirements.
+      {"scnHelp", S, "TheWorld"}, {"mlHelpText", ML, "scnHelp"}, {"btnHelpNext", B, "scnHelp"},
+      {"scnMap", S, "TheWorld"}, {"stcMAPBackground", ST, "scnMap"}, {"scnObjectiveMenu", S, "TheWorld"},
+      {"mlOMMessage", ML, "scnObjectiveMenu"}, {"sttOMScreenName", T, "scnObjectiveMenu"},
+      {"btnOMQuit", B, "scnObjectiveMenu"}, {"btnOMWinLose", B, "scnObjectiveMenu"},
+      {"scnRequirementsDlg", S, "TheWorld"}, {"lbReqList", L, "scnRequirementsDlg"},
+      {"sbReqScroll", SB, "scnRequirementsDlg"},
+      // Events dialog.
+      {"scnIGEventsDlg", S, "TheWorld"}, {"chkIGAPAlwaysSlow", C, "scnIGEventsDlg"},
+      {"chkIGAPNeverSlow", C, "scnIGEventsDlg"}, {"chkIGAPPlaneLanding", C, "scnIGEventsDlg"},
+      {"chkIGAPPlaneTakeoff", C, "scnIGEventsDlg"}, {"chkIGAPVehicleArrive", C, "scnIGEventsDlg"},
+      {"chkIGAPVehicleLeave", C, "scnIGEventsDlg"}, {"chkIGAPEmergency", C, "scnIGEventsDlg"},
+      {"chkIGAPSecurity", C, "scnIGEventsDlg"}, {"chkIGAPSafety", C, "scnIGEventsDlg"},
+      {"chkIGAPFlightDelay", C, "scnIGEventsDlg"}, {"chkIGAPFlightCancel", C, "scnIGEventsDlg"},
+      {"chkIGAPContractOffer", C, "scnIGEventsDlg"}, {"chkIGAPContractRenew", C, "scnIGEventsDlg"},
+      {"btnIGAPApply", B, "scnIGEventsDlg"},
+      // Console.
+      {"scnConsole", S, "TheWorld"}, {"tbConsole", TB, "scnConsole"},
   };
   CheckWidgets(fe, widgets, sizeof(widgets) / sizeof(widgets[0]));
-  for (const char* hidden : {"scnLoading", "scnPurchaseLand", "scnDemolishDlg", "stcBMHighlight"})
+  for (const char* hidden :
+       {"scnLoading", "scnPurchaseLand", "scnDemolishDlg", "stcBMHighlight", "scnSaleDialog", "scnInvalidSaleDialog",
+        "scnOccupiedDialog", "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnZoningDialog",
+        "scnControlTowerDialog", "scnContractorDissatisfied", "scnHelp", "scnMap", "scnObjectiveMenu",
+        "scnRequirementsDlg", "scnIGEventsDlg", "scnConsole"})
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
   // The panel starts outside the screen, at the right edge.
   EXPECT_FLOAT_EQ(fe.rig.gui.FindEntity("scnBuildMenu")->GetPositionX(), 20.0f);
