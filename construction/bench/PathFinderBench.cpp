@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/tests/RandomGrid.h"
 #include "construction/tests/ReferenceSearch.h"
 

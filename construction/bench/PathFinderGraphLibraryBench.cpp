@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/tests/RandomGrid.h"
 
 namespace {

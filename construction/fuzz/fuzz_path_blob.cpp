@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "platform/DebugOutput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

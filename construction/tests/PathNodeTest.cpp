@@ -2,7 +2,7 @@
 // the flood fill over the links.
 #include <gtest/gtest.h>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/tests/MapGrid.h"
 #include "simulation/tests/kit/KitFakes.h"
 

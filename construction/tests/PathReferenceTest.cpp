@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/tests/MapGrid.h"
 #include "construction/tests/RandomGrid.h"
 #include "construction/tests/ReferenceSearch.h"

@@ -4,7 +4,7 @@
 // cancelled; and the finder on the clock.
 #include <gtest/gtest.h>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/tests/MapGrid.h"
 #include "simulation/SimulationClock.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/tests/MapGrid.h"
 #include "construction/tests/RandomGrid.h"
 #include "platform/DebugOutput.h"

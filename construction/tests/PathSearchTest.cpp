@@ -2,7 +2,7 @@
 // and the kind rule.
 #include <gtest/gtest.h>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/tests/MapGrid.h"
 #include "simulation/tests/kit/KitRandom.h"
 
