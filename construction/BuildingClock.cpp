@@ -147,7 +147,8 @@ void cEntity_BuildingManager::ApplyDailyDecay() {
       ++i;
       continue;
     }
-    PostNotice(table, FormatText("Your %s has decayed into ruin and been destroyed.", InstanceTypeName(instance).c_str()),
+    PostNotice(table,
+               FormatText("Your %s has decayed into ruin and been destroyed.", InstanceTypeName(instance).c_str()),
                "Building destroyed");
     if (cSimulation_Clock* clock = GameClockOf(table)) clock->SetSpeed(1);
     RemoveInstance(instance);

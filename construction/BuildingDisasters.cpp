@@ -91,7 +91,8 @@ void cEntity_BuildingManager::ApplyTornadoDamage(const JVector& position) {
   }
   instance->health = 0.0f;
   UpdateInstanceParticles(instance, false);
-  PostNotice(table, FormatText("A tornado destroyed your %s.", InstanceTypeName(instance).c_str()), "Building destroyed");
+  PostNotice(table, FormatText("A tornado destroyed your %s.", InstanceTypeName(instance).c_str()),
+             "Building destroyed");
   if (cSimulation_Clock* clock = GameClockOf(table)) clock->SetSpeed(1);
   RemoveInstance(instance);
   plot->UpdateMiniMap();

@@ -245,8 +245,8 @@ void cEntity_ContractManager::ExpireBusinessContract(uint32_t group, cBusinessCo
                                                      buildings->FindTypeIndexByName(kBuildingClass_Amenity, recordName), 1);
     // Each removal takes one instance away; the count guards against a
     // removal that leaves it standing.
-    for (uint32_t n = type ? buildings->TypeInstanceCount(type) : 0; type && n > 0 && buildings->TypeInstanceCount(type) > 0;
-         --n) {
+    const uint32_t placed = type ? buildings->TypeInstanceCount(type) : 0;
+    for (uint32_t n = placed; type && n > 0 && buildings->TypeInstanceCount(type) > 0; --n) {
       PostNotice(table, "Building destroyed",
                  Printf("Your %s was demolished when its contract expired.", buildings->TypeName(type)));
       if (cSimulation_Clock* clock = GameClockOf(table)) clock->SetSpeed(1);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "simulation/PathFinder.h"
-#include "construction/tests/RandomGrid.h"
-#include "construction/tests/ReferenceSearch.h"
+#include "simulation/tests/RandomGrid.h"
+#include "simulation/tests/ReferenceSearch.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "simulation/PathFinder.h"
-#include "construction/tests/RandomGrid.h"
+#include "simulation/tests/RandomGrid.h"
 
 namespace {
 

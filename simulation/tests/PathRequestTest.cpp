@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "simulation/PathFinder.h"
-#include "construction/tests/MapGrid.h"
 #include "simulation/SimulationClock.h"
+#include "simulation/tests/MapGrid.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "simulation/PathFinder.h"
-#include "construction/tests/MapGrid.h"
+#include "simulation/tests/MapGrid.h"
 #include "simulation/tests/kit/KitRandom.h"
 
 namespace {
