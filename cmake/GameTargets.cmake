@@ -5,21 +5,6 @@ set(GAME_TEST_PRECOMPILED_HEADERS
   <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory>
   <set> <sstream> <string> <unordered_map> <vector>)
 
-# The simulation still calls the building records, the path finder, the
-# land plot and the road manager through their construction classes; with
-# the sanitizers' type checks on, a program linking the simulation needs the
-# construction library for those classes' type information (it links the
-# simulation itself, so the simulation cannot link it).
-function(game_link_simulation_neighbours target libs)
-  if(libs MATCHES "simulation|game_world")
-    target_link_libraries(${target} PRIVATE $<TARGET_NAME_IF_EXISTS:construction>)
-    # Only the simulation library refers to it, and it comes later on the
-    # link line: keep it even where the linker drops libraries nothing
-    # before them needs.
-    target_link_options(${target} PRIVATE LINKER:--no-as-needed)
-  endif()
-endfunction()
-
 # game_no_undefined(<target>): the shared library must resolve every symbol
 # from the libraries it links, so that it only ever needs those below it.
 # Clang links its sanitizer runtimes into the program, not into each shared
@@ -66,7 +51,6 @@ function(game_add_tests name dir)
     # objects compiled against it (with the sloppiness test.sh sets).
     target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
   endif()
-  game_link_simulation_neighbours(${name} "${ARG_LIBS}")
   target_compile_definitions(${name} PRIVATE GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -85,7 +69,6 @@ function(game_add_fuzzers dir)
     add_executable(${stem} ${src})
     set_target_properties(${stem} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${stem} PRIVATE ${ARG_LIBS})
-    game_link_simulation_neighbours(${stem} "${ARG_LIBS}")
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   endforeach()
@@ -108,7 +91,6 @@ function(game_add_bench name dir)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES GAME_BENCH_CODE ON UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  game_link_simulation_neighbours(${name} "${ARG_LIBS}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   # In a test build every benchmark runs once, a single iteration, so that a
   # benchmark that no longer builds or runs fails the test command; timings

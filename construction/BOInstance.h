@@ -9,6 +9,7 @@
 
 #include "construction/OID.h"
 #include "engine/math/JMatrix.h"
+#include "simulation/RoadSideBuilding.h"
 
 class cBuildableObject;
 class cContract;
@@ -20,10 +21,10 @@ struct FootprintRect;
 struct TaxiwayAccessCell;
 struct TerminalItem;
 
-class BOInstance {
+class BOInstance : public RoadSideBuilding {
  public:
   BOInstance() = default;
-  virtual ~BOInstance() = default;
+  ~BOInstance() override = default;
   BOInstance(const BOInstance&) = delete;
   BOInstance& operator=(const BOInstance&) = delete;
 
@@ -60,7 +61,7 @@ class BOInstance {
   virtual cContract* GetInteriorObjectContract(uint32_t) { return nullptr; }
   // One more road (taxiway) link; at the first the functional state is
   // evaluated again and the type's operating list follows it.
-  virtual void AddRoadConnection();
+  void AddRoadConnection() override;
   virtual void AddTaxiwayConnection();
   // One fewer taxiway contact; the step from 1 to 0 evaluates the
   // functional state again.

@@ -11,6 +11,7 @@
 
 #include "construction/OID.h"
 #include "engine/math/JMatrix.h"
+#include "simulation/BuildingRecords.h"
 
 class BOInstance;
 class C3DImage;
@@ -66,17 +67,6 @@ struct DropoffPlace {
   uint16_t spare[2] = {0, 0};
 };
 
-// The ambient traffic data of a building type, from its "ambientdata" line:
-// N vehicles a day first, the kind flags (0x200 fire responders, 0x800
-// destinations) in the fourth value's place among the integers.
-struct AmbientTrafficData {
-  int32_t count = 0;
-  int32_t valueB = 0;
-  int32_t valueC = 0;
-  uint8_t flag = 0;
-  float valueE = 0.0f;
-  int32_t flags = 0;
-};
 
 // The requirement code of a keyword (any case); 0 for an unknown keyword.
 uint32_t RequirementCodeOf(const std::string& keyword);

@@ -61,6 +61,14 @@ const std::vector<BOInstance*>& BuildingAirportSite::AdminBuildings() {
 
 uint32_t BuildingAirportSite::IdentityWord(BOInstance* building) { return building ? building->word : 0; }
 
+bool BuildingAirportSite::TypeClassAndLevel(BOInstance* building, uint8_t* classCode, uint8_t* level) {
+  cBuildableObject* type = building ? building->GetType() : nullptr;
+  if (!type) return false;
+  *classCode = type->GetClass();
+  *level = type->GetLevel();
+  return true;
+}
+
 void BuildingAirportSite::AnchorCell(BOInstance* building, uint16_t* x, uint16_t* y) {
   *x = building ? building->x : 0;
   *y = building ? building->y : 0;

@@ -25,6 +25,7 @@ class BuildingAirportSite : public AirportSite {
   const std::vector<BOInstance*>& AdminBuildings() override;
 
   uint32_t IdentityWord(BOInstance* building) override;
+  bool TypeClassAndLevel(BOInstance* building, uint8_t* classCode, uint8_t* level) override;
   void AnchorCell(BOInstance* building, uint16_t* x, uint16_t* y) override;
   float AmbientNumber(BOInstance* building, uint32_t index) override;
 

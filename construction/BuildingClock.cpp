@@ -26,7 +26,7 @@ bool NamedAirportMaintain(BOInstance* instance) {
   return instance->GetType() && str::EqualsNoCase(instance->GetType()->GetName(), "Airport Maintain");
 }
 
-std::string TypeName(BOInstance* instance) {
+std::string InstanceTypeName(BOInstance* instance) {
   return instance->GetType() ? instance->GetType()->GetName() : std::string();
 }
 
@@ -64,7 +64,7 @@ int32_t cEntity_BuildingManager::OnTime(uint32_t, uint32_t, uint32_t eventFlag, 
             continue;
           }
           UpdateInstanceParticles(instance, false);
-          PostNotice(table, FormatText("Your %s has been destroyed by decay.", TypeName(instance).c_str()),
+          PostNotice(table, FormatText("Your %s has been destroyed by decay.", InstanceTypeName(instance).c_str()),
                      "Building destroyed");
           if (clock) clock->SetSpeed(1);
           RemoveInstance(instance);
@@ -147,7 +147,8 @@ void cEntity_BuildingManager::ApplyDailyDecay() {
       ++i;
       continue;
     }
-    PostNotice(table, FormatText("Your %s has decayed into ruin and been destroyed.", TypeName(instance).c_str()),
+    PostNotice(table,
+               FormatText("Your %s has decayed into ruin and been destroyed.", InstanceTypeName(instance).c_str()),
                "Building destroyed");
     if (cSimulation_Clock* clock = GameClockOf(table)) clock->SetSpeed(1);
     RemoveInstance(instance);

@@ -6,7 +6,7 @@
 
 #include "base/StringUtil.h"
 #include "construction/BuildingManager.h"
-#include "construction/TerminalItem.h"
+#include "simulation/TerminalItem.h"
 #include "engine/files/DataFile.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"

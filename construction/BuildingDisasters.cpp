@@ -19,7 +19,7 @@ bool Exempt(BOInstance* instance) {
   return classCode == kClass_Terminal || classCode == kClass_Runway;
 }
 
-std::string TypeName(BOInstance* instance) {
+std::string InstanceTypeName(BOInstance* instance) {
   return instance->GetType() ? instance->GetType()->GetName() : std::string();
 }
 
@@ -55,7 +55,7 @@ void cEntity_BuildingManager::ApplyEarthquakeDamage(int32_t magnitude) {
             continue;
           }
           UpdateInstanceParticles(instance, false);
-          PostNotice(table, FormatText("An eartquake destroyed your %s.", TypeName(instance).c_str()),
+          PostNotice(table, FormatText("An eartquake destroyed your %s.", InstanceTypeName(instance).c_str()),
                      "Building destroyed");
           if (cSimulation_Clock* clock = GameClockOf(table)) clock->SetSpeed(1);
           // Removal takes it out of the type's list: the next building moves
@@ -85,13 +85,14 @@ void cEntity_BuildingManager::ApplyTornadoDamage(const JVector& position) {
   const float left = instance->health - damage;
   if (Exempt(instance) || left > 0.0f) {
     instance->health = Exempt(instance) ? 1.0f : left;
-    PostNotice(table, FormatText("Your %s has been damaged by the tornado!", TypeName(instance).c_str()),
+    PostNotice(table, FormatText("Your %s has been damaged by the tornado!", InstanceTypeName(instance).c_str()),
                "Tornado damage!");
     return;
   }
   instance->health = 0.0f;
   UpdateInstanceParticles(instance, false);
-  PostNotice(table, FormatText("A tornado destroyed your %s.", TypeName(instance).c_str()), "Building destroyed");
+  PostNotice(table, FormatText("A tornado destroyed your %s.", InstanceTypeName(instance).c_str()),
+             "Building destroyed");
   if (cSimulation_Clock* clock = GameClockOf(table)) clock->SetSpeed(1);
   RemoveInstance(instance);
   plot->UpdateMiniMap();

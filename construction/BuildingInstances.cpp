@@ -8,7 +8,7 @@
 #include "construction/BuildingManager.h"
 #include "construction/Facilities.h"
 #include "construction/GamePlot.h"
-#include "construction/TaxiwayAccessNodes.h"
+#include "simulation/TaxiwayAccessNodes.h"
 #include "engine/files/SerializeRecord.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "construction/BOInstance.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "engine/math/JVector.h"
 
 class OrgInstance;

@@ -9,9 +9,9 @@
 #include "construction/BuildingManager.h"
 #include "construction/Facilities.h"
 #include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/RoadManager.h"
-#include "construction/TaxiwayAccessNodes.h"
+#include "simulation/TaxiwayAccessNodes.h"
 #include "construction/TerminalInstance.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
@@ -189,7 +189,9 @@ void cEntity_BuildingManager::RecountConnections() {
   if (finder) {
     for (cPathNode* node = finder->GetNodeListHead(); node; node = node->next) {
       if (!node->visited) continue;
-      for (BOInstance* side : node->buildings) {
+      for (RoadSideBuilding* near : node->buildings) {
+        // Only placed buildings are filed beside road nodes.
+        BOInstance* side = static_cast<BOInstance*>(near);
         if (!side) continue;
         auto it = std::lower_bound(roadLinks.begin(), roadLinks.end(), std::make_pair(side, uint32_t{0}));
         if (it != roadLinks.end() && it->first == side) ++it->second;

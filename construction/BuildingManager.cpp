@@ -7,8 +7,8 @@
 #include "construction/BuildableObject.h"
 #include "construction/BuildingInstances.h"
 #include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
-#include "construction/TerminalItem.h"
+#include "simulation/PathFinder.h"
+#include "simulation/TerminalItem.h"
 #include "engine/config/ConfigManager.h"
 #include "engine/frame/BaseCamera.h"
 #include "engine/frame/GameManager.h"
@@ -243,7 +243,7 @@ void cEntity_BuildingManager::ClearAllInstances() {
   // No road node may keep naming a building that is about to go.
   if (cPathFinder* finder = table_ ? table_->pathFinder : nullptr) {
     for (cPathNode* node = finder->GetNodeListHead(); node; node = node->next)
-      for (BOInstance*& side : node->buildings) side = nullptr;
+      for (RoadSideBuilding*& side : node->buildings) side = nullptr;
   }
   for (BOInstance* instance : placed) {
     if (hooks.onBuildingRemoved) hooks.onBuildingRemoved(instance);

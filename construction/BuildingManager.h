@@ -12,11 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "construction/BuildingHooks.h"
+#include "simulation/BuildingHooks.h"
 #include "construction/OID.h"
 #include "engine/entity/EntityBase.h"
 #include "engine/files/SerializedObject.h"
 #include "engine/frame/RenderServiceItem.h"
+#include "simulation/AirportBuildings.h"
+#include "simulation/BuildingRecords.h"
 #include "simulation/TimeObject.h"
 
 class AdminInstance;
@@ -38,22 +40,9 @@ class TerminalInstance;
 class JVector;
 struct TerminalItem;
 
-// Building class codes; 13 is no building.
-inline constexpr uint8_t kBuildingClassCount = 13;
-inline constexpr uint8_t kBuildingClass_Amenity = 2;
-inline constexpr uint8_t kBuildingLevelCount = 8;
-inline constexpr uint32_t kTechnologyFlagCount = 16;
 inline constexpr uint32_t kCategoryCount = 7;
 inline constexpr uint32_t kStatusGroupCount = 4;
 inline constexpr uint32_t kTerminalObjectGroups = 5;
-
-// A road access point of a placed building: cell and the direction it faces
-// (0 toward -y, 1 toward +x, 2 toward +y, 3 toward -x).
-struct RoadAccessCell {
-  uint16_t x = 0;
-  uint16_t y = 0;
-  uint8_t direction = 0;
-};
 
 // The eight type pointers of one id, one per level (null where undefined).
 struct BOLevels {
@@ -71,7 +60,8 @@ struct TypeWordGroup {
 class cEntity_BuildingManager : public cEntity_Base,
                                 public cRenderServiceItem,
                                 public cSimulation_TimeObject,
-                                public cSerialized_Object {
+                                public cSerialized_Object,
+                                public AirportBuildings {
  public:
   static constexpr const char* kSpawnName = "SPN::KV9:BUILDINGMANAGER";
   static constexpr float kDefaultDecayRate = 0.00033333333f;
@@ -89,39 +79,76 @@ class cEntity_BuildingManager : public cEntity_Base,
   virtual std::string GetCategoryName(uint8_t category);
   virtual uint16_t GetCategoryTypeCount(uint8_t category);
   // The type of (class, id, level), or null.
-  virtual cBuildableObject* GetBuildingType(uint8_t classCode, uint16_t id, uint8_t level);
+  cBuildableObject* GetBuildingType(uint8_t classCode, uint16_t id, uint8_t level) override;
   // Number of ids of a class.
-  virtual uint16_t GetTypeIdCount(uint8_t classCode);
+  uint16_t GetTypeIdCount(uint8_t classCode) override;
   uint16_t GetTypeCount(uint8_t classCode) { return GetTypeIdCount(classCode); }
   // The name of a class's id, or null.
   virtual const std::string* GetTypeName(uint8_t classCode, uint16_t id);
   // The id of a type name in a class, compared without regard to case; a
   // name not yet known is appended and gets the next id.
-  virtual uint16_t FindTypeIndexByName(uint8_t classCode, const std::string& name);
+  uint16_t FindTypeIndexByName(uint8_t classCode, const std::string& name) override;
   uint16_t AddType(uint8_t classCode, const std::string& name) { return FindTypeIndexByName(classCode, name); }
   // Stores the type at its (class, id, level); false when the place is
   // taken or the id is the invalid 8191.
   virtual bool RegisterType(cBuildableObject* type);
   // First type of that name (any case) at that level over all classes.
   virtual cBuildableObject* FindTypeByName(const std::string& name, uint8_t level);
-  virtual uint32_t GetInstanceCountOfType(OID word);
+  uint32_t GetInstanceCountOfType(OID word) override;
   virtual void InitClassNames();
   const std::vector<std::string>& GetClassNames() const { return classNames_; }
 
   // Technology flag n (0-15).
-  virtual bool GetTechFlag(uint32_t index);
-  virtual const std::vector<BOInstance*>& GetTerminals();
+  bool GetTechFlag(uint32_t index) override;
+  const std::vector<BOInstance*>& GetTerminals() override;
   // Road access points turned and moved to the instance's place; empty when
   // the type has none.
-  virtual void GetRoadAccessCells(BOInstance* instance, std::vector<RoadAccessCell>& out);
+  void GetRoadAccessCells(BOInstance* instance, std::vector<RoadAccessCell>& out) override;
   // The terminal object of that name (any case) in any group, or null.
-  virtual TerminalItem* FindTerminalObject(const std::string& name);
+  TerminalItem* FindTerminalObject(const std::string& name) override;
   // The placed terminal whose identity word is `word` (the terminal list
   // first, then the type's instances), or null.
   virtual TerminalInstance* FindTerminalInstanceOfType(uint32_t word);
   // The building on a plot cell, or null (outside the plot, or a cell whose
   // class field is 13 or more).
-  virtual BOInstance* GetInstanceAt(int32_t x, int32_t y);
+  BOInstance* GetInstanceAt(int32_t x, int32_t y) override;
+
+  // --- What the simulation asks of types and placed buildings ----------------
+  // Each answers for its handle as the type or instance itself would; a null
+  // handle gets the empty answer (0, null, nothing done).
+  uint32_t TypeWord(cBuildableObject* type) override;
+  uint8_t TypeClass(cBuildableObject* type) override;
+  uint16_t TypeId(cBuildableObject* type) override;
+  uint8_t TypeLevel(cBuildableObject* type) override;
+  std::string TypeName(cBuildableObject* type) override;
+  uint32_t TypeTechLevel(cBuildableObject* type) override;
+  float TypeBuildCost(cBuildableObject* type) override;
+  uint32_t TypeBuildTime(cBuildableObject* type) override;
+  float TypeMonthlyExpense(cBuildableObject* type) override;
+  float TypeMonthlyIncome(cBuildableObject* type) override;
+  float TypeRating(cBuildableObject* type, BuildingRating rating) override;
+  const AmbientTrafficData* TypeAmbientTraffic(cBuildableObject* type) override;
+  uint32_t TypeInstanceCount(cBuildableObject* type) override;
+  BOInstance* TypeInstance(cBuildableObject* type, uint32_t index) override;
+  uint32_t TypeOperatingCount(cBuildableObject* type) override;
+  BOInstance* TypeOperatingInstance(cBuildableObject* type, uint32_t index) override;
+  void SetTypeBusiness(cBuildableObject* type, cBusinessContract* contract) override;
+  BOInstance* FindTerminalOfType(uint32_t word) override;
+  cBuildableObject* InstanceType(BOInstance* instance) override;
+  void InstanceCell(BOInstance* instance, uint16_t* x, uint16_t* y) override;
+  float InstanceHealth(BOInstance* instance) override;
+  float InstanceSecondFactor(BOInstance* instance) override;
+  float InstanceCondition(BOInstance* instance) override;
+  uint32_t InstanceConstructionTimeLeft(BOInstance* instance) override;
+  void InstanceTaxiwayAccessCells(BOInstance* instance, std::vector<TaxiwayAccessCell>& out) override;
+  void AddPassingTraffic(BOInstance* instance, uint32_t count) override;
+  uint32_t InteriorObjectCount(BOInstance* building) override;
+  TerminalItem* InteriorObject(BOInstance* building, uint32_t index) override;
+  cContract* InteriorObjectContract(BOInstance* building, uint32_t index) override;
+  // Only a terminal keeps flights.
+  void RemoveTerminalFlight(BOInstance* terminal, cFlightContract* flight) override;
+  void AssignTerminalGate(BOInstance* terminal, cFlightContract* flight, uint8_t gate, uint8_t slot) override;
+  void RemoveTerminalObject(BOInstance* terminal, uint8_t x, uint8_t y) override;
 
   // --- Life cycle ----------------------------------------------------------
   // Class names, the three tables and the status models, in that order. 0.
@@ -186,7 +213,7 @@ class cEntity_BuildingManager : public cEntity_Base,
   virtual void FinishPlacement(BOInstance* object, uint8_t classCode);
   // Removes a placed building completely (lists, plot, networks), runs its
   // demolition and deletes it.
-  virtual void RemoveInstance(BOInstance* instance);
+  void RemoveInstance(BOInstance* instance) override;
   // Restore steps: two per-instance set-ups, the runway-and-terminal hook,
   // the administration hook, the runway set-up, the runways' functional
   // state.
@@ -212,21 +239,21 @@ class cEntity_BuildingManager : public cEntity_Base,
   // lost its last one.
   virtual void NotifyTypeAvailable(OID word, bool available);
   // Disasters.
-  virtual void ApplyEarthquakeDamage(int32_t magnitude);
+  void ApplyEarthquakeDamage(int32_t magnitude) override;
   // Counts of functional buildings whose owning contract is `contract` (null:
   // dedicated to none). Of the word's type from its level up to 7:
-  virtual uint32_t CountInstancesOfType(uint32_t word, cContract* contract);
+  uint32_t CountInstancesOfType(uint32_t word, cContract* contract) override;
   // Of the word's type from level 1 up (0 when the id is not below the
   // class's id count); the B form is the one the dedicate tests ask.
-  virtual uint32_t CountInstancesFromLevel1(uint32_t word, cContract* contract);
-  virtual uint32_t CountInstancesFromLevel1B(uint32_t word, cContract* contract);
+  uint32_t CountInstancesFromLevel1(uint32_t word, cContract* contract) override;
+  uint32_t CountInstancesFromLevel1B(uint32_t word, cContract* contract) override;
   // Of every type of the word's class.
-  virtual uint32_t CountClassInstances(uint32_t word, cContract* contract);
-  virtual uint32_t CountClassInstancesB(uint32_t word, cContract* contract);
+  uint32_t CountClassInstances(uint32_t word, cContract* contract) override;
+  uint32_t CountClassInstancesB(uint32_t word, cContract* contract) override;
   // Every placed or unfinished building dedicated to the contract loses its
   // owner and leaves its administration building; an airline contract also
   // loses its link to its building. Null does nothing.
-  virtual void ReleaseContractBuildings(cContract* contract);
+  void ReleaseContractBuildings(cContract* contract) override;
 
   // --- Clock ---------------------------------------------------------------
   // Tick (icons, animations, runway states, placement tint), minute

@@ -201,7 +201,7 @@ void cEntity_BuildingManager::RemoveInstance(BOInstance* instance) {
   // point at it once it is gone.
   if (cPathFinder* finder = table ? table->pathFinder : nullptr) {
     for (cPathNode* node = finder->GetNodeListHead(); node; node = node->next)
-      for (BOInstance*& side : node->buildings)
+      for (RoadSideBuilding*& side : node->buildings)
         if (side == instance) side = nullptr;
   }
   // The kind lists the demolition of a finished building cleans; one still

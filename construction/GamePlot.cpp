@@ -8,7 +8,7 @@
 #include "construction/BOInstance.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/PlotWorld.h"
 #include "construction/RoadManager.h"
 #include "engine/files/SerializeRecord.h"

@@ -16,6 +16,7 @@
 #include "engine/frame/RenderServiceItem.h"
 #include "engine/math/JVector.h"
 #include "scene/AlphaManager.h"
+#include "simulation/LandPlot.h"
 
 class BOInstance;
 class cBuildPlacement;
@@ -67,7 +68,8 @@ class cEntity_GamePlot : public cEntity_Base,
                          public cRenderServiceItem,
                          public cCore_Base_InputSocket,
                          public cSerialized_Object,
-                         public cAlphaUpdatee {
+                         public cAlphaUpdatee,
+                         public LandPlot {
  public:
   static constexpr const char* kSpawnName = "SPN::KV9:GAMEPLOT";
   enum Material : uint32_t {
@@ -119,7 +121,7 @@ class cEntity_GamePlot : public cEntity_Base,
   virtual float GetOriginZ() { return originZ_; }
   virtual void SetOriginY(float y) { originY_ = y; }
   // The world height of the plot's ground.
-  virtual float GetGroundHeight() { return originY_; }
+  float GetGroundHeight() override { return originY_; }
   virtual void SetDimensions(uint16_t blocks, uint16_t cellsPerBlock);
   virtual void SetFineGrid(bool fine);
   virtual void SetSelectionSize(uint8_t n);
@@ -138,7 +140,7 @@ class cEntity_GamePlot : public cEntity_Base,
   virtual float GetViewCellSize() { return viewCellSize_; }
   virtual float GetCellSize() { return width_ ? worldSizeX_ / width_ : 0.0f; }
   // World rectangle of a view cell; false (outputs untouched) outside.
-  virtual bool GetCellWorldRect(uint16_t cx, uint16_t cz, float* x0, float* z0, float* x1, float* z1, bool inWorld);
+  bool GetCellWorldRect(uint16_t cx, uint16_t cz, float* x0, float* z0, float* x1, float* z1, bool inWorld) override;
   // World centre (x, z) of a grid cell; false outside the grid.
   bool GetCellCentre(uint32_t x, uint32_t y, float* wx, float* wz);
   bool WorldToCell(float x, float z, int32_t* cx, int32_t* cz);

@@ -3,7 +3,7 @@
 // along the road in every direction.
 #include <algorithm>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/RoadManager.h"
 
 namespace {

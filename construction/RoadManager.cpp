@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "construction/BOInstance.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/QuadModels.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/RoadManager.h"
 #include "engine/files/SerializeRecord.h"
 #include "engine/services/Core3D.h"

@@ -7,7 +7,7 @@
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/QuadModels.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/files/SerializeRecord.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "construction/BOInstance.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 
 class cEntity_Airplane;
 class cEntity_ContractManager;

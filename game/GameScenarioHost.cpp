@@ -2,7 +2,7 @@
 
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/RoadManager.h"
 #include "construction/TaxiwayManager.h"
 #include "engine/services/GlobalWrapper.h"

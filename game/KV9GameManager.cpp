@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "base/StringUtil.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "engine/config/CommandRegistry.h"
 #include "engine/config/LanguageManager.h"
 #include "engine/entity/EntityManager.h"

@@ -4,7 +4,7 @@
 
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/RoadManager.h"
 #include "construction/TaxiwayManager.h"
 #include "engine/entity/EntityManager.h"
@@ -153,6 +153,7 @@ CoreStatus cKV9_GameManager::InitGameSystem() {
   SetLoadingText("Loading road manager...");
   cEntity_RoadManager* roads = SpawnManager<cEntity_RoadManager>("SPN::KV9:ROAD:MANAGER", &t.roadManager);
   if (!roads) return failed();
+  t.roadNetwork = roads;
   if (auto* ops = dynamic_cast<RoadManagerOps*>(roads)) ops->LoadMaterials();
   SetLoadingProgress(2);
 
@@ -170,6 +171,7 @@ CoreStatus cKV9_GameManager::InitGameSystem() {
   services = {"EnvironmentService", "TimeService"};
   cEntity_GamePlot* plot = SpawnManager<cEntity_GamePlot>("SPN::KV9:GAMEPLOT", &t.gamePlot);
   if (!plot) return failed();
+  t.landPlot = plot;
   AttachToServices(services, plot);
   SetLoadingProgress(2);
 
@@ -198,6 +200,7 @@ CoreStatus cKV9_GameManager::InitGameSystem() {
   cEntity_BuildingManager* buildings =
       SpawnManager<cEntity_BuildingManager>("SPN::KV9:BUILDINGMANAGER", &t.buildingManager);
   if (!buildings) return failed();
+  t.airportBuildings = buildings;
   if (auto* ops = dynamic_cast<BuildingManagerOps*>(buildings)) ops->LoadDataTables();
   SetLoadingProgress(13);
   contracts->Init();

@@ -4,7 +4,7 @@
 
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/RoadManager.h"
 #include "engine/frame/ParticleFactory.h"
 #include "engine/frame/ParticleService.h"

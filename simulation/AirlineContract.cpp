@@ -4,12 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
 #include "platform/DebugOutput.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
@@ -51,7 +49,7 @@ cAirlineContract::~cAirlineContract() {
   }
 }
 
-void cAirlineContract::UpdateRequirements(cEntity_BuildingManager* buildings) {
+void cAirlineContract::UpdateRequirements(AirportBuildings* buildings) {
   requirements.Clear();
   const uint8_t demand = data ? data->demand : 0;
   const float rating = 30.0f * demand;
@@ -154,8 +152,8 @@ bool cAirlineContract::CheckRequirements(cKV9_GlobalWrapper* services, BOInstanc
 }
 
 void cAirlineContract::CheckBuildings(cKV9_GlobalWrapper* services, BOInstance* disregarded) {
-  cEntity_BuildingManager* buildings = services ? services->buildingManager : nullptr;
-  const uint32_t gone = disregarded && disregarded->GetType() ? disregarded->GetType()->GetTypeWord() : 0;
+  AirportBuildings* buildings = services ? services->airportBuildings : nullptr;
+  const uint32_t gone = disregarded && buildings ? buildings->TypeWord(buildings->InstanceType(disregarded)) : 0;
   for (ContractRequirement* node = requirements.Head(); node && possible; node = node->next) {
     const uint8_t classCode = WordClass(node->word);
     const uint16_t id = WordId(node->word);
@@ -210,7 +208,7 @@ void cAirlineContract::CheckBuildings(cKV9_GlobalWrapper* services, BOInstance* 
         cBuildableObject* type = buildings ? buildings->GetBuildingType(classCode, id, l) : nullptr;
         if (!type) continue;
         if (!named) named = type;
-        if (buildings->GetTechFlag(type->GetTechLevel())) {
+        if (buildings->GetTechFlag(buildings->TypeTechLevel(type))) {
           possible = 1;
           named = type;
           break;
@@ -220,7 +218,7 @@ void cAirlineContract::CheckBuildings(cKV9_GlobalWrapper* services, BOInstance* 
         MissingType(node->word);
         continue;
       }
-      const std::string name = named->GetName();
+      const std::string name = buildings->TypeName(named);
       if (built < node->buildCount) {
         met = 0;
         Fail("You must build %d more %s buildings.", static_cast<int>(node->buildCount - built), name.c_str());
@@ -236,12 +234,12 @@ void cAirlineContract::CheckBuildings(cKV9_GlobalWrapper* services, BOInstance* 
         MissingType(node->word);
         continue;
       }
-      if (!buildings->GetTechFlag(type->GetTechLevel())) {
+      if (!buildings->GetTechFlag(buildings->TypeTechLevel(type))) {
         met = possible = 0;
         Fail("You haven't reached the correct tech level yet.");
         continue;
       }
-      const std::string name = type->GetName();
+      const std::string name = buildings->TypeName(type);
       if (built < node->buildCount) {
         met = 0;
         const uint32_t shortfall = node->buildCount - built;
@@ -273,15 +271,15 @@ void cAirlineContract::MissingType(uint32_t word) {
   }
 }
 
-uint32_t CountCustomsBuildings(cEntity_BuildingManager* buildings, bool* found) {
+uint32_t CountCustomsBuildings(AirportBuildings* buildings, bool* found) {
   *found = false;
   if (!buildings) return 0;
   const uint16_t id = buildings->FindTypeIndexByName(kClassAdmin, "Customs");
   for (uint8_t level = 1; level < kBuildingLevelCount; ++level) {
     cBuildableObject* type = buildings->GetBuildingType(kClassAdmin, id, level);
-    if (type && buildings->GetTechFlag(type->GetTechLevel())) {
+    if (type && buildings->GetTechFlag(buildings->TypeTechLevel(type))) {
       *found = true;
-      return type->GetOperatingInstanceCount();
+      return buildings->TypeOperatingCount(type);
     }
   }
   return 0;
@@ -289,7 +287,7 @@ uint32_t CountCustomsBuildings(cEntity_BuildingManager* buildings, bool* found) 
 
 void cAirlineContract::CheckCustoms(cKV9_GlobalWrapper* services) {
   bool found = false;
-  const uint32_t customs = CountCustomsBuildings(services ? services->buildingManager : nullptr, &found);
+  const uint32_t customs = CountCustomsBuildings(services ? services->airportBuildings : nullptr, &found);
   possible = found ? 1 : 0;
   cEntity_ContractManager* manager = services ? services->contractManager : nullptr;
   const uint32_t international = manager ? manager->CountFlaggedFlights() : 0;
@@ -300,14 +298,14 @@ void cAirlineContract::CheckCustoms(cKV9_GlobalWrapper* services) {
 }
 
 void cAirlineContract::CheckCheckIns(cKV9_GlobalWrapper* services) {
-  cEntity_BuildingManager* buildings = services ? services->buildingManager : nullptr;
+  AirportBuildings* buildings = services ? services->airportBuildings : nullptr;
   possible = 0;
   uint32_t count = 0;
   if (buildings) {
     for (BOInstance* terminal : buildings->GetTerminals()) {
       count = 0;
-      const uint32_t items = terminal->GetInteriorObjectCount();
-      for (uint32_t i = 0; i < items; ++i) count += terminal->GetInteriorObjectContract(i) == this ? 1 : 0;
+      const uint32_t items = buildings->InteriorObjectCount(terminal);
+      for (uint32_t i = 0; i < items; ++i) count += buildings->InteriorObjectContract(terminal, i) == this ? 1 : 0;
       if (count >= checkInsToDedicate) {
         possible = 1;
         return;
@@ -357,7 +355,7 @@ void cAirlineContract::MarkFlightUnscheduled(cFlightContract* flight) {
 
 void cAirlineContract::UnscheduleAllFlights(cKV9_GlobalWrapper* services) {
   cEntity_AirportManager* airport = services ? services->airportManager : nullptr;
-  cEntity_BuildingManager* buildings = services ? services->buildingManager : nullptr;
+  AirportBuildings* buildings = services ? services->airportBuildings : nullptr;
   while (!signedFlights.empty()) {
     cFlightContract* flight = signedFlights.front();
     if (services && services->eventManager) services->eventManager->RemoveFlightEvents(flight->flightId, data && data->cargo);
@@ -369,8 +367,8 @@ void cAirlineContract::UnscheduleAllFlights(cKV9_GlobalWrapper* services) {
     if (data && data->cargo) {
       if (airport) airport->ClearStorageSlot(flight->buildingWord, flight->slotKeys[1]);
     } else if (buildings) {
-      if (TerminalInstance* terminal = buildings->FindTerminalInstanceOfType(flight->buildingWord))
-        terminal->RemoveFlight(flight);
+      if (BOInstance* terminal = buildings->FindTerminalOfType(flight->buildingWord))
+        buildings->RemoveTerminalFlight(terminal, flight);
     }
     openFlights.push_back(flight);
   }

@@ -11,10 +11,10 @@ class cFlightContract;
 
 inline constexpr int kFeeItemCount = 18;
 
-class cEntity_BuildingManager;
+class AirportBuildings;
 // The functional Customs buildings of the first level (1-7) whose tech level
 // is reached; `found` tells whether there was such a level.
-uint32_t CountCustomsBuildings(cEntity_BuildingManager* buildings, bool* found);
+uint32_t CountCustomsBuildings(AirportBuildings* buildings, bool* found);
 
 class cAirlineContract : public cContract {
  public:
@@ -22,7 +22,7 @@ class cAirlineContract : public cContract {
   ~cAirlineContract() override;
 
   // The requirement list and minimum ratings of the airline's demand level.
-  void UpdateRequirements(cEntity_BuildingManager* buildings) override;
+  void UpdateRequirements(AirportBuildings* buildings) override;
   bool CheckRequirements(cKV9_GlobalWrapper* services, BOInstance* disregarded) override;
   // The stored satisfaction, +5 (at most 100) while a bonus is granted.
   float GetSatisfaction() const override;

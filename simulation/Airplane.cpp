@@ -5,9 +5,6 @@
 #include <limits>
 #include <numbers>
 
-#include "construction/BOInstance.h"
-#include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
@@ -20,6 +17,8 @@
 #include "simulation/ContractManager.h"
 #include "simulation/EventManager.h"
 #include "simulation/FlightContract.h"
+#include "simulation/LandPlot.h"
+#include "simulation/PathFinder.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
 #include "simulation/SlowDown.h"
@@ -104,7 +103,7 @@ bool cEntity_Airplane::RunwayEnabled() const {
 }
 
 float cEntity_Airplane::Ground() const {
-  return services_ && services_->gamePlot ? services_->gamePlot->GetGroundHeight() : 0.0f;
+  return services_ && services_->landPlot ? services_->landPlot->GetGroundHeight() : 0.0f;
 }
 
 void cEntity_Airplane::PlayOnce(const std::string& file) {

@@ -1,9 +1,8 @@
 // The airport manager's cargo exchange with an airplane at its gate.
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
 #include "engine/services/GlobalWrapper.h"
 #include "simulation/AirlineContract.h"
 #include "simulation/Airplane.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/AirportSite.h"
 #include "simulation/AmbientManager.h"
@@ -30,7 +29,9 @@ void cEntity_AirportManager::UnloadAirplaneCargo(cEntity_Airplane* airplane, uin
   if (name.empty()) return;
   const std::vector<BOInstance*> list = airplane->coldStorage ? coldStorages : storages;
   auto usable = [&](BOInstance* storage) {
-    if (!storage || !storage->GetType() || storage->GetType()->GetClass() != kStorageClass) return false;
+    uint8_t classCode = 0;
+    uint8_t level = 0;
+    if (!site_->TypeClassAndLevel(storage, &classCode, &level) || classCode != kStorageClass) return false;
     if (!(site_->ServiceKinds(storage) & cEntity_Airplane::kCargoKind)) return false;
     if (airplane->coldStorage && !site_->ProvidesColdStorage(storage)) return false;
     return site_->StorageFreeSpace(storage) > 0;

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/AirportSite.h"
 #include "simulation/AmbientManager.h"
@@ -65,7 +63,7 @@ void cEntity_AirportManager::UpdateTraffic() {
   history[0] = traffic;
   traffic = 0;
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   cEntity_StatManager* stats = table ? table->statManager : nullptr;
   if (!buildings || !site_) return;
   const float population = table->scenario ? static_cast<float>(table->scenario->GetPopulation()) : 0.0f;
@@ -123,7 +121,7 @@ void cEntity_AirportManager::SchedulePassengerBank(uint32_t bank) {
   if (bank >= kBankCount) return;
   cKV9_GlobalWrapper* table = Table();
   cEntity_ContractManager* contracts = table ? table->contractManager : nullptr;
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   const int32_t hour = static_cast<int32_t>(2 * bank + 6);
   // A copy: a failed check may take flights off the schedule.
   const std::vector<cFlightContract*> flights = passengerBanks[bank];
@@ -133,7 +131,7 @@ void cEntity_AirportManager::SchedulePassengerBank(uint32_t bank) {
       if (contracts) contracts->NotifyRequirementsNotMet(airline);
       continue;
     }
-    TerminalInstance* terminal = buildings ? buildings->FindTerminalInstanceOfType(flight->buildingWord) : nullptr;
+    BOInstance* terminal = buildings ? buildings->FindTerminalOfType(flight->buildingWord) : nullptr;
     const int32_t gateHour =
         terminal && site_ ? std::min<int32_t>(site_->GateHour(terminal, flight->slotKeys[0]), 23) : 0;
     const int32_t r = Noise_RandomIntInRange(-10, 30);
@@ -325,7 +323,7 @@ BOInstance* cEntity_AirportManager::FindStorageByWord(uint32_t word) {
 
 bool cEntity_AirportManager::AreGatesOccupied() {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   if (!buildings || !site_) return false;
   uint32_t gates = 0;
   uint32_t occupied = 0;
@@ -378,10 +376,10 @@ void cEntity_AirportManager::FlightArrival(uint32_t flightId) {
     return;
   }
   flight->delayed = 0;
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   BOInstance* destination = nullptr;
   if (cargo) destination = FindStorageByWord(flight->buildingWord);
-  else if (buildings) destination = buildings->FindTerminalInstanceOfType(flight->buildingWord);
+  else if (buildings) destination = buildings->FindTerminalOfType(flight->buildingWord);
   const std::vector<BOInstance*> runways = site_->Runways();
   for (size_t r : RandomOrder(runways.size())) {
     if (!RunwayQualifies(runways[r], flight, destination)) continue;
@@ -400,7 +398,7 @@ void cEntity_AirportManager::FlightArrival(uint32_t flightId) {
 void cEntity_AirportManager::SpawnPassengerTraffic(cFlightContract* flight) {
   cKV9_GlobalWrapper* table = Table();
   cEntity_AmbientManager* ambient = table ? table->ambientManager : nullptr;
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   if (!ambient || !buildings || !site_) return;
   const uint32_t p = flight->passengers / 10u;
   const auto whole = [](float v) { return v > 0.0f ? std::floor(v) : 0.0f; };
@@ -410,8 +408,8 @@ void cEntity_AirportManager::SpawnPassengerTraffic(cFlightContract* flight) {
   const std::vector<BOInstance*>& parking = site_->ParkingFacilities();
   float dropOffPlaces = 0.0f;
   float spaces[3] = {};  // hourly, short-term, long-term
-  auto spaceIndex = [](BOInstance* facility) {
-    const uint8_t level = facility->GetType() ? facility->GetType()->GetLevel() : 0;
+  auto spaceIndex = [buildings](BOInstance* facility) {
+    const uint8_t level = buildings->TypeLevel(buildings->InstanceType(facility));
     return level == 2 ? 1 : level == 3 ? 2 : 0;
   };
   for (BOInstance* facility : parking) {

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "base/StringUtil.h"
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/entity/EntityManager.h"
@@ -14,6 +11,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/FileRead.h"
 #include "simulation/AirportBlob.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportSite.h"
 #include "simulation/Calendar.h"
 #include "simulation/ContractManager.h"
@@ -103,7 +101,7 @@ CoreStatus cEntity_AirportManager::Start() {
   if (!ApplyBlob(GetBlob(), GetBlobSize()))
     platform::DebugPrintf("[cEntity_AirportManager::Start] save blob refused; nothing restored\n");
   FreeBlob();
-  if (table && table->buildingManager && site_) {
+  if (table && table->airportBuildings && site_) {
     for (BOInstance* runway : site_->Runways()) LinkStoragesToRunway(runway);
   }
   return status::Ok;
@@ -254,23 +252,33 @@ void cEntity_AirportManager::CheckAward(uint8_t conditionType, float value) {
 
 // Administration places.
 
+bool cEntity_AirportManager::TypeLevel(BOInstance* building, uint8_t* level) {
+  uint8_t classCode = 0;
+  return building && site_->TypeClassAndLevel(building, &classCode, level);
+}
+
 bool cEntity_AirportManager::HasAdminCapacityFor(BOInstance* building) {
-  if (!site_ || !building || !building->GetType()) return false;
-  const uint8_t level = building->GetType()->GetLevel();
+  uint8_t level = 0;
+  if (!site_ || !TypeLevel(building, &level)) return false;
   for (BOInstance* admin : site_->AdminBuildings()) {
-    if (site_->FreeAdminPlaces(admin) > 0 && admin->GetType() && admin->GetType()->GetLevel() >= level) return true;
+    uint8_t adminLevel = 0;
+    if (site_->FreeAdminPlaces(admin) > 0 && TypeLevel(admin, &adminLevel) && adminLevel >= level) return true;
   }
   return false;
 }
 
 bool cEntity_AirportManager::AssignToAdmin(BOInstance* building) {
-  if (!site_ || !building || !building->GetType()) return false;
-  const uint8_t level = building->GetType()->GetLevel();
+  uint8_t level = 0;
+  if (!site_ || !TypeLevel(building, &level)) return false;
   BOInstance* chosen = nullptr;
+  uint8_t chosenLevel = 0;
   for (BOInstance* admin : site_->AdminBuildings()) {
-    cBuildableObject* type = admin->GetType();
-    if (!type || site_->FreeAdminPlaces(admin) <= 0 || type->GetLevel() < level) continue;
-    if (!chosen || type->GetLevel() < chosen->GetType()->GetLevel()) chosen = admin;
+    uint8_t adminLevel = 0;
+    if (!TypeLevel(admin, &adminLevel) || site_->FreeAdminPlaces(admin) <= 0 || adminLevel < level) continue;
+    if (!chosen || adminLevel < chosenLevel) {
+      chosen = admin;
+      chosenLevel = adminLevel;
+    }
   }
   if (!chosen) return false;
   site_->AddAdministered(chosen, site_->IdentityWord(building));

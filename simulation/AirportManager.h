@@ -150,6 +150,8 @@ class cEntity_AirportManager : public cEntity_Base, public cSerialized_Object, p
   uint8_t closure = 0;  // above 0 the airport is closed
 
  private:
+  // The level of the building's type through the site; false without one.
+  bool TypeLevel(BOInstance* building, uint8_t* level);
   struct StorageLink {
     BOInstance* runway;
     BOInstance* storage;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 
 class BOInstance;
 class cContract;
@@ -27,6 +27,9 @@ class AirportSite {
   // The placed building's identity word (class, id, level, category,
   // serial).
   virtual uint32_t IdentityWord(BOInstance* building) = 0;
+  // The class and level of the building's type; false (outputs untouched)
+  // for a building without a type.
+  virtual bool TypeClassAndLevel(BOInstance* building, uint8_t* classCode, uint8_t* level) = 0;
   // The building's anchor cell on the plot grid.
   virtual void AnchorCell(BOInstance* building, uint16_t* x, uint16_t* y) = 0;
   // Value `index` (0-based) of the building type's ambient traffic data;

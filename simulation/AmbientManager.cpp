@@ -3,11 +3,6 @@
 #include <algorithm>
 
 #include "base/ByteReader.h"
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
-#include "construction/PathFinder.h"
-#include "construction/TaxiwayAccessNodes.h"
 #include "engine/config/ConfigManager.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/files/SerializeRecord.h"
@@ -18,15 +13,18 @@
 #include "platform/DebugOutput.h"
 #include "scene/AudioManager.h"
 #include "simulation/Airplane.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/AirportSite.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
 #include "simulation/FlightContract.h"
 #include "simulation/Maintenance.h"
+#include "simulation/PathFinder.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
 #include "simulation/StatManager.h"
+#include "simulation/TaxiwayAccessNodes.h"
 #include "simulation/Vehicle.h"
 
 namespace {
@@ -222,14 +220,14 @@ void cEntity_AmbientManager::CreatePassengerAirplane(cFlightContract* flight, BO
 void cEntity_AmbientManager::RestoreAirplane(uint32_t flightId) {
   cKV9_GlobalWrapper* table = Table();
   cEntity_ContractManager* contracts = table ? table->contractManager : nullptr;
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   AirportSite* site = table && table->airportManager ? table->airportManager->GetSite() : nullptr;
   if (!contracts || !buildings || !site) return;
   cFlightContract* flight = nullptr;
   for (cFlightContract* f : contracts->allFlights) {
     if (f->flightId == flightId) flight = f;
   }
-  BOInstance* terminal = flight ? buildings->FindTerminalInstanceOfType(flight->buildingWord) : nullptr;
+  BOInstance* terminal = flight ? buildings->FindTerminalOfType(flight->buildingWord) : nullptr;
   if (!terminal) return;
   BOInstance* runway = site->Runways().empty() ? nullptr : site->Runways().front();
   cEntity_Airplane* airplane = MakeAirplane(flight, runway);
@@ -262,8 +260,10 @@ void cEntity_AmbientManager::SpawnVehicle(uint16_t fromX, uint16_t fromY, uint16
   if (noAmbients) return;
   cKV9_GlobalWrapper* table = Table();
   cEntity_StatManager* stats = table ? table->statManager : nullptr;
-  if ((kind & kVehicleKind_Parking) && building && building->GetType() && stats) {
-    const uint8_t level = building->GetType()->GetLevel();
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  cBuildableObject* type = building && buildings ? buildings->InstanceType(building) : nullptr;
+  if ((kind & kVehicleKind_Parking) && type && stats) {
+    const uint8_t level = buildings->TypeLevel(type);
     double charge = 0.0;
     if (level == 3) charge = Noise_RandomIntInRange(5, 14) * 24 * 1.5;
     else if (level == 2) charge = Noise_RandomIntInRange(2, 5) * 24 * 2.5;
@@ -286,9 +286,10 @@ void cEntity_AmbientManager::SpawnVehicle(uint16_t fromX, uint16_t fromY, uint16
 PathRequest* cEntity_AmbientManager::RequestRouteFromTaxiwayAccess(BOInstance* building, uint16_t x, uint16_t y) {
   cKV9_GlobalWrapper* table = Table();
   cPathFinder* finder = table ? table->pathFinder : nullptr;
-  if (!building || !finder) return nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  if (!building || !finder || !buildings) return nullptr;
   std::vector<TaxiwayAccessCell> cells;
-  building->GetTaxiwayAccessCells(cells);
+  buildings->InstanceTaxiwayAccessCells(building, cells);
   cPathNode* start = nullptr;
   for (const TaxiwayAccessCell& cell : cells) {
     if ((start = finder->GetNodeAt(cell.x, cell.y))) break;

@@ -6,20 +6,18 @@
 #include <cmath>
 
 #include "base/StringUtil.h"
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingHooks.h"
-#include "construction/BuildingManager.h"
-#include "construction/PathFinder.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/GameManager.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
 #include "scene/AudioManager.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/AmbientManager.h"
+#include "simulation/BuildingHooks.h"
 #include "simulation/ContractManager.h"
 #include "simulation/Maintenance.h"
+#include "simulation/PathFinder.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
 #include "simulation/SlowDown.h"
@@ -38,7 +36,7 @@ int32_t RandomIndex(size_t count) { return Noise_RandomIntInRange(0, static_cast
 std::vector<BOInstance*> cEntity_AmbientManager::PlacedBuildings(bool operatingOnly) {
   std::vector<BOInstance*> out;
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   if (!buildings) return out;
   for (uint8_t classCode = 0; classCode < kBuildingClassCount; ++classCode) {
     const uint16_t ids = buildings->GetTypeIdCount(classCode);
@@ -46,9 +44,10 @@ std::vector<BOInstance*> cEntity_AmbientManager::PlacedBuildings(bool operatingO
       for (uint8_t level = 0; level < kBuildingLevelCount; ++level) {
         cBuildableObject* type = buildings->GetBuildingType(classCode, id, level);
         if (!type) continue;
-        const uint32_t n = operatingOnly ? type->GetOperatingInstanceCount() : type->GetInstanceCount();
+        const uint32_t n = operatingOnly ? buildings->TypeOperatingCount(type) : buildings->TypeInstanceCount(type);
         for (uint32_t i = 0; i < n; ++i) {
-          BOInstance* instance = operatingOnly ? type->GetOperatingInstance(i) : type->GetInstance(i);
+          BOInstance* instance =
+              operatingOnly ? buildings->TypeOperatingInstance(type, i) : buildings->TypeInstance(type, i);
           if (instance) out.push_back(instance);
         }
       }
@@ -60,7 +59,7 @@ std::vector<BOInstance*> cEntity_AmbientManager::PlacedBuildings(bool operatingO
 void cEntity_AmbientManager::AddAmbientData(const AmbientData& record) {
   AmbientData r = record;
   r.state = 0;
-  cEntity_BuildingManager* buildings = Table() ? Table()->buildingManager : nullptr;
+  AirportBuildings* buildings = Table() ? Table()->airportBuildings : nullptr;
   const auto anyExists = [buildings](const std::vector<uint32_t>& kinds) {
     if (!buildings) return false;
     return std::any_of(kinds.begin(), kinds.end(),
@@ -185,7 +184,7 @@ void cEntity_AmbientManager::SpawnLeavingVehicle(uint16_t x, uint16_t y, BOInsta
 
 bool cEntity_AmbientManager::RoadCellOutside(BOInstance* building, uint16_t* x, uint16_t* y, uint8_t* direction) {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   if (!building || !buildings) return false;
   std::vector<RoadAccessCell> cells;
   buildings->GetRoadAccessCells(building, cells);
@@ -253,10 +252,9 @@ void cEntity_AmbientManager::OnBuildingRemoved(BOInstance* building) {
 void cEntity_AmbientManager::InstallBuildingHooks(BuildingHooks& hooks) {
   hooks.spawnVehicle = [this](uint16_t x, uint16_t y, BOInstance* building) {
     uint16_t ax = 0, ay = 0;
-    if (building) {
-      ax = building->x;
-      ay = building->y;
-    }
+    cKV9_GlobalWrapper* table = Table();
+    AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+    if (building && buildings) buildings->InstanceCell(building, &ax, &ay);
     SpawnVehicle(x, y, ax, ay, 0, building, 0);
   };
   hooks.spawnLeavingVehicle = [this](uint16_t x, uint16_t y, BOInstance* building) {

@@ -6,7 +6,7 @@
 #include "simulation/ContractData.h"
 #include "simulation/StatManager.h"
 
-void cBusinessContract::UpdateRequirements(cEntity_BuildingManager*) {
+void cBusinessContract::UpdateRequirements(AirportBuildings*) {
   requiredTraffic = data ? data->requiredTraffic : 0;
 }
 

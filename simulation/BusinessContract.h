@@ -11,7 +11,7 @@ class cBusinessContract : public cContract {
  public:
   explicit cBusinessContract(const BusinessData* data) : cContract(kContractKind_Business), data(data) {}
 
-  void UpdateRequirements(cEntity_BuildingManager* buildings) override;
+  void UpdateRequirements(AirportBuildings* buildings) override;
   // Met when the airport's ten-day average traffic reaches the required
   // traffic. No message.
   bool CheckRequirements(cKV9_GlobalWrapper* services, BOInstance* disregarded) override;

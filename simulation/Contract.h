@@ -8,7 +8,7 @@
 #include "simulation/ContractRequirement.h"
 
 class cKV9_GlobalWrapper;
-class cEntity_BuildingManager;
+class AirportBuildings;
 class BOInstance;
 class Core3D;
 class C3DBaseShader;
@@ -34,7 +34,7 @@ class cContract {
 
   virtual void SetName(const std::string& text) { name_ = text; }
   virtual const std::string& GetName() const { return name_; }
-  virtual void UpdateRequirements(cEntity_BuildingManager* buildings) = 0;
+  virtual void UpdateRequirements(AirportBuildings* buildings) = 0;
   // Evaluates the requirements, sets met, possible and the messages; the
   // disregarded building (may be null) is one about to be removed.
   virtual bool CheckRequirements(cKV9_GlobalWrapper* services, BOInstance* disregarded) = 0;

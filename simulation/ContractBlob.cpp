@@ -5,16 +5,16 @@
 #include <memory>
 
 #include "base/ByteReader.h"
-#include "construction/BuildingManager.h"
-#include "construction/TerminalItem.h"
 #include "engine/services/GlobalWrapper.h"
 #include "platform/DebugOutput.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractManager.h"
 #include "simulation/ContractRecords.h"
 #include "simulation/FlightContract.h"
 #include "simulation/GameScenario.h"
+#include "simulation/TerminalItem.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ bool cEntity_ContractManager::ParseBlob(const uint8_t* bytes, uint32_t size) {
   if (!bytes) return false;
   cKV9_GlobalWrapper* table = Table();
   const uint8_t continent = table && table->scenario ? table->scenario->GetContinent() : 0xFF;
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
 
   // Everything is built aside first, so a blob refused halfway changes
   // nothing.

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "base/StringUtil.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
-#include "construction/TerminalItem.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/math/Noise.h"
 #include "engine/services/Core3D.h"
@@ -13,11 +10,13 @@
 #include "platform/DebugOutput.h"
 #include "platform/FileRead.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/FlightContract.h"
 #include "simulation/GameScenario.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
+#include "simulation/TerminalItem.h"
 
 namespace {
 
@@ -105,7 +104,7 @@ void cEntity_ContractManager::ClearContracts() {
 void cEntity_ContractManager::BuildBaseRequirements() {
   baseRequirements.Clear();
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   auto id = [&](uint8_t classCode, const char* name) -> uint16_t {
     return buildings ? buildings->FindTypeIndexByName(classCode, name) : 0;
   };
@@ -120,7 +119,7 @@ void cEntity_ContractManager::BuildBaseRequirements() {
 
 void cEntity_ContractManager::CheckAirportFunctional() {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   for (ContractRequirement* node = baseRequirements.Head(); node; node = node->next) {
     uint32_t count = 0;
     if (buildings) {
@@ -156,7 +155,7 @@ cAirlineContract* cEntity_ContractManager::MakeAirlineContract(AirlineData* data
   auto* contract = new cAirlineContract(data);
   contract->SetName(data->name);
   LoadLogo(&contract->logo, data->logo);
-  contract->UpdateRequirements(table ? table->buildingManager : nullptr);
+  contract->UpdateRequirements(table ? table->airportBuildings : nullptr);
   return contract;
 }
 
@@ -210,7 +209,7 @@ void cEntity_ContractManager::BuildNewGamePools() {
     pool.push_back(contract);
   }
 
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   for (BusinessData* data : businesses) {
     if (!buildings) break;
     auto contract = std::make_unique<cBusinessContract>(data);
@@ -221,7 +220,7 @@ void cEntity_ContractManager::BuildNewGamePools() {
       if (!type) continue;
       LoadLogo(&contract->logo, data->logo);
       contract->requiredTraffic = data->requiredTraffic;
-      contract->SetName(type->GetName());
+      contract->SetName(buildings->TypeName(type));
       if (data->businessType == kBusinessType_Hotel) group = kGroup_Hotel;
       else if (data->businessType == kBusinessType_GasStation) group = kGroup_GasStation;
       std::vector<cBusinessContract*>& list = businessLists[group][kList_Pool];
@@ -229,7 +228,7 @@ void cEntity_ContractManager::BuildNewGamePools() {
         platform::DebugPrintf("[cEntity_ContractManager] business pool full; \"%s\" left out\n", data->name.c_str());
         continue;
       }
-      type->SetBusinessContract(contract.get());
+      buildings->SetTypeBusiness(type, contract.get());
       list.push_back(contract.release());
     } else {
       TerminalItem* item = buildings->FindTerminalObject(data->name);

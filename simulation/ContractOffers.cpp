@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "construction/BuildingManager.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
 #include "simulation/ActionBuildMenu.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractManager.h"
@@ -162,7 +162,7 @@ void cEntity_ContractManager::DeclineAirlineOffer(uint32_t i) {
   contract->coolDown = kAirlineCoolDownMonths;
   airlineLists[kList_Pool].push_back(contract);
   cKV9_GlobalWrapper* table = Table();
-  if (table && table->buildingManager) table->buildingManager->ReleaseContractBuildings(contract);
+  if (table && table->airportBuildings) table->airportBuildings->ReleaseContractBuildings(contract);
   offered.erase(offered.begin() + i);
   RefreshBuildMenu();
 }
@@ -174,7 +174,7 @@ void cEntity_ContractManager::DeclineBusinessOffer(uint32_t group, uint32_t i) {
   contract->coolDown = kBusinessCoolDownDays;
   businessLists[group][kList_Pool].push_back(contract);
   cKV9_GlobalWrapper* table = Table();
-  if (table && table->buildingManager) table->buildingManager->ReleaseContractBuildings(contract);
+  if (table && table->airportBuildings) table->airportBuildings->ReleaseContractBuildings(contract);
   offered.erase(offered.begin() + i);
   RefreshBuildMenu();
 }
@@ -252,7 +252,7 @@ void cEntity_ContractManager::SignFlightContracts() {
 
     if (contract->data && contract->data->international) {
       bool found = false;
-      const uint32_t customs = CountCustomsBuildings(table ? table->buildingManager : nullptr, &found);
+      const uint32_t customs = CountCustomsBuildings(table ? table->airportBuildings : nullptr, &found);
       if (!(customs > CountFlaggedFlights() / 5)) {
         PostNotice(table, "Flight contract not signed",
                    Format("A flight contract with %s could not be signed because you do not have enough customs "

@@ -5,12 +5,9 @@
 #include <cstdio>
 
 #include "base/StringUtil.h"
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
-#include "construction/TerminalItem.h"
 #include "engine/services/GlobalWrapper.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractManager.h"
@@ -19,6 +16,7 @@
 #include "simulation/SimulationServices.h"
 #include "simulation/SimulationWidgets.h"
 #include "simulation/SlowDown.h"
+#include "simulation/TerminalItem.h"
 
 namespace {
 
@@ -226,15 +224,15 @@ void cEntity_ContractManager::ExpireAirlineContract(cAirlineContract* contract) 
 
 void cEntity_ContractManager::ExpireBusinessContract(uint32_t group, cBusinessContract* contract) {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   const std::string recordName = contract->data ? contract->data->name : contract->GetName();
   const char* subject = group == kGroup_Hotel        ? "Hotel contract expired"
                         : group == kGroup_GasStation ? "Gas contract expired"
                                                      : "Business contract expired";
   if (group == kGroup_Business && contract->terminalShop) {
     if (contract->placed) {
-      TerminalInstance* terminal = buildings ? buildings->FindTerminalInstanceOfType(contract->buildingWord) : nullptr;
-      if (terminal) terminal->RemoveTerminalItem(contract->placeKeys[0], contract->placeKeys[1]);
+      BOInstance* terminal = buildings ? buildings->FindTerminalOfType(contract->buildingWord) : nullptr;
+      if (terminal) buildings->RemoveTerminalObject(terminal, contract->placeKeys[0], contract->placeKeys[1]);
       else ReturnBusinessToPool(group, contract);
     }
     PostNotice(table, subject, Printf("Your contract with %s has expired.", contract->GetName()));
@@ -247,11 +245,12 @@ void cEntity_ContractManager::ExpireBusinessContract(uint32_t group, cBusinessCo
                                                      buildings->FindTypeIndexByName(kBuildingClass_Amenity, recordName), 1);
     // Each removal takes one instance away; the count guards against a
     // removal that leaves it standing.
-    for (uint32_t n = type ? type->GetInstanceCount() : 0; type && n > 0 && type->GetInstanceCount() > 0; --n) {
+    const uint32_t placed = type ? buildings->TypeInstanceCount(type) : 0;
+    for (uint32_t n = placed; type && n > 0 && buildings->TypeInstanceCount(type) > 0; --n) {
       PostNotice(table, "Building destroyed",
-                 Printf("Your %s was demolished when its contract expired.", type->GetName()));
+                 Printf("Your %s was demolished when its contract expired.", buildings->TypeName(type)));
       if (cSimulation_Clock* clock = GameClockOf(table)) clock->SetSpeed(1);
-      buildings->RemoveInstance(type->GetInstance(0));
+      buildings->RemoveInstance(buildings->TypeInstance(type, 0));
     }
   } else {
     RefreshBuildMenu();
@@ -287,13 +286,13 @@ cAirlineContract* cEntity_ContractManager::FindAirlineContractByName(const std::
 void cEntity_ContractManager::RelinkAirlineFlights(uint32_t list) {
   cKV9_GlobalWrapper* table = Table();
   cEntity_AirportManager* airport = table ? table->airportManager : nullptr;
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   if (list >= 4) return;
   for (cAirlineContract* c : airlineLists[list]) {
     for (cFlightContract* flight : c->signedFlights) {
       if (!(c->data && c->data->cargo) && buildings) {
-        if (TerminalInstance* terminal = buildings->FindTerminalInstanceOfType(flight->buildingWord))
-          terminal->AssignFlightToGate(flight, flight->slotKeys[0], flight->slotKeys[1]);
+        if (BOInstance* terminal = buildings->FindTerminalOfType(flight->buildingWord))
+          buildings->AssignTerminalGate(terminal, flight, flight->slotKeys[0], flight->slotKeys[1]);
       }
       if (!airport) continue;
       if (flight->airplane && flight->airplane->cargo) airport->AddStorageFlight(flight->slotKeys[1], flight);
@@ -304,7 +303,7 @@ void cEntity_ContractManager::RelinkAirlineFlights(uint32_t list) {
 
 void cEntity_ContractManager::RelinkBusinessContracts() {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   if (!buildings) return;
   for (auto& group : businessLists) {
     for (auto& list : group) {
@@ -315,7 +314,7 @@ void cEntity_ContractManager::RelinkBusinessContracts() {
         } else {
           const uint16_t id = buildings->FindTypeIndexByName(kBuildingClass_Amenity, c->data->name);
           if (cBuildableObject* type = buildings->GetBuildingType(kBuildingClass_Amenity, id, 1))
-            type->SetBusinessContract(c);
+            buildings->SetTypeBusiness(type, c);
         }
       }
     }

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <limits>
 
-#include "construction/BuildingManager.h"
-#include "construction/TerminalItem.h"
 #include "engine/files/DataFile.h"
 #include "engine/files/TokenReader.h"
 #include "engine/services/GlobalWrapper.h"
 #include "platform/DebugOutput.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/ContractManager.h"
+#include "simulation/TerminalItem.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void cEntity_ContractManager::ReadAirlineTable(std::string_view text) {
   std::vector<std::string> tokens;
   ReadTextTokens(text, &tokens);
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   size_t at = 0;
   while (tokens.size() - at > 6) {
     auto record = std::make_unique<AirlineData>();

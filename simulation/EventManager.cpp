@@ -4,9 +4,6 @@
 #include <cstdio>
 
 #include "base/ByteReader.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
-#include "construction/GamePlot.h"
 #include "engine/config/ConfigManager.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/files/SerializeRecord.h"
@@ -19,10 +16,12 @@
 #include "scene/AudioManager.h"
 #include "scene/ParticleFactoryManager.h"
 #include "scene/SceneCamera.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/Calendar.h"
 #include "simulation/DecimalValue.h"
 #include "simulation/GameScenario.h"
+#include "simulation/LandPlot.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationServices.h"
 #include "simulation/SimulationWidgets.h"
@@ -163,8 +162,9 @@ bool cEntity_EventManager::ConditionHolds(const EndGame& condition) {
       return statFloat(&StatBlock::satisfactionRating);
     case kCriterion_Building: {
       int64_t count = 0;
+      AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
       for (cBuildableObject* type : condition.types) {
-        if (type) count += type->GetOperatingInstanceCount();
+        if (type && buildings) count += buildings->TypeOperatingCount(type);
       }
       return count >= static_cast<int64_t>(threshold);
     }
@@ -185,7 +185,7 @@ bool cEntity_EventManager::ConditionHolds(const EndGame& condition) {
     case kCriterion_TechLevel: {
       // Only the building manager's 16 flags exist; another threshold never holds.
       if (!(threshold >= 0.0f && threshold < static_cast<float>(kTechnologyFlagCount))) return false;
-      cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+      AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
       return buildings && buildings->GetTechFlag(static_cast<uint32_t>(threshold));
     }
     default:
@@ -245,8 +245,8 @@ void cEntity_EventManager::Dispatch(const EventRecord& event) {
       StartEarthquake();
       break;
     case kEvent_EarthquakeDamage:
-      if (table && table->buildingManager)
-        table->buildingManager->ApplyEarthquakeDamage(static_cast<int32_t>(event.payload));
+      if (table && table->airportBuildings)
+        table->airportBuildings->ApplyEarthquakeDamage(static_cast<int32_t>(event.payload));
       break;
     case kEvent_EndGame:
       if (table && table->scenario) table->scenario->ShowLoseScreen();
@@ -265,7 +265,7 @@ void cEntity_EventManager::Dispatch(const EventRecord& event) {
 void cEntity_EventManager::StartTornado() {
   cKV9_GlobalWrapper* table = Table();
   const float x = static_cast<float>(platform::Rand() % 256 - 128);
-  const float y = table && table->gamePlot ? table->gamePlot->GetGroundHeight() : 0.0f;
+  const float y = table && table->landPlot ? table->landPlot->GetGroundHeight() : 0.0f;
   const float z = static_cast<float>(platform::Rand() % 256 - 128);
   if (table && table->particleFactoryManager)
     table->particleFactoryManager->StartEffect(kParticleEffect_Tornado, JVector(x, y, z), JVector(0.0f, 1.0f, 0.0f));
@@ -360,6 +360,8 @@ bool cEntity_EventManager::Save(SerialBlock* bytes, uint32_t* size) {
   // Conditions are saved with or without queued events, so a loaded game
   // keeps its scenario's goals.
   if (queue_.empty() && win_.empty() && lose_.empty()) return false;
+  cKV9_GlobalWrapper* table = Table();
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   SaveRecordWriter out;
   out.PutU32(static_cast<uint32_t>(queue_.size()));
   for (const auto& [key, e] : queue_) {
@@ -386,9 +388,9 @@ bool cEntity_EventManager::Save(SerialBlock* bytes, uint32_t* size) {
       }
       out.PutF32(c.value);
       out.PutI32(c.criterion);
-      out.PutU8(first ? first->GetClass() : 0);
+      out.PutU8(first && buildings ? buildings->TypeClass(first) : 0);
       out.PutU8(0);
-      out.PutU16(first ? first->GetId() : 0);
+      out.PutU16(first && buildings ? buildings->TypeId(first) : 0);
       out.PutU32(c.kept);
       out.PutU8(c.lose);
       out.PutU8(0);
@@ -453,7 +455,7 @@ bool cEntity_EventManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
   // last runs first, so this keeps the saved order of ties.
   for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) ScheduleEvent(*it);
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   for (LoadedCondition& c : conditions) {
     if (c.record.criterion == kCriterion_Building && buildings) {
       for (uint8_t level = 0; level < kBuildingLevelCount; ++level)

@@ -12,7 +12,7 @@ class cFlightContract : public cContract {
   cFlightContract(const AirplaneData* airplane, cAirlineContract* airline, uint32_t id)
       : cContract(kContractKind_Flight), airplane(airplane), airline(airline), flightId(id) {}
 
-  void UpdateRequirements(cEntity_BuildingManager*) override {}
+  void UpdateRequirements(AirportBuildings*) override {}
   // Met once the clock's year has reached the model's first year.
   bool CheckRequirements(cKV9_GlobalWrapper* services, BOInstance* disregarded) override;
   // Takes a signed flight off the schedule and back to the open flights:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "engine/frame/GameManager.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"

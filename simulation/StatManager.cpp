@@ -4,31 +4,29 @@
 #include <functional>
 #include <vector>
 
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
-#include "construction/RoadManager.h"
-#include "construction/TerminalItem.h"
 #include "engine/config/ConfigManager.h"
 #include "engine/files/StringHolder.h"
 #include "engine/services/GlobalWrapper.h"
 #include "platform/DebugOutput.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractManager.h"
 #include "simulation/DecimalValue.h"
 #include "simulation/GameScenario.h"
 #include "simulation/MoneyText.h"
+#include "simulation/RoadNetwork.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationServices.h"
 #include "simulation/SimulationWidgets.h"
+#include "simulation/TerminalItem.h"
 
 namespace {
 
 using TypeVisitor = std::function<void(cBuildableObject*)>;
 
-void ForEachType(cEntity_BuildingManager* buildings, const TypeVisitor& visit) {
+void ForEachType(AirportBuildings* buildings, const TypeVisitor& visit) {
   if (!buildings) return;
   for (uint8_t classCode = 0; classCode < kBuildingClassCount; ++classCode) {
     const uint16_t ids = buildings->GetTypeIdCount(classCode);
@@ -41,27 +39,27 @@ void ForEachType(cEntity_BuildingManager* buildings, const TypeVisitor& visit) {
 }
 
 // Sum over every operating instance of rating x second factor x health.
-float BuildingsComponent(cEntity_BuildingManager* buildings, float (cBuildableObject::*rating)()) {
+float BuildingsComponent(AirportBuildings* buildings, BuildingRating rating) {
   float sum = 0.0f;
   ForEachType(buildings, [&](cBuildableObject* type) {
-    const float value = (type->*rating)();
-    for (uint32_t i = 0; i < type->GetOperatingInstanceCount(); ++i) {
-      if (BOInstance* instance = type->GetOperatingInstance(i))
-        sum += value * instance->GetSecondFactor() * instance->GetHealth();
+    const float value = buildings->TypeRating(type, rating);
+    for (uint32_t i = 0; i < buildings->TypeOperatingCount(type); ++i) {
+      if (BOInstance* instance = buildings->TypeOperatingInstance(type, i))
+        sum += value * buildings->InstanceSecondFactor(instance) * buildings->InstanceHealth(instance);
     }
   });
   return sum;
 }
 
 // Sum over the terminals' interior objects of one value, per terminal.
-float InteriorComponent(cEntity_BuildingManager* buildings, float TerminalItem::*value) {
+float InteriorComponent(AirportBuildings* buildings, float TerminalItem::*value) {
   if (!buildings) return 0.0f;
   const std::vector<BOInstance*>& terminals = buildings->GetTerminals();
   if (terminals.empty()) return 0.0f;
   float sum = 0.0f;
   for (BOInstance* terminal : terminals) {
-    for (uint32_t i = 0; i < terminal->GetInteriorObjectCount(); ++i) {
-      if (TerminalItem* object = terminal->GetInteriorObject(i)) sum += object->*value;
+    for (uint32_t i = 0; i < buildings->InteriorObjectCount(terminal); ++i) {
+      if (TerminalItem* object = buildings->InteriorObject(terminal, i)) sum += object->*value;
     }
   }
   return sum / static_cast<float>(terminals.size());
@@ -119,6 +117,11 @@ cEntity_StatManager::~cEntity_StatManager() {
 }
 
 cKV9_GlobalWrapper* cEntity_StatManager::Table() { return GameTableOf(this); }
+
+AirportBuildings* cEntity_StatManager::Buildings() {
+  cKV9_GlobalWrapper* table = Table();
+  return table ? table->airportBuildings : nullptr;
+}
 
 void cEntity_StatManager::ReadTuning() {
   cKV9_GlobalWrapper* table = Table();
@@ -234,18 +237,20 @@ void cEntity_StatManager::ChargeCost(float cost, float monthlyExpense) {
 }
 
 void cEntity_StatManager::ChargeBuildingCost(BOInstance* building) {
-  cBuildableObject* type = building ? building->GetType() : nullptr;
-  if (type) ChargeCost(type->GetBuildCost(), type->GetMonthlyExpense());
+  AirportBuildings* buildings = Buildings();
+  cBuildableObject* type = building && buildings ? buildings->InstanceType(building) : nullptr;
+  if (type) ChargeCost(buildings->TypeBuildCost(type), buildings->TypeMonthlyExpense(type));
 }
 
 void cEntity_StatManager::OnBuildingsChanged(BOInstance* building) {
-  cBuildableObject* type = building ? building->GetType() : nullptr;
+  AirportBuildings* buildings = Buildings();
+  cBuildableObject* type = building && buildings ? buildings->InstanceType(building) : nullptr;
   if (type) {
-    block.monthlyUpkeep -= type->GetMonthlyExpense();
-    const uint32_t left = building->GetConstructionTimeLeft();
-    const uint32_t hours = type->GetBuildTime() * 24;
+    block.monthlyUpkeep -= buildings->TypeMonthlyExpense(type);
+    const uint32_t left = buildings->InstanceConstructionTimeLeft(building);
+    const uint32_t hours = buildings->TypeBuildTime(type) * 24;
     if (left != 0 && hours != 0) {
-      AddFunds(static_cast<double>(type->GetBuildCost()) * left / hours);
+      AddFunds(static_cast<double>(buildings->TypeBuildCost(type)) * left / hours);
     }
   }
   const StatTuning& t = tuning;
@@ -263,7 +268,7 @@ void cEntity_StatManager::OnBuildingsChanged(BOInstance* building) {
 void cEntity_StatManager::OnInteriorChanged(TerminalItem* object) {
   if (object) block.monthlyUpkeep -= object->monthlyExpense;
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   const StatTuning& t = tuning;
   block.securityInterior = InteriorComponent(buildings, &TerminalItem::security);
   block.securityRating = block.securityBase + t.securityBuildingsApply * block.securityBuildings +
@@ -331,19 +336,19 @@ void cEntity_StatManager::ShowLandValue(uint32_t plots) {
 
 void cEntity_StatManager::ComputeSafety() {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   float health = 0.0f;
   uint32_t count = 0;
   ForEachType(buildings, [&](cBuildableObject* type) {
-    for (uint32_t i = 0; i < type->GetInstanceCount(); ++i) {
-      if (BOInstance* instance = type->GetInstance(i)) {
-        health += instance->GetHealth();
+    for (uint32_t i = 0; i < buildings->TypeInstanceCount(type); ++i) {
+      if (BOInstance* instance = buildings->TypeInstance(type, i)) {
+        health += buildings->InstanceHealth(instance);
         ++count;
       }
     }
   });
   block.safetyMaintenance = health / static_cast<float>(count ? count : 1);
-  block.safetyBuildings = BuildingsComponent(buildings, &cBuildableObject::GetSafetyRating);
+  block.safetyBuildings = BuildingsComponent(buildings, BuildingRating::Safety);
   block.safetyInterior = InteriorComponent(buildings, &TerminalItem::safety);
   const StatTuning& t = tuning;
   block.safetyRating = block.safetyBase + t.safetyMaintenanceApply * block.safetyMaintenance +
@@ -352,8 +357,8 @@ void cEntity_StatManager::ComputeSafety() {
 
 void cEntity_StatManager::ComputeSecurity() {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
-  block.securityBuildings = BuildingsComponent(buildings, &cBuildableObject::GetSecurityRating);
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  block.securityBuildings = BuildingsComponent(buildings, BuildingRating::Security);
   block.securityInterior = InteriorComponent(buildings, &TerminalItem::security);
   block.securityRating = block.securityBase + tuning.securityBuildingsApply * block.securityBuildings +
                          tuning.securityInteriorApply * block.securityInterior;
@@ -362,13 +367,13 @@ void cEntity_StatManager::ComputeSecurity() {
 void cEntity_StatManager::ComputeAesthetic() {
   cKV9_GlobalWrapper* table = Table();
   block.aesthetic =
-      BuildingsComponent(table ? table->buildingManager : nullptr, &cBuildableObject::GetAestheticRating);
+      BuildingsComponent(table ? table->airportBuildings : nullptr, BuildingRating::Aesthetic);
 }
 
 void cEntity_StatManager::ComputeSatisfaction() {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
-  block.satisfactionBuildings = BuildingsComponent(buildings, &cBuildableObject::GetSatisfactionRating);
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  block.satisfactionBuildings = BuildingsComponent(buildings, BuildingRating::Satisfaction);
   block.satisfactionInterior = InteriorComponent(buildings, &TerminalItem::satisfaction);
 }
 
@@ -435,8 +440,8 @@ void cEntity_StatManager::ContractSatisfaction() {
 
 void cEntity_StatManager::MonthlyAmenityIncome() {
   cKV9_GlobalWrapper* table = Table();
-  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
-  RoadNetwork* roads = table ? table->roadManager : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  RoadNetwork* roads = table ? table->roadNetwork : nullptr;
   double month = 0.0;
   if (buildings && roads) {
     std::vector<RoadAccessCell> cells;
@@ -445,8 +450,8 @@ void cEntity_StatManager::MonthlyAmenityIncome() {
       for (uint8_t level = 0; level < kBuildingLevelCount; ++level) {
         cBuildableObject* type = buildings->GetBuildingType(kBuildingClass_Amenity, id, level);
         if (!type) continue;
-        for (uint32_t i = 0; i < type->GetInstanceCount(); ++i) {
-          BOInstance* instance = type->GetInstance(i);
+        for (uint32_t i = 0; i < buildings->TypeInstanceCount(type); ++i) {
+          BOInstance* instance = buildings->TypeInstance(type, i);
           if (!instance) continue;
           cells.clear();
           buildings->GetRoadAccessCells(instance, cells);
@@ -455,8 +460,8 @@ void cEntity_StatManager::MonthlyAmenityIncome() {
             static constexpr int kStepY[4] = {-1, 0, 1, 0};
             const int d = cell.direction & 3;
             if (!roads->IsConnectedRoadCell(cell.x + kStepX[d], cell.y + kStepY[d])) continue;
-            Book(type->GetMonthlyIncome());
-            month += type->GetMonthlyIncome();
+            Book(buildings->TypeMonthlyIncome(type));
+            month += buildings->TypeMonthlyIncome(type);
             break;
           }
         }
@@ -468,8 +473,8 @@ void cEntity_StatManager::MonthlyAmenityIncome() {
   double shops = 0.0;
   if (buildings) {
     for (BOInstance* terminal : buildings->GetTerminals()) {
-      for (uint32_t i = 0; i < terminal->GetInteriorObjectCount(); ++i) {
-        if (TerminalItem* object = terminal->GetInteriorObject(i)) shops += object->monthlyIncome;
+      for (uint32_t i = 0; i < buildings->InteriorObjectCount(terminal); ++i) {
+        if (TerminalItem* object = buildings->InteriorObject(terminal, i)) shops += object->monthlyIncome;
       }
     }
   }
@@ -480,13 +485,14 @@ void cEntity_StatManager::MonthlyAmenityIncome() {
 void cEntity_StatManager::MonthlyUpkeep() {
   cKV9_GlobalWrapper* table = Table();
   double upkeep = 0.0;
-  ForEachType(table ? table->buildingManager : nullptr, [&](cBuildableObject* type) {
-    const double expense = type->GetMonthlyExpense();
-    const double full = type->GetLevel() * 10.0;
-    for (uint32_t i = 0; i < type->GetOperatingInstanceCount(); ++i) {
-      BOInstance* instance = type->GetOperatingInstance(i);
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  ForEachType(buildings, [&](cBuildableObject* type) {
+    const double expense = buildings->TypeMonthlyExpense(type);
+    const double full = buildings->TypeLevel(type) * 10.0;
+    for (uint32_t i = 0; i < buildings->TypeOperatingCount(type); ++i) {
+      BOInstance* instance = buildings->TypeOperatingInstance(type, i);
       if (!instance) continue;
-      const double condition = instance->GetCondition();
+      const double condition = buildings->InstanceCondition(instance);
       // A level-0 type has no condition scale: it always costs its full expense.
       if (full == 0.0 || condition == full) {
         upkeep += expense;

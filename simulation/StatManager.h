@@ -12,6 +12,7 @@
 #include "simulation/TimeObject.h"
 
 class BOInstance;
+class AirportBuildings;
 class cKV9_GlobalWrapper;
 struct StringHolder;
 struct TerminalItem;
@@ -109,6 +110,8 @@ class cEntity_StatManager : public cEntity_Base, public cSerialized_Object, publ
   void ComputeAesthetic();
   void ComputeSatisfaction();
   cKV9_GlobalWrapper* Table();
+  // The table's buildings, or null.
+  AirportBuildings* Buildings();
 
   StringHolder* budgetText_ = nullptr;
   // The cash the budget text shows: the text is formatted again only when

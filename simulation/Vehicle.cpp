@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "construction/BOInstance.h"
-#include "construction/BuildableObject.h"
-#include "construction/BuildingManager.h"
-#include "construction/GamePlot.h"
-#include "construction/PathFinder.h"
-#include "construction/RoadManager.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
 #include "scene/AudioManager.h"
+#include "simulation/AirportBuildings.h"
 #include "simulation/AmbientManager.h"
+#include "simulation/LandPlot.h"
+#include "simulation/PathFinder.h"
+#include "simulation/RoadNetwork.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
 #include "simulation/SlowDown.h"
@@ -41,7 +39,7 @@ uint32_t StepDirection(uint16_t fromX, uint16_t fromY, uint16_t toX, uint16_t to
 
 WorldRect CellWorldRect(cKV9_GlobalWrapper* table, uint16_t x, uint16_t y) {
   WorldRect r;
-  if (table && table->gamePlot && table->gamePlot->GetCellWorldRect(x, y, &r.x0, &r.z0, &r.x1, &r.z1, true))
+  if (table && table->landPlot && table->landPlot->GetCellWorldRect(x, y, &r.x0, &r.z0, &r.x1, &r.z1, true))
     return r;
   r.x0 = kPlotOrigin + static_cast<float>(x) * kPlotCellLength;
   r.z0 = kPlotOrigin + static_cast<float>(y) * kPlotCellLength;
@@ -51,12 +49,12 @@ WorldRect CellWorldRect(cKV9_GlobalWrapper* table, uint16_t x, uint16_t y) {
 }
 
 float PlotGround(cKV9_GlobalWrapper* table) {
-  return table && table->gamePlot ? table->gamePlot->GetGroundHeight() : 0.0f;
+  return table && table->landPlot ? table->landPlot->GetGroundHeight() : 0.0f;
 }
 
 cEntity_Vehicle::cEntity_Vehicle(cEntity_Manager* manager) : cEntity_Ambient(manager) {
   speed = 13.888889f;
-  if (cKV9_GlobalWrapper* table = services_; table && table->gamePlot) {
+  if (cKV9_GlobalWrapper* table = services_; table && table->landPlot) {
     const WorldRect r = CellWorldRect(table, 0, 0);
     reservedWord = 2.5f * (r.x1 - r.x0);
   }
@@ -104,7 +102,7 @@ void cEntity_Vehicle::StartArrival(uint16_t destX, uint16_t destY, uint16_t orig
     legs.push_back(leg);
   };
   uint16_t startX = originX, startY = originY;
-  RoadNetwork* roads = services_ ? services_->roadManager : nullptr;
+  RoadNetwork* roads = services_ ? services_->roadNetwork : nullptr;
   uint16_t entranceX = 0, entranceY = 0;
   const bool fromEntrance = !(kind & (kVehicleKind_Emergency | kVehicleKind_ServiceTrip | kVehicleKind_Snow)) ||
                             (kind & kVehicleKind_RoundTrip);
@@ -148,7 +146,7 @@ void cEntity_Vehicle::StartLeaving(uint16_t buildingX, uint16_t buildingY, uint1
   SlowDownFor(services_, Happening::VehicleLeave);
   originCellX = originX;
   originCellY = originY;
-  RoadNetwork* roads = services_ ? services_->roadManager : nullptr;
+  RoadNetwork* roads = services_ ? services_->roadNetwork : nullptr;
   uint16_t entranceX = 0, entranceY = 0;
   if (!roads || !roads->GetEntranceCell(&entranceX, &entranceY)) {
     Finish();
@@ -248,13 +246,13 @@ bool cEntity_Vehicle::TakeRoute(const std::vector<cPathNode*>& path) {
 }
 
 void cEntity_Vehicle::RaiseRouteTraffic() {
-  cEntity_BuildingManager* buildings = services_ ? services_->buildingManager : nullptr;
+  AirportBuildings* buildings = services_ ? services_->airportBuildings : nullptr;
   if (!buildings) return;
   for (cPathNode* node : driveRoute) {
     BOInstance* instance = node ? buildings->GetInstanceAt(node->x, node->y) : nullptr;
-    cBuildableObject* type = instance ? instance->GetType() : nullptr;
-    const AmbientTrafficData* ambient = type ? type->GetAmbientTraffic() : nullptr;
-    if (ambient && ambient->flag) instance->trafficCounter += passengers + 1;
+    cBuildableObject* type = instance ? buildings->InstanceType(instance) : nullptr;
+    const AmbientTrafficData* ambient = type ? buildings->TypeAmbientTraffic(type) : nullptr;
+    if (ambient && ambient->flag) buildings->AddPassingTraffic(instance, passengers + 1);
   }
 }
 

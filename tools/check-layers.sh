@@ -6,9 +6,6 @@
 # The shared test kit (simulation/tests/kit/) records the upper libraries'
 # classes: it may include any of them, and every folder's tests may use it.
 # Tests may also use the asset tools' readers for their fixtures.
-# One edge is still open: simulation/ includes the declarations of the
-# building records, the path finder and the road manager from
-# construction/; it is allowed here until those move (see README, Layout).
 # Usage: check-layers.sh [root]     check the tree at root (default: the repository)
 #        check-layers.sh --self-test plant upward includes in a scratch tree
 #                                    and show that the check catches them
@@ -53,7 +50,6 @@ check() {
     [[ "$inc" == */* && -d "$root/$target" ]] || continue
     [[ "$inc" == "$kit"* && "$rel" == */tests/* ]] && continue
     [[ "$target" == tools && "$rel" == */tests/* ]] && continue
-    [[ "$top" == simulation && "$target" == construction ]] && continue
     file_rank "$rel"
     own=$R
     rank "$target"
@@ -86,6 +82,7 @@ if [[ "${1:-}" == "--self-test" ]]; then
   # One planted upward include per case: each alone must be caught.
   planted=(
     "platform/Clock.h|engine/config/ConfigManager.h"
+    "simulation/Clock.h|construction/Plot.h"
     "simulation/Clock.h|game/Camera.h"
     "simulation/Clock.h|screens/Menu.h"
     "construction/Plot.h|game/Camera.h"

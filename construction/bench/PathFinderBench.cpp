@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "construction/PathFinder.h"
-#include "construction/tests/RandomGrid.h"
-#include "construction/tests/ReferenceSearch.h"
+#include "simulation/PathFinder.h"
+#include "simulation/tests/RandomGrid.h"
+#include "simulation/tests/ReferenceSearch.h"
 
 namespace {
 

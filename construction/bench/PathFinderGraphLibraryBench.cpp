@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "construction/PathFinder.h"
-#include "construction/tests/RandomGrid.h"
+#include "simulation/PathFinder.h"
+#include "simulation/tests/RandomGrid.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "construction/TerminalItem.h"
+#include "simulation/TerminalItem.h"
 #include "construction/tests/DefinitionWorld.h"
 #include "platform/DebugOutput.h"
 

@@ -7,7 +7,7 @@
 #include "construction/BOInstance.h"
 #include "construction/BuildingInstances.h"
 #include "construction/Facilities.h"
-#include "construction/TerminalItem.h"
+#include "simulation/TerminalItem.h"
 #include "construction/tests/TestBuildingManager.h"
 #include "engine/files/SerializeRecord.h"
 #include "engine/services/GlobalWrapper.h"

@@ -41,7 +41,7 @@ TEST(BuildingLinks, ABuildingFacingTheEntranceRoadIsConnectedAndFunctional) {
   w.manager.RemoveInstance(shop);
   EXPECT_EQ(w.roads.Draw(9, 5, 11, 5), "---");
   for (cPathNode* node = w.roads.finder.GetNodeListHead(); node; node = node->next)
-    for (BOInstance* side : node->buildings) EXPECT_EQ(side, nullptr);
+    for (RoadSideBuilding* side : node->buildings) EXPECT_EQ(side, nullptr);
 }
 
 TEST(BuildingLinks, AnAccessPointFacingATaxiwayGetsNoRoadLink) {

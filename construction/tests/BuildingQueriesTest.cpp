@@ -15,7 +15,7 @@ namespace {
 class TestContract : public cContract {
  public:
   explicit TestContract(uint8_t kind) : cContract(kind) {}
-  void UpdateRequirements(cEntity_BuildingManager*) override {}
+  void UpdateRequirements(AirportBuildings*) override {}
   bool CheckRequirements(cKV9_GlobalWrapper*, BOInstance*) override { return true; }
 };
 
@@ -38,23 +38,23 @@ TEST(BuildingQueries, CountsTakeFunctionalBuildingsOfTheOwnerByLevel) {
   const uint16_t loungeId = lounge->GetId();
   struct Case {
     const char* name;
-    uint32_t (cEntity_BuildingManager::*count)(uint32_t, cContract*);
+    uint32_t (AirportBuildings::*count)(uint32_t, cContract*);
     OID word;
     cContract* owner;
     uint32_t expected;
   };
   const Case cases[] = {
-      {"type from level 2", &cEntity_BuildingManager::CountInstancesOfType, MakeOid(1, gateId, 2), nullptr, 2},
-      {"type from level 0", &cEntity_BuildingManager::CountInstancesOfType, MakeOid(1, gateId, 0), nullptr, 4},
-      {"type, owned", &cEntity_BuildingManager::CountInstancesOfType, MakeOid(1, gateId, 2), &airline, 1},
-      {"type, id past the class", &cEntity_BuildingManager::CountInstancesOfType, MakeOid(1, 40, 0), nullptr, 0},
-      {"from level 1", &cEntity_BuildingManager::CountInstancesFromLevel1, MakeOid(1, gateId, 3), nullptr, 3},
-      {"from level 1 (B)", &cEntity_BuildingManager::CountInstancesFromLevel1B, MakeOid(1, gateId, 0), nullptr, 3},
-      {"from level 1, id past the class", &cEntity_BuildingManager::CountInstancesFromLevel1, MakeOid(1, 40, 1),
+      {"type from level 2", &AirportBuildings::CountInstancesOfType, MakeOid(1, gateId, 2), nullptr, 2},
+      {"type from level 0", &AirportBuildings::CountInstancesOfType, MakeOid(1, gateId, 0), nullptr, 4},
+      {"type, owned", &AirportBuildings::CountInstancesOfType, MakeOid(1, gateId, 2), &airline, 1},
+      {"type, id past the class", &AirportBuildings::CountInstancesOfType, MakeOid(1, 40, 0), nullptr, 0},
+      {"from level 1", &AirportBuildings::CountInstancesFromLevel1, MakeOid(1, gateId, 3), nullptr, 3},
+      {"from level 1 (B)", &AirportBuildings::CountInstancesFromLevel1B, MakeOid(1, gateId, 0), nullptr, 3},
+      {"from level 1, id past the class", &AirportBuildings::CountInstancesFromLevel1, MakeOid(1, 40, 1),
        nullptr, 0},
-      {"class", &cEntity_BuildingManager::CountClassInstances, MakeOid(1, loungeId, 5), nullptr, 4},
-      {"class (B), owned", &cEntity_BuildingManager::CountClassInstancesB, MakeOid(1, 0, 0), &airline, 1},
-      {"empty class", &cEntity_BuildingManager::CountClassInstances, MakeOid(3, 0, 0), nullptr, 0},
+      {"class", &AirportBuildings::CountClassInstances, MakeOid(1, loungeId, 5), nullptr, 4},
+      {"class (B), owned", &AirportBuildings::CountClassInstancesB, MakeOid(1, 0, 0), &airline, 1},
+      {"empty class", &AirportBuildings::CountClassInstances, MakeOid(3, 0, 0), nullptr, 0},
   };
   for (const Case& c : cases) EXPECT_EQ((w.manager.*c.count)(c.word, c.owner), c.expected) << c.name;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "construction/GamePlot.h"
-#include "construction/TerminalItem.h"
+#include "simulation/TerminalItem.h"
 #include "construction/tests/TestBuildingManager.h"
 #include "engine/files/SerializeRecord.h"
 #include "engine/services/GlobalWrapper.h"
@@ -24,6 +24,7 @@ struct SaveWorld {
     plot.AllocateCells();
     plot.BuildMiniMap();
     table.gamePlot = &plot;
+    table.landPlot = &plot;
     table.contractManager = &contracts;
     manager.SetTable(&table);
     airlineData.name = "Northern Air";
@@ -34,6 +35,7 @@ struct SaveWorld {
   }
   ~SaveWorld() {
     table.gamePlot = nullptr;
+    table.landPlot = nullptr;
     table.contractManager = nullptr;
   }
 

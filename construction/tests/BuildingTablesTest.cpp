@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "construction/TerminalItem.h"
+#include "simulation/TerminalItem.h"
 #include "engine/files/DataFile.h"
 #include "construction/tests/BoxRecorder.h"
 #include "construction/tests/DefinitionWorld.h"

@@ -36,6 +36,7 @@ struct BuildingWorld {
   BuildingWorld() : roads(false) {
     manager.SetTable(&Table());
     Table().buildingManager = &manager;
+    Table().airportBuildings = &manager;
     for (const char* name : {"Road", "Taxiway", "Apron"}) {
       manager.Define<cBuildableObject>(kClass_Road, name, 1, 1, 1)->SetBuildCost(1.0f);
     }
@@ -44,6 +45,7 @@ struct BuildingWorld {
   ~BuildingWorld() {
     manager.Reset();
     Table().buildingManager = nullptr;
+    Table().airportBuildings = nullptr;
   }
 
   cKV9_GlobalWrapper& Table() { return roads.world.table; }

@@ -14,7 +14,7 @@
 #include "construction/BuildableObject.h"
 #include "construction/Facilities.h"
 #include "construction/TerminalInstance.h"
-#include "construction/TerminalItem.h"
+#include "simulation/TerminalItem.h"
 #include "construction/tests/BoxRecorder.h"
 #include "engine/services/C3DResource.h"
 #include "construction/tests/DefinitionWorld.h"

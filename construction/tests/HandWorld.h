@@ -97,6 +97,7 @@ struct HandWorld {
   // `recordMenu`: a recording build-menu action stands in for the screen.
   explicit HandWorld(bool recordMenu = true) : roads(false) {
     table().buildingManager = &buildings;
+    table().airportBuildings = &buildings;
     roads.world.plot.SetTable(&table());
     buildings.SetTable(&table());
     buildings.Define(4, "Road", 1, 1)->buildCost = 10.0f;
@@ -111,6 +112,7 @@ struct HandWorld {
   ~HandWorld() {
     buildings.SetPlacementObject(nullptr, true);
     table().buildingManager = &roads.world.buildings;
+    table().airportBuildings = &roads.world.buildings;
   }
 
   cKV9_GlobalWrapper& table() { return roads.world.table; }

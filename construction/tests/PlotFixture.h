@@ -64,7 +64,9 @@ class PlotTest : public ::testing::Test {
     sim.table.graphics = &renderer;
     runway = buildings.Define<cRunway>(kClass_Runway, "2000 Meter Runway", 1, 4, 30);
     sim.table.buildingManager = &buildings;
+    sim.table.airportBuildings = &buildings;
     sim.table.gamePlot = &plot;
+    sim.table.landPlot = &plot;
     buildings.SetTable(&sim.table);
     plot.SetTable(&sim.table);
     plot.SetWorld(&world);
@@ -75,7 +77,9 @@ class PlotTest : public ::testing::Test {
     plot.ClearWorld();
     sim.table.graphics = nullptr;
     sim.table.buildingManager = &sim.buildings;
+    sim.table.airportBuildings = &sim.buildings;
     sim.table.gamePlot = &sim.plot;
+    sim.table.landPlot = &sim.plot;
   }
 
   double Cash() { return sim.stats->block.cash; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/RoadManager.h"
 #include "construction/TaxiwayManager.h"
 #include "engine/files/SerializeRecord.h"
@@ -48,6 +48,7 @@ struct RoadWorld {
     world.table.pathFinder = &finder;
     roads = std::make_unique<cEntity_RoadManager>(world.table.entityManager, kEntityType_Base);
     world.table.roadManager = roads.get();
+    world.table.roadNetwork = roads.get();
     taxiways = std::make_unique<cEntity_TaxiwayManager>(world.table.entityManager, kEntityType_Base);
     world.table.taxiwayManager = taxiways.get();
     if (withPavementTypes) {
@@ -61,6 +62,7 @@ struct RoadWorld {
   }
   ~RoadWorld() {
     world.table.roadManager = nullptr;
+    world.table.roadNetwork = nullptr;
     world.table.taxiwayManager = nullptr;
     world.table.pathFinder = nullptr;
     roads.reset();

@@ -117,6 +117,11 @@ class cEntity_ContractManager;
 class cEntity_TaxiwayManager;
 class cPathFinder;
 class cEntity_ParticleFactoryManager;
+// What the simulation asks of the managers above it, through interfaces it
+// owns.
+class AirportBuildings;
+class LandPlot;
+class RoadNetwork;
 
 class cKV9_GlobalWrapper : public cCore_GlobalWrapper {
  public:
@@ -163,6 +168,12 @@ class cKV9_GlobalWrapper : public cCore_GlobalWrapper {
   cPathFinder* pathFinder = nullptr;  // not owned
   void* furtherPointers[3] = {nullptr, nullptr, nullptr};
   cEntity_ParticleFactoryManager* particleFactoryManager = nullptr;
+  // The building manager, the land plot and the road manager as the
+  // simulation sees them: filed beside the managers when the world is built
+  // (not owned).
+  AirportBuildings* airportBuildings = nullptr;
+  LandPlot* landPlot = nullptr;
+  RoadNetwork* roadNetwork = nullptr;
 
  private:
   InputManagerHooks hooks_;

@@ -21,7 +21,7 @@
 #include "construction/BuildableObject.h"
 #include "construction/BuildingInstances.h"
 #include "construction/BuildingManager.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "construction/RoadManager.h"
 #include "construction/TaxiwayManager.h"
 #include "construction/TerminalInstance.h"

@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "construction/PathFinder.h"
-#include "construction/RoadManager.h"
 #include "engine/frame/RenderService.h"
 #include "simulation/Airplane.h"
 #include "simulation/AmbientManager.h"
 #include "simulation/EventManager.h"
+#include "simulation/PathFinder.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationSpawns.h"
 #include "simulation/Vehicle.h"
 #include "simulation/tests/AirportTestWorld.h"
+#include "simulation/tests/kit/KitFakes.h"
 
 namespace {
 
@@ -102,6 +102,7 @@ class TrafficAirport : public cSimulation_TimeObject {
     // Land side: roads along y = 44, 50, 56, 62 and x = 0, 16, 32, 48, 63.
     roads_ = std::make_unique<cEntity_RoadManager>(world.table.entityManager, kEntityType_Base);
     world.table.roadManager = roads_.get();
+    world.table.roadNetwork = roads_.get();
     roads_->BuildWorld();
     roads_->SetEntranceCell(0, 44);
     for (uint16_t y : {44, 50, 56, 62}) {
@@ -128,6 +129,7 @@ class TrafficAirport : public cSimulation_TimeObject {
     a.w.world.Clock().UnregisterTimeObject(this);
     ambient->Clear();
     a.w.world.table.roadManager = &a.w.world.roads;
+    a.w.world.table.roadNetwork = &a.w.world.roads;
     a.w.world.table.ambientManager = &a.ambient;
   }
 

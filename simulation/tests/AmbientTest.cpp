@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "engine/entity/ActionFactory.h"
 #include "simulation/Airplane.h"
 #include "simulation/Ambient.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "simulation/tests/TrafficTestWorld.h"
+#include "simulation/tests/kit/TrafficTestWorld.h"
 
 namespace {
 

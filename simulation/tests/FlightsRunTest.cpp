@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "construction/RoadManager.h"
-#include "simulation/AirportBlob.h"
 #include "simulation/Airplane.h"
+#include "simulation/AirportBlob.h"
 #include "simulation/AirportManager.h"
 #include "simulation/AmbientManager.h"
-#include "simulation/Vehicle.h"
 #include "simulation/SimulationServices.h"
+#include "simulation/Vehicle.h"
 #include "simulation/tests/ContractRun.h"
 #include "simulation/tests/kit/FakeAirportSite.h"
+#include "simulation/tests/kit/KitFakes.h"
 
 namespace {
 
@@ -131,6 +131,7 @@ class FlightsRunTest : public ContractRun {
     w.world.table.actionFactory->RegisterSpawn(&spawnMaintenance_);
     roads = std::make_unique<cEntity_RoadManager>(w.world.table.entityManager, kEntityType_Base);
     w.world.table.roadManager = roads.get();
+    w.world.table.roadNetwork = roads.get();
     roads->BuildWorld();
     roads->SetEntranceCell(0, 29);
     ASSERT_TRUE(roads->PlaceRoad(0, 29, 21, 1, false));
@@ -146,6 +147,7 @@ class FlightsRunTest : public ContractRun {
     w.world.Clock().UnregisterTimeObject(&traffic);
     if (ambient) ambient->Clear();
     w.world.table.roadManager = &w.world.roads;
+    w.world.table.roadNetwork = &w.world.roads;
     roads.reset();
     if (airport) airport->Stop();
     ContractRun::TearDown();

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "simulation/tests/TrafficTestWorld.h"
+#include "simulation/tests/kit/TrafficTestWorld.h"
 
 namespace {
 

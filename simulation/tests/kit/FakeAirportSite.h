@@ -140,6 +140,13 @@ class FakeAirportSite : public AirportSite {
     if (it != words_.end()) return it->second;
     return building && building->GetType() ? building->GetType()->GetTypeWord() : 0;
   }
+  bool TypeClassAndLevel(BOInstance* building, uint8_t* classCode, uint8_t* level) override {
+    cBuildableObject* type = building ? building->GetType() : nullptr;
+    if (!type) return false;
+    *classCode = type->GetClass();
+    *level = type->GetLevel();
+    return true;
+  }
   void AnchorCell(BOInstance* building, uint16_t* x, uint16_t* y) override {
     *x = anchors_[building].first;
     *y = anchors_[building].second;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 
 namespace simkit {
 

@@ -57,8 +57,11 @@ SimWorld::SimWorld() {
   table.scenario = &scenario;
   table.weatherManager = &weather;
   table.gamePlot = &plot;
+  table.landPlot = &plot;
   table.roadManager = &roads;
+  table.roadNetwork = &roads;
   table.buildingManager = &buildings;
+  table.airportBuildings = &buildings;
   table.airportManager = &airport;
   table.audioManager = &audio;
   table.particleFactoryManager = &particles;
@@ -88,8 +91,11 @@ SimWorld::~SimWorld() {
   table.scenario = nullptr;
   table.weatherManager = nullptr;
   table.gamePlot = nullptr;
+  table.landPlot = nullptr;
   table.roadManager = nullptr;
+  table.roadNetwork = nullptr;
   table.buildingManager = nullptr;
+  table.airportBuildings = nullptr;
   table.airportManager = nullptr;
   table.audioManager = nullptr;
   table.particleFactoryManager = nullptr;

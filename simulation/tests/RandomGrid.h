@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 
 namespace pathtest {
 

@@ -1,4 +1,4 @@
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 
 #include <algorithm>
 #include <new>

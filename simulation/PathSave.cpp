@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/ByteReader.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "engine/files/SerializeRecord.h"
 #include "platform/DebugOutput.h"
 

@@ -1,8 +1,7 @@
 #include <utility>
 #include <vector>
 
-#include "construction/BOInstance.h"
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 
 void cPathNode::LinkNeighbour(cPathNode* other, uint8_t d, bool both) {
   if (other == this || d >= 4) return;
@@ -47,7 +46,7 @@ void cPathNode::FloodConnect() {
       continue;
     }
     const uint8_t side = d++;
-    if (BOInstance* building = node->buildings[side]) building->AddRoadConnection();
+    if (RoadSideBuilding* building = node->buildings[side]) building->AddRoadConnection();
     cPathNode* next = node->neighbours[side];
     if (next && !next->visited) {
       next->visited = 1;

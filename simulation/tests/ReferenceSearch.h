@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "engine/math/Noise.h"
 
 namespace pathtest {

@@ -2,11 +2,11 @@
 // under the kind rule, replacing nodes already on their cells, and removed.
 #include <gtest/gtest.h>
 
-#include "construction/PathFinder.h"
-#include "construction/TaxiwayAccessNodes.h"
-#include "construction/tests/MapGrid.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/services/GlobalWrapper.h"
+#include "simulation/PathFinder.h"
+#include "simulation/TaxiwayAccessNodes.h"
+#include "simulation/tests/MapGrid.h"
 #include "simulation/tests/kit/KitFakes.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <random>
 
-#include "construction/PathFinder.h"
-#include "construction/tests/MapGrid.h"
-#include "construction/tests/RandomGrid.h"
-#include "construction/tests/ReferenceSearch.h"
+#include "simulation/PathFinder.h"
+#include "simulation/tests/MapGrid.h"
+#include "simulation/tests/RandomGrid.h"
+#include "simulation/tests/ReferenceSearch.h"
 #include "simulation/tests/kit/KitRandom.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "construction/PathFinder.h"
 #include "platform/DebugOutput.h"
+#include "simulation/PathFinder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "construction/PathOpenList.h"
+#include "simulation/PathOpenList.h"
+#include "simulation/RoadSideBuilding.h"
 #include "engine/files/SerializedObject.h"
 #include "simulation/TimeObject.h"
 
-class BOInstance;
 class cPathFinder;
 class cSimulation_Clock;
 
@@ -63,7 +63,7 @@ class cPathNode {
   uint32_t g = 0;  // cost from the start
 
   uint16_t runLengths[4] = {};    // nodes following in a straight line, by direction
-  BOInstance* buildings[4] = {};  // building whose road access lies beside this side; not owned
+  RoadSideBuilding* buildings[4] = {};  // building whose road access lies beside this side; not owned
   void* spareLinks[4] = {};       // kept for the neighbours' use; the finder never reads them
   uint8_t spareFlag = 0;
   uint8_t visited = 0;    // flood-fill mark; saved

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 #include "engine/math/Noise.h"
 
 namespace {

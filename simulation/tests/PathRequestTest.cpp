@@ -4,9 +4,9 @@
 // cancelled; and the finder on the clock.
 #include <gtest/gtest.h>
 
-#include "construction/PathFinder.h"
-#include "construction/tests/MapGrid.h"
+#include "simulation/PathFinder.h"
 #include "simulation/SimulationClock.h"
+#include "simulation/tests/MapGrid.h"
 
 namespace {
 

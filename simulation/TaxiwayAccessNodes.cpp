@@ -1,6 +1,6 @@
-#include "construction/TaxiwayAccessNodes.h"
+#include "simulation/TaxiwayAccessNodes.h"
 
-#include "construction/PathFinder.h"
+#include "simulation/PathFinder.h"
 
 bool AddTaxiwayAccessNodes(cPathFinder& finder, const std::vector<TaxiwayAccessCell>& rects) {
   for (const TaxiwayAccessCell& rect : rects) {

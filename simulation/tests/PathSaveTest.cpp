@@ -5,10 +5,10 @@
 #include <cstring>
 #include <functional>
 
-#include "construction/PathFinder.h"
-#include "construction/tests/MapGrid.h"
-#include "construction/tests/RandomGrid.h"
 #include "platform/DebugOutput.h"
+#include "simulation/PathFinder.h"
+#include "simulation/tests/MapGrid.h"
+#include "simulation/tests/RandomGrid.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // and the kind rule.
 #include <gtest/gtest.h>
 
-#include "construction/PathFinder.h"
-#include "construction/tests/MapGrid.h"
+#include "simulation/PathFinder.h"
+#include "simulation/tests/MapGrid.h"
 #include "simulation/tests/kit/KitRandom.h"
 
 namespace {

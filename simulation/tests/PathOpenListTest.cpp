@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "construction/PathFinder.h"
-#include "construction/PathOpenList.h"
+#include "simulation/PathFinder.h"
+#include "simulation/PathOpenList.h"
 
 namespace {
 
