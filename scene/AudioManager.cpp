@@ -77,6 +77,9 @@ void cEntity_AudioManager::SetSoundVolume(float volume) {
   soundVolume_ = volume > 0.0f ? volume : 0.0f;
   SoundMgr* sound = Sound();
   sound->SetMasterVolume(soundVolume_);
+  // Every sound's volume is set below: the next tick tells each positional
+  // sound its own again.
+  for (SoundNode& node : nodes_) node.sentVolume = -1.0f;
   if (std::list<SoundHandle*>* list = sound->GetSoundList()) {
     for (SoundHandle* handle : *list) sound->SetVolume(handle, soundVolume_);
   }
@@ -298,15 +301,28 @@ void cEntity_AudioManager::PlaceSounds(const float eye[3], const float target[3]
     const float d = node.distance;
     if (d > kHearingDistance) {
       if (sound->IsPlaying(node.handle)) sound->StopSound(node.handle);
+      node.sentVolume = -1.0f;
+      node.sentPan = kNoPanSent;
       continue;
     }
-    if (!sound->IsPlaying(node.handle)) sound->PlaySound(node.handle, node.loop);
-    sound->SetVolume(node.handle, (kHearingDistance - d) * soundVolume_ * 0.01f);
+    if (!sound->IsPlaying(node.handle)) {
+      sound->PlaySound(node.handle, node.loop);
+      node.sentVolume = -1.0f;
+      node.sentPan = kNoPanSent;
+    }
+    const float volume = (kHearingDistance - d) * soundVolume_ * 0.01f;
+    if (volume != node.sentVolume) {
+      sound->SetVolume(node.handle, volume);
+      node.sentVolume = volume;
+    }
     const float dA = Distance(node.position, earA);
     const float dB = Distance(node.position, earB);
     const float near = d <= 30.0f ? d / 30.0f : 1.0f;
-    const int32_t pan = dA == dB ? 0 : static_cast<int32_t>((dA - dB) * 0.5f * 10000.0f * near);
-    sound->SetPan(node.handle, std::clamp(pan, -10000, 10000));
+    const int32_t pan = std::clamp(dA == dB ? 0 : static_cast<int32_t>((dA - dB) * 0.5f * 10000.0f * near), -10000, 10000);
+    if (pan != node.sentPan) {
+      sound->SetPan(node.handle, pan);
+      node.sentPan = pan;
+    }
   }
 }
 

@@ -35,7 +35,12 @@ class cEntity_AudioManager : public cEntity_Base, public TimeServiceItem {
     uint32_t value = 0;                // the caller's
     float distance = 0.0f;             // to the listener, refreshed each tick
     float position[3] = {0.0f, 0.0f, 0.0f};
+    // What the sound service was last told for this sound, so an unchanged
+    // volume or pan is not sent again every tick; reset when it stops.
+    float sentVolume = -1.0f;
+    int32_t sentPan = kNoPanSent;
   };
+  static constexpr int32_t kNoPanSent = INT32_MIN;
 
   explicit cEntity_AudioManager(cEntity_Manager* manager, uint32_t type = kEntityType_Base);
   // Empties the node list (the sounds stay with the sound service).

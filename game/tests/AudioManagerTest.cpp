@@ -27,6 +27,8 @@ class RecordingSound : public SilentSoundMgr {
     float volume = 1.0f;
     int32_t pan = 0;
     int plays = 0;
+    int volumeSets = 0;
+    int panSets = 0;
     bool released = false;
   };
   SoundHandle* Make(const std::string& name) {
@@ -72,9 +74,15 @@ class RecordingSound : public SilentSoundMgr {
     return true;
   }
   bool IsPlaying(SoundHandle* h) override { return state[h].playing; }
-  void SetVolume(SoundHandle* h, float v) override { state[h].volume = v; }
+  void SetVolume(SoundHandle* h, float v) override {
+    state[h].volume = v;
+    ++state[h].volumeSets;
+  }
   float GetVolume(SoundHandle* h) override { return h ? state[h].volume : -1.0f; }
-  void SetPan(SoundHandle* h, int32_t pan) override { state[h].pan = pan; }
+  void SetPan(SoundHandle* h, int32_t pan) override {
+    state[h].pan = pan;
+    ++state[h].panSets;
+  }
   std::list<SoundHandle*>* GetSoundList() override { return &list; }
 
   std::vector<std::unique_ptr<SoundHandle>> handles;
@@ -194,6 +202,16 @@ TEST(AudioManager, ListenerTickPlacesPositionalSounds) {
     EXPECT_NEAR(w.sound.state[h].pan, c.pan, 2) << c.name;
     EXPECT_TRUE(w.sound.state[h].loop) << c.name;
   }
+  // A tick that changes nothing tells the sound service nothing new; a
+  // change of the sound volume is passed on.
+  const RecordingSound::State before = w.sound.state[h];
+  w.audio->PlaceSounds(eye, target);
+  EXPECT_EQ(w.sound.state[h].volumeSets, before.volumeSets);
+  EXPECT_EQ(w.sound.state[h].panSets, before.panSets);
+  w.audio->SetSoundVolume(0.5f);
+  w.audio->PlaceSounds(eye, target);
+  EXPECT_NEAR(w.sound.state[h].volume, 0.85f * 0.5f, 1e-4f);
+  EXPECT_EQ(w.sound.state[h].panSets, before.panSets);
   w.audio->RemoveObjectSounds(object);
   EXPECT_TRUE(w.audio->GetNodes().empty());
   EXPECT_TRUE(w.sound.state[h].released);
