@@ -7,10 +7,16 @@
 #include "screens/ActionChooseLocationMenu.h"
 #include "screens/ActionCreditsMenu.h"
 #include "screens/ActionExitGame.h"
+#include "screens/ActionIGLoadMenu.h"
+#include "screens/ActionIGOptionsMenu.h"
+#include "screens/ActionInGameDialog.h"
+#include "screens/ActionLoadMenu.h"
 #include "screens/ActionMainMenu.h"
 #include "screens/ActionOptionsMenu.h"
+#include "screens/ActionSaveDialog.h"
 #include "screens/ActionStartScenario.h"
 #include "screens/BuildMenuScreen.h"
+#include "screens/PdaScreen.h"
 
 namespace {
 
@@ -32,21 +38,21 @@ constexpr ScreenActionRow kRows[] = {
     {"ExitGame", &Make<ActionExitGame>},
     {"BusinessContractProposal", nullptr},
     {"IGAwards", nullptr},
-    {"IGLoadMenu", nullptr},
+    {"IGLoadMenu", &Make<ActionIGLoadMenu>},
     {"IGObjectInfo", nullptr},
     {"IGTermObjectInfo", nullptr},
-    {"IGOptionsMenu", nullptr},
+    {"IGOptionsMenu", &Make<ActionIGOptionsMenu>},
     {"IGEventsDlg", nullptr},
     {"CreditsMenu", &Make<ActionCreditsMenu>},
     {"InGame", nullptr},
-    {"InGameDialog", nullptr},
+    {"InGameDialog", &Make<ActionInGameDialog>},
     {"InsideTerminal", nullptr},
-    {"LoadMenu", nullptr},
+    {"LoadMenu", &Make<ActionLoadMenu>},
     {"MainMenu", &Make<ActionMainMenu>},
     {"OptionsMenu", &Make<ActionOptionsMenu>},
-    {"PDA", nullptr},
+    {"PDA", &Make<PdaScreen>},
     {"PurchaseLand", nullptr},
-    {"SaveDialog", nullptr},
+    {"SaveDialog", &Make<ActionSaveDialog>},
     {"StartScenario", &Make<ActionStartScenario>},
     {"ZoningDialog", nullptr},
     {"MiscDialog", nullptr},
