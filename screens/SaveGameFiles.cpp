@@ -70,6 +70,8 @@ std::string CleanSaveName(std::string_view text) {
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F || kDroppedCharacters.find(c) != std::string_view::npos) continue;
+    // A dot after a dot is dropped, so no cleaned name holds "..".
+    if (c == '.' && !out.empty() && out.back() == '.') continue;
     if (out.size() == kMaxSaveNameBytes) break;
     out += c;
   }
@@ -190,6 +192,10 @@ bool SaveChecksOut(cKV9_GlobalWrapper* table, const std::string& gameType, const
   std::string why;
   if (!scenario->ReadSaveFile(path, &image, nullptr, &why)) {
     platform::DebugPrintf("[SaveScreens] %s is refused: %s\n", fileName.c_str(), why.c_str());
+    return false;
+  }
+  if (image.RecordSize(kSaveRecordBlob) > kMaxPreviewBytes) {
+    platform::DebugPrintf("[SaveScreens] %s is refused: its preview record is over the cap\n", fileName.c_str());
     return false;
   }
   return true;
