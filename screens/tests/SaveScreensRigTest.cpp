@@ -30,6 +30,7 @@
 #include "platform/tests/ScratchDir.h"
 #include "screens/ActionIGLoadMenu.h"
 #include "screens/ActionIGOptionsMenu.h"
+#include "screens/ActionLoadMenu.h"
 #include "screens/ActionSaveDialog.h"
 #include "screens/PdaScreen.h"
 #include "screens/SaveGameFiles.h"
@@ -581,6 +582,75 @@ TEST_F(SaveScreensRig, InGameLoadDialogTable) {
   EXPECT_TRUE(std::filesystem::exists(Normal() / "Beta.kv9")) << "an empty box deletes nothing";
   for (const char* command : {"", "Open", "LoadSaveGames|", "SetGameType"})
     EXPECT_EQ(Run("IGLoadMenu", command), kNo) << command;
+}
+
+// The front end's load menu, reached after the game is ended.
+TEST_F(SaveScreensRig, LoadMenuListsDeletesAndLoadsFromTheMainMenu) {
+  Cash() = 31337;
+  for (const char* name : {"Bravo", "Alpha", "Charlie"}) ASSERT_EQ(SaveAs(name), status::Ok);
+  std::vector<uint8_t> bytes = ReadAll(Normal() / "Alpha.kv9");
+  bytes.push_back(7);
+  WriteAll(Normal() / "Trailing.kv9", bytes);
+  bytes[4] = 'X';
+  WriteAll(Normal() / "Broken.kv9", bytes);
+  platform::ClearPathCache();
+  Run("InGameDialog", "EndScenario");
+  rig.Frames(2);
+  ASSERT_TRUE(rig.Visible("scnMainMenu"));
+  ActionLoadMenu* menu = ActionLoadMenu::GetInstance();
+  ASSERT_NE(menu, nullptr);
+
+  Run("MainMenu", "ClickButtonLoad");
+  EXPECT_TRUE(rig.Visible("scnLoadMenu"));
+  EXPECT_EQ(Lines("lbLMSaveGames"), (std::vector<std::string>{"Alpha", "Bravo", "Broken", "Charlie", "Trailing"}));
+  EXPECT_EQ(menu->gameFile, "Alpha.kv9") << "the first line chosen";
+  EXPECT_TRUE(rig.Enabled("btnLMDelete"));
+  auto* list = dynamic_cast<GUIListBox*>(rig.Widget("lbLMSaveGames"));
+  auto* bar = dynamic_cast<GUIScrollBar*>(rig.Widget("sbLMSaveScrollbar"));
+  ASSERT_TRUE(list && bar);
+  const int32_t visible = static_cast<int32_t>(list->ScaleY() / list->GetTextScaleY());
+  EXPECT_EQ(bar->GetMax(), std::max(0, 5 - visible));
+  EXPECT_EQ(bar->GetValue(), bar->GetMax());
+
+  struct Case {
+    const char* name;
+    const char* command;
+    CoreStatus result;
+    const char* gameFile;
+  };
+  const Case cases[] = {
+      {"a broken save chosen leaves nothing to load", "SetGameFile|Broken", status::Ok, ""},
+      {"load does nothing then", "LoadScenario", kNo, ""},
+      {"handle update", "HandleUpdate", kNo, ""},
+      {"a header that checks out", "SetGameFile|Trailing", status::Ok, "Trailing.kv9"},
+      {"but the whole file does not: refused", "LoadScenario", kNo, "Trailing.kv9"},
+      {"a folder word refused", "SetGameType ../x|lbLMSaveGames", kNo, "Trailing.kv9"},
+      {"unknown word", "Open", kNo, "Trailing.kv9"},
+      {"a good save chosen", "SetGameFile|Charlie", status::Ok, "Charlie.kv9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run("LoadMenu", c.command), c.result);
+    EXPECT_EQ(menu->gameFile, c.gameFile);
+  }
+  // Delete follows the selected line; the next one is then shown.
+  list->SetSelection(2);
+  EXPECT_EQ(Run("LoadMenu", "DeleteScenario"), status::Ok);
+  EXPECT_FALSE(std::filesystem::exists(Normal() / "Broken.kv9"));
+  EXPECT_EQ(Lines("lbLMSaveGames"), (std::vector<std::string>{"Alpha", "Bravo", "Charlie", "Trailing"}));
+  EXPECT_EQ(menu->gameFile, list->GetSelectedText() + ".kv9");
+  list->SetSelection(-1);
+  EXPECT_EQ(Run("LoadMenu", "DeleteScenario"), kNo) << "no selection";
+  Run("LoadMenu", "HandleUpdate");
+  EXPECT_FALSE(rig.Enabled("btnLMDelete"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Normal()), {}), 4);
+
+  // Loading from the front end builds the saved game.
+  ASSERT_EQ(Run("LoadMenu", "SetGameFile|Alpha"), status::Ok);
+  ASSERT_EQ(Run("LoadMenu", "LoadScenario"), status::Ok);
+  rig.Frames(2);
+  EXPECT_DOUBLE_EQ(Cash(), 31337);
+  EXPECT_EQ(T().scenario->campaignGame, 0);
 }
 
 }  // namespace
