@@ -75,7 +75,8 @@ std::string CleanSaveName(std::string_view text) {
     if (out.size() == kMaxSaveNameBytes) break;
     out += c;
   }
-  if (std::all_of(out.begin(), out.end(), [](char c) { return c == '.'; })) out.clear();
+  // A trailing dot would meet the extension's dot as "..".
+  while (!out.empty() && out.back() == '.') out.pop_back();
   return out;
 }
 

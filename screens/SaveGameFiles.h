@@ -32,8 +32,8 @@ inline constexpr uint32_t kPreviewImageFlags = 0x124;
 std::string Parameter(std::string_view* rest);
 
 // The save dialog's name rule: the characters \ / : * ? " < > | and blank
-// dropped, as are bytes below 0x20 and 0x7F and a dot after a dot; cut at
-// kMaxSaveNameBytes. A result of dots only is refused (empty).
+// dropped, as are bytes below 0x20 and 0x7F, a dot after a dot and trailing
+// dots; cut at kMaxSaveNameBytes. A result of dots only is refused (empty).
 std::string CleanSaveName(std::string_view text);
 
 // A folder word of "SetGameType": letters, digits, "_" and "-" only.

@@ -230,6 +230,7 @@ TEST(SaveNames, CleanSaveNameTable) {
       {"dots with a name kept", "v1.2", "v1.2"},
       {"backslash path", "..\\..\\evil", ".evil"},
       {"double dots in a name", "a..b", "a.b"},
+      {"a trailing dot would meet the extension's", "g.", "g"},
       {"cut at the cap", std::string(100, 'x'), std::string(kMaxSaveNameBytes, 'x')},
   };
   for (const Case& c : cases) {
