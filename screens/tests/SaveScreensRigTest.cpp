@@ -654,5 +654,27 @@ TEST_F(SaveScreensRig, LoadMenuListsDeletesAndLoadsFromTheMainMenu) {
   EXPECT_EQ(T().scenario->campaignGame, 0);
 }
 
+// The prepared tour save from the run tree: its notices and its preview.
+TEST_F(SaveScreensRig, PreparedTourSaveHoldsItsNoticesAndAPreview) {
+  std::filesystem::copy_file(RunTreeData() + "Save/Normal/tour-pda.kv9", Normal() / "tour-pda.kv9");
+  platform::ClearPathCache();
+  std::vector<uint8_t> preview;
+  bool headerOk = false;
+  EXPECT_EQ(savefiles::ReadPreview(&T(), "Normal\\", "tour-pda.kv9", &preview, &headerOk),
+            savefiles::PreviewKind::kSaved);
+  EXPECT_TRUE(headerOk);
+  ASSERT_EQ(Run("IGLoadMenu", "SetGameFile|tour-pda"), status::Ok);
+  ASSERT_EQ(Run("IGLoadMenu", "LoadScenario"), status::Ok);
+  rig.Frames(1);
+  PdaScreen* pda = PdaScreen::GetInstance();
+  std::vector<uint32_t> ids;
+  for (const KV9MessageInstance& entry : pda->Inbox()) ids.push_back(entry.id);
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1000, 11, 1001, 0, 1002}));
+  EXPECT_EQ(Lines("lbPDASubjects"),
+            (std::vector<std::string>{"Fog expected at dawn", "Airline contract negotiations complete",
+                                      "Gravel delivery delayed", "Airline contracts are now available",
+                                      "Welcome to the airfield"}));
+}
+
 }  // namespace
 }  // namespace ingame
