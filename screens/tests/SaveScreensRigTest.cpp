@@ -25,6 +25,7 @@
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUITextBox.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/tests/ScratchDir.h"
@@ -674,6 +675,52 @@ TEST_F(SaveScreensRig, PreparedTourSaveHoldsItsNoticesAndAPreview) {
             (std::vector<std::string>{"Fog expected at dawn", "Airline contract negotiations complete",
                                       "Gravel delivery delayed", "Airline contracts are now available",
                                       "Welcome to the airfield"}));
+}
+
+// A deleted save whose line is scrolled out of view loses its line too.
+TEST_F(SaveScreensRig, DeleteRemovesALineOutOfView) {
+  ASSERT_EQ(SaveAs("s00"), status::Ok);
+  for (int i = 1; i < 30; ++i) {
+    const std::string name = (i < 10 ? "s0" : "s") + std::to_string(i) + ".kv9";
+    std::filesystem::copy_file(Normal() / "s00.kv9", Normal() / name);
+  }
+  platform::ClearPathCache();
+  ASSERT_EQ(Run("IGLoadMenu", "LoadSaveGames|lbLSaveGames"), status::Ok);
+  auto* list = dynamic_cast<GUIListBox*>(rig.Widget("lbLSaveGames"));
+  ASSERT_LT(list->LinesInView(), 30) << "the last line is out of view";
+  SetName("stLSaveName", "s29");
+  EXPECT_EQ(Run("IGLoadMenu", "DeleteScenario"), kNo);
+  EXPECT_FALSE(std::filesystem::exists(Normal() / "s29.kv9"));
+  EXPECT_EQ(list->GetLineCount(), 29);
+  EXPECT_EQ(list->FindLine("s29"), -1);
+}
+
+// A widget that is missing or of another kind skips its step with one line.
+TEST_F(SaveScreensRig, MissingOrWrongKindWidgetsSkipTheirStep) {
+  ASSERT_EQ(SaveAs("Kept"), status::Ok);
+  struct Case {
+    const char* name;
+    const char* action;
+    const char* command;
+    const char* destroy;  // widget destroyed first, or null
+    const char* line;     // what the debug output names
+  };
+  const Case cases[] = {
+      {"a button named as the list", "IGLoadMenu", "LoadSaveGames|btnLLoad", nullptr, "btnLLoad"},
+      {"a list that does not exist", "LoadMenu", "LoadSaveGames|lbNothing", nullptr, "lbNothing"},
+      {"the name box gone", "SaveDialog", "Save", "tbSSaveName", "tbSSaveName"},
+      {"the delete button gone", "IGLoadMenu", "HandleUpdate", "btnLDelete", "btnLDelete"},
+      {"the hover text gone", "InGameDialog", "MouseOver Save", "sttGDMOverText", "sttGDMOverText"},
+      {"the options' sliders gone", "IGOptionsMenu", "LoadSettings", "grpOSliders", "grpOSliders"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.destroy) ASSERT_TRUE(status::Succeeded(rig.Gui().DestroyEntity(rig.Widget(c.destroy))));
+    platform::ScopedDebugCapture capture;
+    Run(c.action, c.command);
+    EXPECT_TRUE(capture.Contains(c.line)) << capture.Text();
+  }
+  EXPECT_TRUE(std::filesystem::exists(Normal() / "Kept.kv9"));
 }
 
 }  // namespace
