@@ -104,7 +104,7 @@ void ActionIGLoadMenu::SetGameFile(const std::string& name) {
   validSave = headerOk;
   if (!headerOk) gameFile.clear();
   if (kind != savefiles::PreviewKind::kNone)
-    savefiles::ShowPreviewImage(table_, kScreen, kPreview, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    savefiles::ShowPreviewImage(table_, kScreen, kPreview, bytes.data(), static_cast<uint32_t>(bytes.size()), &heldPreview_);
 }
 
 void ActionIGLoadMenu::ClearGameFile() {

@@ -8,6 +8,7 @@
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/SaveGameFiles.h"
 
 class GUIListBox;
 class cCore_GlobalWrapper;
@@ -38,4 +39,5 @@ class ActionIGLoadMenu : public cAction_Base, public Singleton<ActionIGLoadMenu>
   void DeleteScenario();
 
   cKV9_GlobalWrapper* table_ = nullptr;
+  savefiles::HeldPreview heldPreview_;
 };

@@ -95,7 +95,7 @@ void ActionLoadMenu::SetGameFile(const std::string& name) {
   const savefiles::PreviewKind kind = savefiles::ReadPreview(table_, gameType, gameFile, &bytes, &headerOk);
   if (!headerOk) gameFile.clear();
   if (kind != savefiles::PreviewKind::kNone)
-    savefiles::ShowPreviewImage(table_, kScreen, kPreview, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    savefiles::ShowPreviewImage(table_, kScreen, kPreview, bytes.data(), static_cast<uint32_t>(bytes.size()), &heldPreview_);
 }
 
 void ActionLoadMenu::ClearGameFile() {

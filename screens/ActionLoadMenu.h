@@ -7,6 +7,7 @@
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/SaveGameFiles.h"
 
 class GUIListBox;
 class cCore_GlobalWrapper;
@@ -39,4 +40,5 @@ class ActionLoadMenu : public cAction_Base, public Singleton<ActionLoadMenu> {
   void FitScrollBar(GUIListBox* list);
 
   cKV9_GlobalWrapper* table_ = nullptr;
+  savefiles::HeldPreview heldPreview_;
 };

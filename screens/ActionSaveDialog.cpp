@@ -145,7 +145,7 @@ CoreStatus ActionSaveDialog::LoadSaveGames(GUIListBox* list) {
   uint32_t size = 0;
   std::unique_ptr<uint8_t[]> picture(Capture(&size));
   if (picture && size > 0) {
-    savefiles::ShowPreviewImage(table_, kScreen, kPreview, picture.get(), size);
+    savefiles::ShowPreviewImage(table_, kScreen, kPreview, picture.get(), size, &heldPreview_);
     if (auto* preview = screens::FindWidget<GUIStatic>(table_->gui, kPreview, kScreen)) preview->SetVisible(1);
   }
   return result;
@@ -169,7 +169,7 @@ void ActionSaveDialog::SetGameFile(const std::string& name) {
       savefiles::ReadPreview(table_, savefiles::kNormalFolder, gameFile, &bytes, &headerOk);
   if (!headerOk) gameFile.clear();
   if (kind == savefiles::PreviewKind::kNone) return;
-  savefiles::ShowPreviewImage(table_, kScreen, kPreview, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  savefiles::ShowPreviewImage(table_, kScreen, kPreview, bytes.data(), static_cast<uint32_t>(bytes.size()), &heldPreview_);
   if (auto* preview = screens::FindWidget<GUIStatic>(table_->gui, kPreview, kScreen)) preview->SetVisible(1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/SaveGameFiles.h"
 
 class GUIListBox;
 class cCore_GlobalWrapper;
@@ -44,4 +45,5 @@ class ActionSaveDialog : public cAction_Base, public Singleton<ActionSaveDialog>
   uint8_t* Capture(uint32_t* size);
 
   cKV9_GlobalWrapper* table_ = nullptr;
+  savefiles::HeldPreview heldPreview_;
 };

@@ -148,8 +148,25 @@ PreviewKind ReadPreview(cKV9_GlobalWrapper* table, const std::string& gameType, 
   return ReadDefaultPreview(table, bytes) ? PreviewKind::kDefault : PreviewKind::kNone;
 }
 
+HeldPreview::~HeldPreview() {
+  for (C3DImage* image : {original_, previous_, current_}) {
+    if (image) image->Release();
+  }
+}
+
+void HeldPreview::Hold(C3DImage* image, C3DImage* replaced) {
+  if (!original_ && replaced && replaced != previous_ && replaced != current_) {
+    replaced->AddRef();
+    original_ = replaced;
+  }
+  if (image) image->AddRef();
+  if (previous_) previous_->Release();
+  previous_ = current_;
+  current_ = image;
+}
+
 void ShowPreviewImage(cKV9_GlobalWrapper* table, const char* screen, const std::string& widget,
-                      const uint8_t* bytes, uint32_t size) {
+                      const uint8_t* bytes, uint32_t size, HeldPreview* held) {
   if (!table || !bytes || size == 0) return;
   auto* shot = screens::FindWidget<GUIStatic>(table->gui, widget, screen);
   auto* material = shot ? dynamic_cast<C3DMaterialShader*>(shot->GetShader()) : nullptr;
@@ -158,8 +175,10 @@ void ShowPreviewImage(cKV9_GlobalWrapper* table, const char* screen, const std::
   if (!image) return;
   if (status::Failed(image->LoadFromMemory(bytes, size)))
     platform::DebugPrintf("[%s] the preview image of %u bytes cannot be read\n", screen, size);
+  // Held before the layer lets go of it.
+  if (held) held->Hold(image, material->GetLayerImage(0));
   material->SetLayerImage(0, image);
-  image->Release();  // the layer keeps its own reference
+  image->Release();  // the layer and the screen keep their own references
 }
 
 bool DeleteSave(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName) {

@@ -12,6 +12,7 @@
 
 #include "base/Status.h"
 
+class C3DImage;
 class GUIListBox;
 class Panelis;
 class cKV9_GlobalWrapper;
@@ -61,10 +62,33 @@ enum class PreviewKind { kSaved, kDefault, kNone };
 // cannot be read. `headerOk` gets the header check's result.
 PreviewKind ReadPreview(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName,
                         std::vector<uint8_t>* bytes, bool* headerOk);
-// Makes an image of the bytes and puts it on the widget's texture layer 0.
-// Empty bytes leave the widget as it is.
+// The screen's own references to the images its preview widget showed. The
+// widgets share their material shader with every widget of the same shader
+// file, and the renderer's queued draws name the shader's layer images
+// without holding them: an image let go by the layer must outlive the draws
+// already queued. So the screen holds the picture the layer had at first
+// (other widgets of the shader still show it), the current preview and the
+// one before it; older previews are given up as new ones arrive, and all of
+// them when the screen goes.
+class HeldPreview {
+ public:
+  HeldPreview() = default;
+  ~HeldPreview();
+  HeldPreview(const HeldPreview&) = delete;
+  HeldPreview& operator=(const HeldPreview&) = delete;
+  // `image` is about to replace `replaced` on the layer.
+  void Hold(C3DImage* image, C3DImage* replaced);
+
+ private:
+  C3DImage* original_ = nullptr;
+  C3DImage* previous_ = nullptr;
+  C3DImage* current_ = nullptr;
+};
+
+// Makes an image of the bytes, puts it on the widget's texture layer 0 and
+// holds it in `held`. Empty bytes leave the widget as it is.
 void ShowPreviewImage(cKV9_GlobalWrapper* table, const char* screen, const std::string& widget,
-                      const uint8_t* bytes, uint32_t size);
+                      const uint8_t* bytes, uint32_t size, HeldPreview* held);
 
 // Deletes save `fileName` of the folder: false, with nothing deleted, for
 // an unsafe name or folder, a missing file, a directory, or a failed
