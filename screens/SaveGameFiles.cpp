@@ -9,6 +9,7 @@
 #include "engine/files/Serializer.h"
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/C3DImage.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"
 #include "game/KV9GameManager.h"
@@ -178,6 +179,8 @@ void ShowPreviewImage(cKV9_GlobalWrapper* table, const char* screen, const std::
   // Held before the layer lets go of it.
   if (held) held->Hold(image, material->GetLayerImage(0));
   material->SetLayerImage(0, image);
+  // The widget's plane draws with its model's part 0.
+  if (C3DModel* model = shot->GetModel()) model->SetShader(0, shot->GetShader());
   image->Release();  // the layer and the screen keep their own references
 }
 
