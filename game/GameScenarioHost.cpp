@@ -17,12 +17,14 @@
 #include "gui/core/GUIEntity.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/GUIWorld.h"
+#include "simulation/AirportBlob.h"
 #include "simulation/AirportManager.h"
 #include "simulation/AmbientManager.h"
 #include "simulation/ContractManager.h"
 #include "simulation/EventManager.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationWidgets.h"
+#include "simulation/StatBlock.h"
 #include "simulation/StatManager.h"
 
 namespace {
@@ -34,7 +36,8 @@ constexpr const char* kObjectiveScene = "scnObjectiveMenu";
 SaveRecordSlot ClockSlot(cEntity_Simulation* simulation) {
   if (!simulation) return {};
   return {[simulation](SerialBlock* bytes, uint32_t* n) { return simulation->Save(bytes, n); },
-          [simulation](const uint8_t* bytes, uint32_t n) { return simulation->Load(bytes, n); }};
+          [simulation](const uint8_t* bytes, uint32_t n) { return simulation->Load(bytes, n); },
+          {}};
 }
 
 // The path finder answers false, handing out nothing, exactly when it has no
@@ -48,7 +51,8 @@ SaveRecordSlot PathFinderSlot(cPathFinder* finder) {
             *n = 0;
             return true;
           },
-          [finder](const uint8_t* bytes, uint32_t n) { return finder->LoadFromBlob(bytes, n); }};
+          [finder](const uint8_t* bytes, uint32_t n) { return finder->LoadFromBlob(bytes, n); },
+          {}};
 }
 
 template <typename T>
@@ -88,6 +92,27 @@ std::array<SaveRecordSlot, kSaveManagerRecords> GameScenarioHost::SaveRecordSlot
   slots[9] = SlotOf(game_.Live(t->ambientManager));
   slots[10] = SlotOf(game_.Live(t->weatherManager));
   slots[11] = SlotOf(game_.Live(t->eventManager));
+  // The records whose readers can check them on their own, so a bad one is
+  // found before the running game is cleared.
+  slots[0].check = [](const uint8_t* bytes, uint32_t n, std::string* why) {
+    StatBlock block;
+    const char* reason = "";
+    const bool ok = StatBlock::Parse(bytes, n, &block, &reason);
+    if (!ok && why) *why = reason;
+    return ok;
+  };
+  slots[2].check = [](const uint8_t* bytes, uint32_t n, std::string* why) {
+    AirportBlob blob;
+    const char* reason = "";
+    const bool ok = AirportBlob::Parse(bytes, n, &blob, &reason);
+    if (!ok && why) *why = reason;
+    return ok;
+  };
+  if (cEntity_BuildingManager* buildings = game_.Live(t->buildingManager)) {
+    slots[6].check = [buildings](const uint8_t* bytes, uint32_t n, std::string* why) {
+      return buildings->CheckBlob(bytes, n, why);
+    };
+  }
   return slots;
 }
 

@@ -15,14 +15,20 @@
 #include "screens/ActionExitGame.h"
 #include "screens/ActionIGAwards.h"
 #include "screens/ActionIGEventsDlg.h"
+#include "screens/ActionIGLoadMenu.h"
+#include "screens/ActionIGOptionsMenu.h"
 #include "screens/ActionInGame.h"
+#include "screens/ActionInGameDialog.h"
+#include "screens/ActionLoadMenu.h"
 #include "screens/ActionMainMenu.h"
 #include "screens/ActionMiscDialog.h"
 #include "screens/ActionOptionsMenu.h"
 #include "screens/ActionPurchaseLand.h"
+#include "screens/ActionSaveDialog.h"
 #include "screens/ActionStartScenario.h"
 #include "screens/ActionZoningDialog.h"
 #include "screens/BuildMenuScreen.h"
+#include "screens/PdaScreen.h"
 
 namespace {
 
@@ -44,21 +50,21 @@ constexpr ScreenActionRow kRows[] = {
     {"ExitGame", &Make<ActionExitGame>},
     {"BusinessContractProposal", &Make<ActionBusinessContractProposal>},
     {"IGAwards", &Make<ActionIGAwards>},
-    {"IGLoadMenu", nullptr},
+    {"IGLoadMenu", &Make<ActionIGLoadMenu>},
     {"IGObjectInfo", nullptr},
     {"IGTermObjectInfo", nullptr},
-    {"IGOptionsMenu", nullptr},
+    {"IGOptionsMenu", &Make<ActionIGOptionsMenu>},
     {"IGEventsDlg", &Make<ActionIGEventsDlg>},
     {"CreditsMenu", &Make<ActionCreditsMenu>},
     {"InGame", &Make<ActionInGame>},
-    {"InGameDialog", nullptr},
+    {"InGameDialog", &Make<ActionInGameDialog>},
     {"InsideTerminal", nullptr},
-    {"LoadMenu", nullptr},
+    {"LoadMenu", &Make<ActionLoadMenu>},
     {"MainMenu", &Make<ActionMainMenu>},
     {"OptionsMenu", &Make<ActionOptionsMenu>},
-    {"PDA", nullptr},
+    {"PDA", &Make<PdaScreen>},
     {"PurchaseLand", &Make<ActionPurchaseLand>},
-    {"SaveDialog", nullptr},
+    {"SaveDialog", &Make<ActionSaveDialog>},
     {"StartScenario", &Make<ActionStartScenario>},
     {"ZoningDialog", &Make<ActionZoningDialog>},
     {"MiscDialog", &Make<ActionMiscDialog>},

@@ -7,7 +7,9 @@
 # Usage: run_input_script.sh <run tree> <script name> <scratch folder> <check>
 #   check "options-applied": the tour's options were written (snow off);
 #   check "new-game": a new game started before the window was closed, and
-#     F5 in the game view saved "ScreenShot1.bmp" in the resource folder.
+#     F5 in the game view saved "ScreenShot1.bmp" in the resource folder;
+#   check "saves-tour": the tour's save was written and the in-game options
+#     (day and night off) saved.
 # The run must end by itself with status 0: the script's own EXIT or close.
 set -uo pipefail
 tree=$1
@@ -32,6 +34,10 @@ case "$check" in
     echo "$out" | grep -q "\[ActionStartScenario\] a new game started" ||
       { echo "$script: no new game started"; exit 1; }
     [[ -s ScreenShot1.bmp ]] || { echo "$script: F5 saved no ScreenShot1.bmp"; exit 1; } ;;
+  saves-tour)
+    [[ -s Save/Normal/mytour1.kv9 ]] || { echo "$script: the tour's save mytour1.kv9 was not written"; exit 1; }
+    grep -Eiq 'setting[[:space:]]+day.nightcycle[[:space:]]+"false"' KV9.cfg ||
+      { echo "$script: the in-game options were not applied (KV9.cfg)"; exit 1; } ;;
   *) echo "unknown check $check"; exit 1 ;;
 esac
 exit 0

@@ -15,7 +15,8 @@
 SaveRecordSlot SaveRecordSlotOf(cSerialized_Object* object) {
   if (!object) return {};
   return {[object](SerialBlock* bytes, uint32_t* n) { return object->Save(bytes, n); },
-          [object](const uint8_t* bytes, uint32_t n) { return object->LoadFromBlob(bytes, n); }};
+          [object](const uint8_t* bytes, uint32_t n) { return object->LoadFromBlob(bytes, n); },
+          {}};
 }
 
 TerrainParams NewGameTerrainParams(const _LocationRecord& location) {

@@ -16,7 +16,8 @@ bool IsSaveHeader(const uint8_t* bytes, uint32_t n) {
 }
 
 bool IsSafeSaveName(const std::string& name) {
-  if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+  if (name.empty() || name.size() > kMaxSaveNameBytes + 4 || name == "." || name.find("..") != std::string::npos)
+    return false;
   for (char c : name) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) return false;

@@ -24,8 +24,13 @@ inline constexpr uint64_t kMaxSaveFileBytes = uint64_t{256} << 20;
 void MakeSaveHeader(uint8_t out[kSaveHeaderBytes]);
 bool IsSaveHeader(const uint8_t* bytes, uint32_t n);
 
+// The longest save name a player can give, without its ".kv9".
+inline constexpr size_t kMaxSaveNameBytes = 64;
+
 // A save name as callers give it ("autosave.kv9"): not empty, no folder
-// separators, no "..", no ':' and no control characters.
+// separators, no "..", no ':' and no control characters, and at most
+// kMaxSaveNameBytes plus room for the extension, so that no name read from
+// an event or a list line can become a path outside the save folder.
 bool IsSafeSaveName(const std::string& name);
 
 class SaveFileImage {

@@ -21,6 +21,9 @@
 struct SaveRecordSlot {
   std::function<bool(SerialBlock*, uint32_t*)> save;
   std::function<bool(const uint8_t*, uint32_t)> load;
+  // Checks a record without changing anything (null: the record has no
+  // check of its own); false with the reason.
+  std::function<bool(const uint8_t*, uint32_t, std::string*)> check;
 };
 
 // The slot of an object saved through the shared mix-in.

@@ -86,6 +86,19 @@ bool cKV9_GameScenario::CheckSaveImage(const SaveFileImage& image, ScenarioRecor
                     " bytes, not " + std::to_string(kWeatherRecordBytes);
     return false;
   }
+  if (host_) {
+    const auto slots = host_->SaveRecordSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const int number = static_cast<int>(i) + 4;
+      // An empty record is what a manager with nothing to keep writes.
+      if (!slots[i].check || image.RecordSize(number) == 0) continue;
+      std::string reason;
+      if (!slots[i].check(image.Record(number), image.RecordSize(number), &reason)) {
+        if (why) *why = "record " + std::to_string(number) + " is bad: " + reason;
+        return false;
+      }
+    }
+  }
   if (record) *record = std::move(decoded);
   return true;
 }

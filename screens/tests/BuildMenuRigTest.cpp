@@ -153,6 +153,9 @@ TEST_F(BuildMenuRig, ATerminalIsDemolishedOnlyThroughTheDialog) {
   EXPECT_EQ(terminal->GetType()->GetName(), "Terminal");
   EXPECT_LT(Cash(), cash);
   rig.Key(DIK_ESCAPE);
+  // Escape on an empty hand opens the game menu, which would cover the
+  // demolish dialog: it is closed again.
+  if (rig.Visible("scnGameDialog")) rig.Widget("scnGameDialog")->OnMessage(0, 31, 0);
   rig.Key(DIK_B);  // the panel slides out of the way
   rig.Frames(90);
   rig.Key(DIK_DELETE);
@@ -184,6 +187,9 @@ TEST_F(BuildMenuRig, TheHighlightFollowsThePointerAndARightClickSelects) {
   ASSERT_TRUE(rig.ClickCell(kTerminalX, kTerminalY));
   rig.Key(DIK_ESCAPE);
   ASSERT_EQ(InHand(), "");
+  // Escape on an empty hand opens the game menu, which would cover the
+  // cells: it is closed again.
+  if (rig.Visible("scnGameDialog")) rig.Widget("scnGameDialog")->OnMessage(0, 31, 0);
   int sx = 0, sy = 0;
   ASSERT_TRUE(rig.PointOfCell(kRoadX1, kRoadY, &sx, &sy));
   rig.MoveTo(sx, sy);

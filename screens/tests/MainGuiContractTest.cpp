@@ -181,6 +181,23 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"btnIGAPApply", B, "scnIGEventsDlg"},
       // Console.
       {"scnConsole", S, "TheWorld"}, {"tbConsole", TB, "scnConsole"},
+      // Game menu, save, overwrite, in-game load and options, PDA.
+      {"scnGameDialog", S, "TheWorld"}, {"sttGDMOverText", T, "scnGameDialog"},
+      {"btnGDMSave", B, "scnGameDialog"}, {"btnGDMLoad", B, "scnGameDialog"},
+      {"btnGDMOptions", B, "scnGameDialog"}, {"btnGDMQuit", B, "scnGameDialog"},
+      {"scnSave", S, "TheWorld"}, {"lbSSaveGames", GUIKIND_LISTBOX, "scnSave"},
+      {"tbSSaveName", GUIKIND_TEXTBOX, "scnSave"}, {"btnSDelete", B, "scnSave"}, {"stcSScreenshot", ST, "scnSave"},
+      {"btnSSave", B, "scnSave"}, {"scnOverwriteDialog", S, "TheWorld"}, {"btnODYes", B, "scnOverwriteDialog"},
+      {"btnODNo", B, "scnOverwriteDialog"}, {"scnIGLoad", S, "TheWorld"},
+      {"lbLSaveGames", GUIKIND_LISTBOX, "scnIGLoad"}, {"stLSaveName", GUIKIND_TEXTBOX, "scnIGLoad"},
+      {"btnLLoad", B, "scnIGLoad"}, {"btnLDelete", B, "scnIGLoad"}, {"stcLScreenshot", ST, "scnIGLoad"},
+      {"scnIGOptions", S, "TheWorld"}, {"chkOHelp", GUIKIND_CHECKBOX, "scnIGOptions"},
+      {"chkODayNight", GUIKIND_CHECKBOX, "scnIGOptions"}, {"grpOSliders", GUIKIND_GROUP, "scnIGOptions"},
+      {"sbOMusicVolume", SB, "grpOSliders"}, {"sbOSoundVolume", SB, "grpOSliders"},
+      {"btnOAccept", B, "scnIGOptions"}, {"scnPDA", S, "TheWorld"},
+      {"lbPDASubjects", GUIKIND_LISTBOX, "scnPDA"}, {"mltbPDABody", GUIKIND_MLTEXTBOX, "scnPDA"},
+      {"btnPDAUp", B, "scnPDA"}, {"btnPDADown", B, "scnPDA"}, {"btnPDADelete", B, "scnPDA"},
+      {"btnPDADeleteAll", B, "scnPDA"}, {"sttIGPDAMessage", T, nullptr}, {"btnBMMessages", B, nullptr},
   };
   CheckWidgets(fe, widgets, sizeof(widgets) / sizeof(widgets[0]));
   for (const char* hidden :
@@ -188,6 +205,9 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
         "scnOccupiedDialog", "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnZoningDialog",
         "scnControlTowerDialog", "scnContractorDissatisfied", "scnHelp", "scnMap", "scnObjectiveMenu",
         "scnRequirementsDlg", "scnIGEventsDlg", "scnConsole"})
+    EXPECT_FALSE(fe.Visible(hidden)) << hidden;
+  for (const char* hidden : {"scnGameDialog", "scnSave", "scnOverwriteDialog", "scnIGLoad", "scnIGOptions", "scnPDA",
+                             "sttIGPDAMessage"})
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
   // The panel starts outside the screen, at the right edge.
   EXPECT_FLOAT_EQ(fe.rig.gui.FindEntity("scnBuildMenu")->GetPositionX(), 20.0f);

@@ -75,6 +75,10 @@ bool BuildImageFromDescription(const std::string& text, ImagePicture* picture, s
       out.width = a;
       out.height = b;
       out.pixels.assign(size_t(a) * b, 0);
+    } else if (word == "format") {
+      if (w.size() != 2 || w[1] != "dxt1" || out.width % 4 != 0 || out.height % 4 != 0)
+        return fail("format takes dxt1, for a size of multiples of 4");
+      out.dxt1 = true;
     } else if (word == "fill") {
       if (w.size() != 2 || !ParseColour(w[1], &colour)) return fail("fill needs one AARRGGBB colour");
       std::fill(out.pixels.begin(), out.pixels.end(), colour);

@@ -19,6 +19,8 @@
 //                                   together by up to amount (0..255), from
 //                                   the lattice noise at seed + pixel index
 //   key <character> <colour>        a palette character for pixel rows
+//   format dxt1                     a ".dds" output is DXT1-compressed
+//                                   (width and height multiples of 4)
 //   rows <x> <y>                    the lines up to "end" are pixel rows
 //                                   from (x, y) down, one palette character
 //                                   a pixel; they are clipped
@@ -32,6 +34,7 @@ struct ImagePicture {
   uint32_t width = 0;
   uint32_t height = 0;
   std::vector<uint32_t> pixels;  // A8R8G8B8, top row first
+  bool dxt1 = false;             // a ".dds" output is DXT1, else 32-bit
 };
 
 // Fills `picture` from `text`; on failure returns false with "line N: reason".

@@ -11,6 +11,8 @@
 
 #include "base/StringUtil.h"
 #include "platform/graphics/DdsFile.h"
+#include "platform/graphics/Dxt1.h"
+#include "platform/graphics/GfxConstants.h"
 #include "tools/common/DescriptionTool.h"
 #include "tools/imagetool/ImageDescription.h"
 #include "tools/imagetool/JpegWriter.h"
@@ -42,6 +44,30 @@ std::vector<uint8_t> EncodeDds32(const ImagePicture& picture) {
   return out;
 }
 
+// One level of 4x4 blocks, 8 bytes each, rows of blocks top first.
+std::vector<uint8_t> EncodeDdsDxt1(const ImagePicture& picture) {
+  platform::gfx::DdsImage image;
+  image.format = platform::gfx::D3DFMT_DXT1;
+  image.width = picture.width;
+  image.height = picture.height;
+  std::vector<uint8_t> level;
+  level.reserve(size_t(picture.width / 4) * (picture.height / 4) * 8);
+  for (uint32_t by = 0; by < picture.height; by += 4) {
+    for (uint32_t bx = 0; bx < picture.width; bx += 4) {
+      uint32_t pixels[16];
+      for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x) pixels[y * 4 + x] = picture.pixels[size_t(by + y) * picture.width + bx + x];
+      uint8_t block[8];
+      platform::gfx::EncodeDxt1Block(pixels, block);
+      level.insert(level.end(), block, block + 8);
+    }
+  }
+  image.levels.push_back(std::move(level));
+  std::vector<uint8_t> out;
+  if (!platform::gfx::WriteDds(image, &out)) out.clear();
+  return out;
+}
+
 // Descriptions are a few lines of text; anything larger is not one.
 constexpr uint64_t kMaxDescriptionBytes = 16u << 20;
 constexpr int kJpegQuality = 95;
@@ -57,6 +83,7 @@ const char kUsage[] =
     "  gradient horizontal|vertical <c> <c>  linear in every channel\n"
     "  rect <x> <y> <width> <height> <c>     filled, clipped\n"
     "  key <char> <colour>                   palette character\n"
+    "  format dxt1                           a .dds output in DXT1 (sides multiples of 4)\n"
     "  rows <x> <y>                          pixel rows of palette characters up to 'end'\n";
 
 }  // namespace
@@ -79,7 +106,8 @@ int main(int argc, char** argv) {
           }
           return true;
         }
-        *bytes = EndsWithDds(output.c_str()) ? EncodeDds32(picture) : EncodeTga32(picture);
+        if (EndsWithDds(output.c_str())) *bytes = picture.dxt1 ? EncodeDdsDxt1(picture) : EncodeDds32(picture);
+        else *bytes = EncodeTga32(picture);
         return true;
       });
 }

@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "base/StringUtil.h"
+#include "engine/entity/ActionFactory.h"
+#include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"
 #include "game/GameKV9.h"
 #include "game/Skyvane.h"
@@ -11,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/graphics/GfxFactory.h"
+#include "simulation/ActionPDA.h"
 
 PreparedSaves::PreparedSaves(std::string runTree) : program_(std::move(runTree)) {}
 
@@ -41,7 +44,7 @@ void PreparedSaves::SetSaveDirectory(const std::string& folder) {
   if (program_.Application()) program_.Application()->GetGameManager().SetSaveDirectory(folder);
 }
 
-bool PreparedSaves::SaveNewGame(const std::string& location, const std::string& saveName) {
+bool PreparedSaves::SaveNewGame(const std::string& location, const std::string& saveName, bool withMessages) {
   cKV9_GameScenario* scenario = Scenario();
   if (!scenario || !Table()->game) return Fail("the game is not started");
   const _LocationRecord* chosen = nullptr;
@@ -55,9 +58,43 @@ bool PreparedSaves::SaveNewGame(const std::string& location, const std::string& 
     return Fail("the location \"" + location + "\" cannot be chosen");
   if (status::Failed(Table()->game->StartNewGame(""))) return Fail("the new game on " + chosen->name + " did not start");
   worldBuilt_ = true;
+  if (withMessages && !PostTourMessages()) return Fail("no PDA to hold the messages of " + saveName);
+  TakePreview();
   if (status::Failed(scenario->SaveGame(saveName)))
     return Fail("the game could not be saved as " + scenario->SavePath(saveName));
   return true;
+}
+
+bool PreparedSaves::PostTourMessages() {
+  cAction_Factory* factory = Table() ? Table()->actionFactory : nullptr;
+  auto* pda = factory ? dynamic_cast<ActionPDA*>(factory->GetAction("PDA")) : nullptr;
+  if (!pda) return false;
+  struct Notice {
+    const char* subject;
+    const char* body;
+  };
+  static constexpr Notice kNotices[] = {
+      {"Welcome to the airfield", "The runway is yours. Build a terminal and the first airlines will call."},
+      {"Gravel delivery delayed", "The quarry reports a week's delay on runway gravel. Prices hold."},
+      {"Fog expected at dawn", "Low visibility tomorrow morning; arrivals may be held."},
+  };
+  pda->PostMessage(pda->AddMessage(kNotices[0].subject, kNotices[0].body));
+  pda->PostMessage(0);  // airline contracts are available
+  pda->PostMessage(pda->AddMessage(kNotices[1].subject, kNotices[1].body));
+  pda->PostMessage(11);  // an airline negotiation is complete
+  pda->PostMessage(pda->AddMessage(kNotices[2].subject, kNotices[2].body));
+  factory->ReleaseAction(pda);
+  return true;
+}
+
+void PreparedSaves::TakePreview() {
+  Core3D* renderer = Table() ? Table()->graphics : nullptr;
+  if (!renderer || !Scenario()) return;
+  renderer->RenderFrame();
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (renderer->CaptureScreen(&data, &size) && data) Scenario()->SetScenarioBlob(data, size);
+  delete[] data;
 }
 
 bool PreparedSaves::SaveNewGameInto(const std::string& location, const std::string& saveName,

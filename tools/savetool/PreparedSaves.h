@@ -25,9 +25,11 @@ class PreparedSaves {
   // "data/Save/"). Call after Start.
   void SetSaveDirectory(const std::string& folder);
   // A new game on the location of that name (any letter case), built and
-  // saved as `saveName` (".kv9" supplied by the caller). The world built
-  // before is cleared first. False with Failure() set.
-  bool SaveNewGame(const std::string& location, const std::string& saveName);
+  // saved as `saveName` (".kv9" supplied by the caller) with a picture of it
+  // as the preview. The world built before is cleared first. With
+  // `withMessages` the PDA holds a few posted notices when it is saved,
+  // run-time ones and built-in ones. False with Failure() set.
+  bool SaveNewGame(const std::string& location, const std::string& saveName, bool withMessages = false);
   // As SaveNewGame, then the save moved into `folder` (a real path), as a
   // scenario's save the campaign screen loads from its folder.
   bool SaveNewGameInto(const std::string& location, const std::string& saveName, const std::string& folder);
@@ -41,6 +43,10 @@ class PreparedSaves {
 
  private:
   bool Fail(const std::string& why);
+  // Posts the tour's notices through the PDA; false when there is none.
+  bool PostTourMessages();
+  // Renders a frame and hands its capture to the scenario as the preview.
+  void TakePreview();
 
   RunTreeProgram program_;
   bool worldBuilt_ = false;

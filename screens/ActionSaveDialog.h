@@ -1,0 +1,49 @@
+#pragma once
+// The save dialog ("SaveDialog"): lists the saves in "lbSSaveGames",
+// proposes a name in "tbSSaveName", cleans the typed name, asks through
+// "scnOverwriteDialog" before an existing save is replaced, takes a fresh
+// picture of the game as the preview and hands the save to the scenario.
+#include <cstdint>
+#include <string>
+
+#include "engine/entity/ActionBase.h"
+#include "engine/entity/Singleton.h"
+#include "screens/SaveGameFiles.h"
+
+class GUIListBox;
+class cCore_GlobalWrapper;
+class cKV9_GlobalWrapper;
+
+class ActionSaveDialog : public cAction_Base, public Singleton<ActionSaveDialog> {
+ public:
+  explicit ActionSaveDialog(cCore_GlobalWrapper* table);
+
+  CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
+  // saveName and gameFile empty, gameType "Normal\".
+  void Reset() override;
+
+  // Writes the game under saveName (set by "Save"): hides the dialog, takes
+  // the preview, saves. A failed save shows the dialog again.
+  virtual CoreStatus SaveFile();
+  // Lists the saves, selects none and shows a live picture of the game.
+  virtual CoreStatus LoadSaveGames(GUIListBox* list);
+  virtual void SetGameFile(const std::string& name);
+  virtual void ClearGameFile();
+  // Delete is enabled when the name box names the selected line.
+  virtual void HandleUpdate();
+
+  std::string saveName;
+  std::string gameType = "Normal\\";
+  std::string gameFile;
+
+ private:
+  CoreStatus Save();
+  void DeleteScenario();
+  void PutDefaultName();
+  // Hides the cursor, draws a frame, captures the screen and draws again
+  // with the cursor back; the capture's bytes (delete[]) or null.
+  uint8_t* Capture(uint32_t* size);
+
+  cKV9_GlobalWrapper* table_ = nullptr;
+  savefiles::HeldPreview heldPreview_;
+};
