@@ -7,10 +7,14 @@
 #include "screens/ActionChooseLocationMenu.h"
 #include "screens/ActionCreditsMenu.h"
 #include "screens/ActionExitGame.h"
+#include "screens/ActionIGObjectInfo.h"
+#include "screens/ActionIGTermObjectInfo.h"
+#include "screens/ActionInsideTerminal.h"
 #include "screens/ActionMainMenu.h"
 #include "screens/ActionOptionsMenu.h"
 #include "screens/ActionStartScenario.h"
 #include "screens/BuildMenuScreen.h"
+#include "screens/KV9ImageList.h"
 
 namespace {
 
@@ -33,14 +37,14 @@ constexpr ScreenActionRow kRows[] = {
     {"BusinessContractProposal", nullptr},
     {"IGAwards", nullptr},
     {"IGLoadMenu", nullptr},
-    {"IGObjectInfo", nullptr},
-    {"IGTermObjectInfo", nullptr},
+    {"IGObjectInfo", &Make<ActionIGObjectInfo>},
+    {"IGTermObjectInfo", &Make<ActionIGTermObjectInfo>},
     {"IGOptionsMenu", nullptr},
     {"IGEventsDlg", nullptr},
     {"CreditsMenu", &Make<ActionCreditsMenu>},
     {"InGame", nullptr},
     {"InGameDialog", nullptr},
-    {"InsideTerminal", nullptr},
+    {"InsideTerminal", &Make<ActionInsideTerminal>},
     {"LoadMenu", nullptr},
     {"MainMenu", &Make<ActionMainMenu>},
     {"OptionsMenu", &Make<ActionOptionsMenu>},
@@ -52,7 +56,22 @@ constexpr ScreenActionRow kRows[] = {
     {"MiscDialog", nullptr},
 };
 
+template <typename Spawn>
+cSpawn_Base* MakeSpawn() {
+  return new (std::nothrow) Spawn();
+}
+
+// The spawns of the widget classes the screens own.
+constexpr GameSpawnRow kSpawnRows[] = {
+    {cKV9ImageList::kSpawnName, &MakeSpawn<SpawnImageList>},
+};
+
 }  // namespace
+
+const GameSpawnRow* GetScreenSpawnRows(size_t* count) {
+  if (count) *count = sizeof(kSpawnRows) / sizeof(kSpawnRows[0]);
+  return kSpawnRows;
+}
 
 const ScreenActionRow* GetScreenActionRows(size_t* count) {
   if (count) *count = sizeof(kRows) / sizeof(kRows[0]);
@@ -63,4 +82,7 @@ void InstallScreenActions() {
   size_t count = 0;
   const ScreenActionRow* rows = GetScreenActionRows(&count);
   cKV9_ActionManager::SetScreenActions(rows, count);
+  size_t spawns = 0;
+  const GameSpawnRow* spawnRows = GetScreenSpawnRows(&spawns);
+  cKV9_ActionManager::SetScreenSpawns(spawnRows, spawns);
 }
