@@ -9,6 +9,7 @@
 #include "construction/TerminalInstance.h"
 #include "construction/TerminalItem.h"
 #include "engine/entity/EntityManager.h"
+#include "engine/math/CameraView.h"
 #include "engine/services/C3DModel.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"
@@ -16,7 +17,6 @@
 #include "gui/core/GUIButton.h"
 #include "gui/core/GUIScene.h"
 #include "gui/core/GUIStatic.h"
-#include "gui/core/GUIWorld.h"
 #include "gui/core/WidgetMessages.h"
 #include "screens/ActionInsideTerminal.h"
 #include "screens/ScreenWidgets.h"
@@ -312,20 +312,22 @@ bool ActionInsideTerminal::DropPieceAtCursor() {
   GUIEntity* drag = SceneChild("stcDrag");
   Panelis* gui = table_ ? table_->gui : nullptr;
   GUIScene* scene = Scene();
-  GUIWorld* world = gui ? gui->GetWorld() : nullptr;
+  CameraView* view = gui ? gui->GetCamera() : nullptr;
   const platform::RECT* client = gui ? gui->GetWrapperBlockRef() : nullptr;
-  if (!drag || !drag->IsVisible() || !scene || !world || !client) return false;
+  if (!drag || !drag->IsVisible() || !scene || !view || !client) return false;
   const float width = static_cast<float>(client->right - client->left);
   const float height = static_cast<float>(client->bottom - client->top);
   if (width <= 0.0f || height <= 0.0f) return false;
-  // The pointer in the GUI world's units (its top-left the origin), then
-  // in the scene's.
-  const float wx = static_cast<float>(gui->GetCursorX()) / width * world->GetWidth();
-  const float wy = -static_cast<float>(gui->GetCursorY()) / height * world->GetHeight();
-  const JMatrix* sceneAt = scene->GetWorldMatrixPtr();
-  const JMatrix* worldAt = world->GetWorldMatrixPtr();
-  const float px = wx - (sceneAt->m[3][0] - worldAt->m[3][0]);
-  const float py = wy - (sceneAt->m[3][1] - worldAt->m[3][1]);
+  // The pointer on the GUI's view, as its orthographic pick reads it, then
+  // in the scene's units.
+  const float viewW = 2.0f * std::tan(view->fieldOfView / 2.0f) * view->focalDistance;
+  const float viewH = height / width * viewW;
+  float px = static_cast<float>(gui->GetCursorX()) * viewW / width - viewW / 2.0f;
+  float py = viewH / 2.0f - static_cast<float>(gui->GetCursorY()) * viewH / height;
+  for (GUIEntity* up = scene; up; up = up->GetParent()) {
+    px -= up->GetPositionX();
+    py -= up->GetPositionY();
+  }
   int x = 0;
   int y = 0;
   if (!CellNearPoint(px, py, &x, &y)) return false;

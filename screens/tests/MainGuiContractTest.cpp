@@ -121,7 +121,7 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
   EXPECT_EQ(languages.GetStackDepth(), depthBefore);
 
   constexpr int32_t S = GUIKIND_SCENE, B = GUIKIND_BUTTON, ST = GUIKIND_STATIC, T = GUIKIND_STATICTEXT,
-                    SB = GUIKIND_SCROLLBAR;
+                    SB = GUIKIND_SCROLLBAR, L = GUIKIND_LISTBOX, TB = GUIKIND_TEXTBOX, SL = GUIKIND_SLIDER;
   const Widget widgets[] = {
       // Loading, the in-game bar's scene and the land purchase's.
       {"scnLoading", S, "TheWorld"}, {"sttLoadingButton", ST, "scnLoading"}, {"scnInGame", S, "TheWorld"},
@@ -139,9 +139,57 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       // Demolish dialog.
       {"scnDemolishDlg", S, "TheWorld"}, {"btnDDAccept", B, "scnDemolishDlg"},
       {"btnDDCancel", B, "scnDemolishDlg"},
+      // Object panel, its sub-panels and their dropdowns.
+      {"scnObjectProperties", S, "TheWorld"}, {"stOPName", T, "scnObjectProperties"},
+      {"stOPBuildDate", T, "scnObjectProperties"}, {"stOPBuildDateData", T, "scnObjectProperties"},
+      {"stOPOriginalCostData", T, "scnObjectProperties"}, {"stOPUsageChargeData", T, "scnObjectProperties"},
+      {"stOPConditionData", T, "scnObjectProperties"}, {"scnOPStaffing", S, "scnObjectProperties"},
+      {"sldOPStaSlider", SL, "scnOPStaffing"}, {"scnOPStorage", S, "scnObjectProperties"},
+      {"stcOPStoCapacityData", T, "scnOPStorage"}, {"scnOPStoDropdown", S, "scnOPStorage"},
+      {"lbOPStoDDList", L, "scnOPStoDropdown"}, {"stcOPStoSelection", TB, "scnOPStorage"},
+      {"stcOPStoLogo", ST, "scnOPStorage"}, {"scnOPTurnaround", S, "scnObjectProperties"},
+      {"scnOPTDropdown", S, "scnOPTurnaround"}, {"lbOPTDDList", L, "scnOPTDropdown"},
+      {"stcOPTSelection", TB, "scnOPTurnaround"}, {"stcOPTStars", T, "scnOPTurnaround"},
+      {"stcOPTCharges", T, "scnOPTurnaround"}, {"stcOPTAffect", T, "scnOPTurnaround"},
+      {"scnOPTurnaround2", S, "scnObjectProperties"}, {"scnOPT2Dropdown", S, "scnOPTurnaround2"},
+      {"lbOPT2DDList", L, "scnOPT2Dropdown"}, {"stcOPT2Selection", TB, "scnOPTurnaround2"},
+      {"stcOPT2Logo", ST, "scnOPTurnaround2"}, {"scnOPPostOffice", S, "scnObjectProperties"},
+      {"scnOPPODropdown", S, "scnOPPostOffice"}, {"lbOPPODDList", L, "scnOPPODropdown"},
+      {"stcOPPOSelection", TB, "scnOPPostOffice"}, {"stcOPPOLogo", ST, "scnOPPostOffice"},
+      {"scnOPMaintain", S, "scnObjectProperties"}, {"scnOPMDropdown", S, "scnOPMaintain"},
+      {"lbOPMDDList", L, "scnOPMDropdown"}, {"stcOPMSelection", TB, "scnOPMaintain"},
+      {"stcOPMStars", T, "scnOPMaintain"}, {"stcOPMCharges", T, "scnOPMaintain"},
+      {"stcOPMAffect", T, "scnOPMaintain"}, {"scnOPMaintain2", S, "scnObjectProperties"},
+      {"scnOPM2Dropdown", S, "scnOPMaintain2"}, {"lbOPM2DDList", L, "scnOPM2Dropdown"},
+      {"stcOPM2Selection", TB, "scnOPMaintain2"}, {"stcOPM2Logo", ST, "scnOPMaintain2"},
+      {"scnOPHotelGasRetail", S, "scnObjectProperties"}, {"stOPHGRContractDateData", T, "scnOPHotelGasRetail"},
+      {"stOPHGRRentData", T, "scnOPHotelGasRetail"}, {"stOPHGRAttitudeData", T, "scnOPHotelGasRetail"},
+      // Terminal editor and its read-outs.
+      {"scnTerminal", S, "TheWorld"}, {"btnTermCheckin", B, "scnTerminal"}, {"btnTermBaggage", B, "scnTerminal"},
+      {"btnTermPublic", B, "scnTerminal"}, {"btnTermSecurity", B, "scnTerminal"},
+      {"btnTermRetail", B, "scnTerminal"}, {"btnTermItem0", B, "scnTerminal"}, {"btnTermItem1", B, "scnTerminal"},
+      {"btnTermItem2", B, "scnTerminal"}, {"btnTermItem3", B, "scnTerminal"}, {"btnTermItem4", B, "scnTerminal"},
+      {"stcDrag", ST, "scnTerminal"}, {"btnTermQueueDown", B, "scnTerminal"}, {"btnTermQueueUp", B, "scnTerminal"},
+      {"tbTermTooltips", TB, "scnTerminal"}, {"stTermName", T, "scnTerminal"},
+      {"stTermInfoHeading0", T, "scnTerminal"}, {"stTermInfoData0", T, "scnTerminal"},
+      {"stTermInfoData1", T, "scnTerminal"}, {"stTermInfoData2", T, "scnTerminal"},
+      {"stTermInfoData3", T, "scnTerminal"}, {"stTermInfoData4", T, "scnTerminal"},
+      {"stTermInfoData5", T, "scnTerminal"}, {"stTermInfoData6", T, "scnTerminal"},
+      {"stTermInfoData7", T, "scnTerminal"}, {"stTermInfoData8", T, "scnTerminal"},
+      {"stTermInfoData9", T, "scnTerminal"},
+      // Terminal object panel.
+      {"scnTermObjectProperties", S, "TheWorld"}, {"stTOPName", T, "scnTermObjectProperties"},
+      {"stTOPBuildDateData", T, "scnTermObjectProperties"}, {"stTOPOriginalCostData", T, "scnTermObjectProperties"},
+      {"stTOPUsageChargeData", T, "scnTermObjectProperties"}, {"scnTOPCheckin", S, "scnTermObjectProperties"},
+      {"scnTOPCDropdown", S, "scnTOPCheckin"}, {"lbTOPCDDList", L, "scnTOPCDropdown"},
+      {"stcTOPCSelection", TB, "scnTOPCheckin"}, {"stcTOPCLogo", ST, "scnTOPCheckin"},
+      {"stcTOPCDDBackground", ST, "scnTOPCDropdown"},
   };
   CheckWidgets(fe, widgets, sizeof(widgets) / sizeof(widgets[0]));
-  for (const char* hidden : {"scnLoading", "scnPurchaseLand", "scnDemolishDlg", "stcBMHighlight"})
+  for (const char* hidden : {"scnLoading", "scnPurchaseLand", "scnDemolishDlg", "stcBMHighlight",
+                             "scnObjectProperties", "scnTerminal", "scnTermObjectProperties", "scnOPStaffing",
+                             "scnOPStorage", "scnOPTurnaround", "scnOPTurnaround2", "scnOPPostOffice", "scnOPMaintain",
+                             "scnOPMaintain2", "scnOPHotelGasRetail", "scnTOPCheckin", "stcDrag"})
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
   // The panel starts outside the screen, at the right edge.
   EXPECT_FLOAT_EQ(fe.rig.gui.FindEntity("scnBuildMenu")->GetPositionX(), 20.0f);
