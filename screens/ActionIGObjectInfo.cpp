@@ -109,8 +109,7 @@ BOInstance* ActionIGObjectInfo::SelectedBuilding() {
   BOInstance* building = plot ? plot->selectedBuilding : nullptr;
   if (!building || !buildings) return nullptr;
   // Only a building still on the map is read.
-  const auto& placed = buildings->placed;
-  if (std::find(placed.begin(), placed.end(), building) == placed.end()) return nullptr;
+  if (!screens::IsPlacedBuilding(buildings, building)) return nullptr;
   return building->GetType() ? building : nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "gui/core/GUITextBox.h"
 #include "gui/core/Widget.h"
 #include "screens/ActionIGTermObjectInfo.h"
+#include "screens/PanelText.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/AirportManager.h"
@@ -61,8 +62,7 @@ TerminalInstance* ActionInsideTerminal::GetTerminal() {
   cEntity_BuildingManager* buildings = table_ ? table_->buildingManager : nullptr;
   BOInstance* building = plot ? plot->selectedBuilding : nullptr;
   if (!building || !buildings) return nullptr;
-  const auto& placed = buildings->placed;
-  if (std::find(placed.begin(), placed.end(), building) == placed.end()) return nullptr;
+  if (!screens::IsPlacedBuilding(buildings, building)) return nullptr;
   return dynamic_cast<TerminalInstance*>(building);
 }
 

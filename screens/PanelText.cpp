@@ -1,9 +1,11 @@
 #include "screens/PanelText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "base/StringUtil.h"
+#include "construction/BuildingManager.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/GUITextBox.h"
 #include "screens/ScreenWidgets.h"
@@ -25,6 +27,14 @@ std::string PanelMoney(double amount) {
   std::snprintf(text, sizeof text, "$%lld.%02lld M", static_cast<long long>(n / 1000000),
                 static_cast<long long>(hundredths < 0 ? -hundredths : hundredths));
   return text;
+}
+
+bool IsPlacedBuilding(const cEntity_BuildingManager* buildings, const BOInstance* building) {
+  if (!buildings || !building) return false;
+  for (const auto* list : {&buildings->placed, &buildings->statusGroups[cEntity_BuildingManager::kIcon_Construction]}) {
+    if (std::find(list->begin(), list->end(), building) != list->end()) return true;
+  }
+  return false;
 }
 
 uint32_t DaysLeft(uint32_t hours) { return hours / 24 + (hours % 24 ? 1 : 0); }

@@ -8,6 +8,8 @@
 
 class cAirlineContract;
 class cContract;
+class BOInstance;
+class cEntity_BuildingManager;
 class cEntity_ContractManager;
 class GUIEntity;
 
@@ -24,6 +26,10 @@ uint32_t DaysLeft(uint32_t hours);
 // Sets the text of a static text or a text box below `parent` (the update
 // flag set); a missing or wrong-kind widget is reported and skipped.
 void SetPanelText(GUIEntity* parent, const std::string& widget, const std::string& text, const char* screen);
+
+// True while the building stands on the map, finished or under
+// construction; a pointer kept across its demolition is only compared.
+bool IsPlacedBuilding(const cEntity_BuildingManager* buildings, const BOInstance* building);
 
 // Active airline contracts in list order, then offered ones.
 std::vector<cAirlineContract*> DedicableAirlines(const cEntity_ContractManager* contracts);
