@@ -262,8 +262,8 @@ void ActionInsideTerminal::RestoreHeldPiece() {
   if (!terminal) return;
   for (const TerminalItemNode& node : terminal->items) {
     if (static_cast<int>(node.x) == x && static_cast<int>(node.y) == y && node.item) {
+      // The button takes the name of the cell's marker, replacing it.
       AddPieceButton(node);
-      HideAvailableCell(x, y);
       return;
     }
   }
