@@ -54,7 +54,11 @@ TEST_F(ArcadeRig, TheMazeIsSymmetricClosedAndFullOfBagsOutsideThePen) {
   for (uint32_t seed : {1u, 44u, 2026u}) {
     SCOPED_TRACE(seed);
     platform::SRand(seed);
+    // Directions left from an earlier game do not carry over.
+    editor->botDirections[5][1] = true;
     editor->StartArcade();
+    for (const auto& bot : editor->botDirections)
+      for (bool direction : bot) EXPECT_FALSE(direction);
     ASSERT_NE(Scene(), nullptr);
     int sx = -1;
     int sy = -1;

@@ -10,6 +10,7 @@
 #include "construction/Facilities.h"
 #include "construction/OID.h"
 #include "gui/core/GUISlider.h"
+#include "platform/DebugOutput.h"
 #include "screens/ActionIGObjectInfo.h"
 #include "screens/PanelText.h"
 #include "screens/ScreenCommand.h"
@@ -138,6 +139,20 @@ TEST_F(ObjectPanelRig, ShowWithoutAPlacedBuildingIsRefused) {
   EXPECT_EQ(Run("Show"), kNotHandled);
   EXPECT_FLOAT_EQ(PanelY(), kPanelY);
   rig.Plot()->selectedBuilding = nullptr;
+}
+
+// A widget missing from the scene skips its own step, with one debug line;
+// the others are still written.
+TEST_F(ObjectPanelRig, AMissingWidgetSkipsItsStepOnly) {
+  BOInstance* admin = Place(kClass_Admin, "Admin", 1, 2, 2);
+  ASSERT_NE(admin, nullptr);
+  GUIEntity* panel = rig.Widget("scnObjectProperties");
+  panel->DestroyChild(panel->FindChild("stOPName"));
+  platform::ScopedDebugCapture capture;
+  Select(admin, "scnObjectProperties");
+  EXPECT_TRUE(capture.Contains("stOPName")) << capture.Text();
+  EXPECT_EQ(rig.Text("stOPConditionData"), "100%");
+  EXPECT_FLOAT_EQ(PanelY(), kPanelY + 1.25f);
 }
 
 TEST_F(ObjectPanelRig, StaffingFollowsTheSliderWithinItsRange) {

@@ -161,6 +161,14 @@ TEST_F(TerminalEditorRig, WordsAndTheirRefusals) {
     EXPECT_EQ(terminal->items.size(), pieces) << c.command;
   }
   EXPECT_EQ(Cash(), cash);
+  // The hovered list button's digit names a list position; past the list's
+  // end it is refused.
+  Run("SetActiveCategory 3");
+  const int32_t shown = static_cast<int32_t>(editor->pieceList.size());
+  EXPECT_EQ(Run("setselectiontooltip", rig.Widget("btnTermItem0")), shown > 0 ? 0 : kNotHandled);
+  if (shown > 0) EXPECT_EQ(rig.Text("tbTermTooltips"), editor->RecordOfTag(ActionInsideTerminal::PieceTag(3, editor->pieceList[0]))->name);
+  if (shown < 5) EXPECT_EQ(Run("setselectiontooltip", rig.Widget("btnTermItem4")), kNotHandled);
+  EXPECT_EQ(Run("setselectiontooltip", rig.Widget("stcDrag")), kNotHandled) << "no digit";
   EXPECT_EQ(Run("settooltip Mind the gap|please"), 0);
   EXPECT_EQ(rig.Text("tbTermTooltips"), "Mind the gap|please");
   EXPECT_EQ(Run("cleartooltip"), 0);
