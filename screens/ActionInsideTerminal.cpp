@@ -176,12 +176,14 @@ CoreStatus ActionInsideTerminal::Execute(cEntity_Base* sender, uintptr_t, const 
     TerminalInstance* terminal = GetTerminal();
     const bool inside = v[0] >= 0 && v[1] >= 0 && v[2] >= 1 && v[2] <= 2 && v[3] >= 1 && v[3] <= 2 &&
                         v[0] + v[2] <= kSide && v[1] + v[3] <= kSide;
-    if (!terminal || !inside || heldX >= 0) return screens::kNotHandled;
+    if (!terminal || !inside) return screens::kNotHandled;
     const auto placed = std::find_if(terminal->items.begin(), terminal->items.end(), [&](const TerminalItemNode& n) {
       return n.item && static_cast<int32_t>(n.x) == v[0] && static_cast<int32_t>(n.y) == v[1];
     });
     if (placed == terminal->items.end()) return screens::kNotHandled;
     auto* button = dynamic_cast<GUIEntity*>(sender);
+    // A drag whose release never came: that piece goes back first.
+    if (heldX >= 0 && (heldX != v[0] || heldY != v[1])) RestoreHeldPiece();
     PickUpPiece(v[0], v[1], v[2], v[3]);
     if (button && table_->gui) table_->gui->DestroyEntity(button);
     BeginDrag(button);
@@ -238,6 +240,8 @@ CoreStatus ActionInsideTerminal::Show() {
     Close();
     return screens::kNotHandled;
   }
+  RestoreHeldPiece();
+  moving = false;
   EnableWidget(kCategoryButtons[activeCategory], true);
   activeCategory = kSecurity;
   EnableWidget(kCategoryButtons[activeCategory], false);

@@ -263,6 +263,21 @@ TEST_F(TerminalEditorRig, DropsMovesAndDeletes) {
   EXPECT_DOUBLE_EQ(Cash(), cash);
   EXPECT_FALSE(rig.Widget("stcDrag")->IsVisible());
   ExpectFloorMatchesPlacements();
+
+  // A second piece taken up before the first one's release: the first goes
+  // back where it stood.
+  button = Find(CellName("stcTermAvailable", 2, 5));
+  ASSERT_EQ(Run("SetMoveDelete 2 5 2 1", button), 0);
+  const TerminalItemNode second = terminal->items.front();
+  GUIEntity* secondButton = Find(CellName("stcTermAvailable", static_cast<int>(second.x), static_cast<int>(second.y)));
+  ASSERT_EQ(Run("SetMoveDelete " + std::to_string(second.x) + " " + std::to_string(second.y) + " " +
+                    std::to_string(second.item->width) + " " + std::to_string(second.item->length),
+                secondButton),
+            0);
+  EXPECT_TRUE(terminal->occupied[5][2]);
+  EXPECT_NE(dynamic_cast<GUIButton*>(Find(CellName("stcTermAvailable", 2, 5))), nullptr);
+  Run("hide");
+  ExpectFloorMatchesPlacements();
 }
 
 // A new piece dropped at the pointer lands on the free cell under it.
