@@ -62,7 +62,9 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   void HideAvailableCell(int x, int y);
   void ShowUnavailableCell(int x, int y);
   void HideUnavailableCell(int x, int y);
-  void AddPieceButton(const TerminalItemNode& node);
+  // The button of a placed piece; the read-outs follow unless the caller
+  // rewrites them itself once it has made every button.
+  void AddPieceButton(const TerminalItemNode& node, bool refreshInfo = true);
   // Whether the footprint fits at (x, y) after the snap to even cells; the
   // snapped cell is returned through x and y.
   bool FootprintFits(TerminalInstance* terminal, const TerminalItem& record, int* x, int* y);

@@ -122,7 +122,8 @@ void ActionInsideTerminal::RefreshGrid() {
       if (!terminal->usable[y][x]) ShowUnavailableCell(x, y);
     }
   }
-  for (const TerminalItemNode& node : terminal->items) AddPieceButton(node);
+  // "show" writes the read-outs once after the grid.
+  for (const TerminalItemNode& node : terminal->items) AddPieceButton(node, false);
   for (int x = 0; x < kSide; ++x) {
     for (int y = 0; y < kSide; ++y) {
       if (terminal->usable[y][x] && !terminal->occupied[y][x]) ShowAvailableCell(x, y);
@@ -170,7 +171,7 @@ void ApplyLooks(GUIButton* button, C3DBaseShader* def, C3DBaseShader* over, C3DB
 
 }  // namespace
 
-void ActionInsideTerminal::AddPieceButton(const TerminalItemNode& node) {
+void ActionInsideTerminal::AddPieceButton(const TerminalItemNode& node, bool refreshInfo) {
   TerminalInstance* terminal = GetTerminal();
   if (!terminal || !node.item || !InGrid(static_cast<int>(node.x), static_cast<int>(node.y))) return;
   const TerminalItem& record = *node.item;
@@ -206,7 +207,7 @@ void ActionInsideTerminal::AddPieceButton(const TerminalItemNode& node) {
       if (a || b) HideAvailableCell(x + a, y + b);
     }
   }
-  RefreshTerminalInfo();
+  if (refreshInfo) RefreshTerminalInfo();
   Scene()->AddChild(button, true);
 }
 

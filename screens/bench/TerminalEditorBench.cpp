@@ -54,9 +54,11 @@ void Report(benchmark::State& state, double seconds) {
 
 void BM_Project_ShowFullTerminal(benchmark::State& state) {
   auto rig = std::make_unique<ingame::InGameRig>();
+  const bool full = FullTerminal(*rig) != nullptr;
+  // The game's action manager made the editor when the game started.
   ActionInsideTerminal* editor = ActionInsideTerminal::GetInstance();
-  if (!FullTerminal(*rig) || !editor) {
-    state.SkipWithError("no full terminal");
+  if (!full || !editor) {
+    state.SkipWithError(("no full terminal: " + rig->Failure()).c_str());
     return;
   }
   double total = 0.0;
@@ -77,9 +79,10 @@ BENCHMARK(BM_Project_ShowFullTerminal)->UseManualTime()->Iterations(20)->Unit(be
 
 void BM_Project_ArcadeTick(benchmark::State& state) {
   auto rig = std::make_unique<ingame::InGameRig>();
+  const bool started = rig->StartNewGame("Harrow Bay");
   ActionInsideTerminal* editor = ActionInsideTerminal::GetInstance();
-  if (!rig->StartNewGame("Harrow Bay") || !editor) {
-    state.SkipWithError("no game");
+  if (!started || !editor) {
+    state.SkipWithError(("no game: " + rig->Failure()).c_str());
     return;
   }
   platform::SRand(44);
