@@ -1,9 +1,12 @@
 // savetool: writes prepared saved games into a run tree. It starts the game
 // on the run tree without a display, builds a new game on each location
 // named and saves it into the run tree's "data/Save/Normal" folder, or,
-// after "--into <folder>", into that folder (the campaign's scenarios).
+// after "--into <folder>", into that folder (the campaign's scenarios). A
+// pair after "--furnished" is saved with its airport furnished (buildings,
+// a terminal with its pieces, airlines), into the save folder.
 //
 //   savetool <run tree> <save name> <location> [<save name> <location> ...]
+//            [--furnished <save name> <location>]
 //            [--into <folder> <save name> <location> ...]
 #include <cstdio>
 #include <string>
@@ -14,9 +17,11 @@
 int main(int argc, char** argv) {
   static const char* const kUsage =
       "usage: savetool <run tree> <save name> <location> [<save name> <location> ...]\n"
+      "                [--furnished <save name> <location>]\n"
       "                [--into <folder> <save name> <location> ...]\n";
   struct Job {
     std::string save, location, folder;
+    bool furnished = false;
   };
   std::vector<Job> jobs;
   std::string folder;
@@ -26,11 +31,20 @@ int main(int argc, char** argv) {
       folder = argv[i + 1];
       continue;
     }
+    if (std::string(argv[i]) == "--furnished") {
+      if (i + 2 >= argc) {
+        jobs.clear();
+        break;
+      }
+      jobs.push_back({argv[i + 1], argv[i + 2], "", true});
+      ++i;
+      continue;
+    }
     if (i + 1 >= argc) {
       jobs.clear();
       break;
     }
-    jobs.push_back({argv[i], argv[i + 1], folder});
+    jobs.push_back({argv[i], argv[i + 1], folder, false});
   }
   if (argc < 4 || jobs.empty()) {
     std::fputs(kUsage, stderr);
@@ -42,8 +56,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const Job& job : jobs) {
-    const bool saved = job.folder.empty() ? saves.SaveNewGame(job.location, job.save)
-                                          : saves.SaveNewGameInto(job.location, job.save, job.folder);
+    const bool saved = job.furnished         ? saves.SaveFurnishedGame(job.location, job.save)
+                       : job.folder.empty() ? saves.SaveNewGame(job.location, job.save)
+                                            : saves.SaveNewGameInto(job.location, job.save, job.folder);
     if (!saved) {
       std::fprintf(stderr, "savetool: %s\n", saves.Failure().c_str());
       return 1;
