@@ -10,6 +10,7 @@
 #include "construction/TerminalInstance.h"
 #include "construction/TerminalItem.h"
 #include "engine/config/KeyNames.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/GlobalWrapper.h"
 #include "engine/services/Panelis.h"
 #include "game/KV9GameManager.h"
@@ -316,6 +317,9 @@ void ActionInsideTerminal::LayoutPieceButtons() {
     button->SetStateShader(GUIBUTTON_ACTIVE, record->depShader.get());
     button->ApplyStateModel(GUIBUTTON_DEFAULT);
     button->ApplyStateShader(GUIBUTTON_DEFAULT);
+    button->SetShader(record->defShader.get());
+    if (C3DModel* model = button->GetModel(); model && record->defShader.get())
+      model->SetShader(0, record->defShader.get());
     button->SetScale(0.625f * record->width, 0.625f * record->length, 1.0f, false);
     const float x = record->width == 1 ? 1.2890625f : 0.9765625f;
     float y = -(k * 1.328125f + 4.9609375f);

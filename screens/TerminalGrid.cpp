@@ -71,6 +71,15 @@ void ActionInsideTerminal::ShowAvailableCell(int x, int y) {
   marker->SetHoverSound("", false);
   marker->SetClickSound("", false);
   marker->Initialize();
+  // A free cell shows the pale box that also marks the maze game's movers.
+  Core3D* graphics = table_->graphics;
+  const std::string root = table_->entityManager ? table_->entityManager->GetResourcePath() : std::string();
+  if (C3DBaseShader* box =
+          graphics ? graphics->CreateShader(8, root + "Interface\\InGame\\Terminal\\highlightbox.dds") : nullptr) {
+    marker->SetShader(box);
+    if (C3DModel* model = marker->GetModel()) model->SetShader(0, box);
+    graphics->ReleaseResource(box);
+  }
   char drop[48];
   std::snprintf(drop, sizeof drop, "DropTerminalPiece %d %d", x, y);
   marker->BindAction("mouse0_up", "InsideTerminal", drop);
@@ -167,6 +176,9 @@ void ApplyLooks(GUIButton* button, C3DBaseShader* def, C3DBaseShader* over, C3DB
   button->SetStateShader(GUIBUTTON_ACTIVE, pressed);
   button->ApplyStateModel(GUIBUTTON_DEFAULT);
   button->ApplyStateShader(GUIBUTTON_DEFAULT);
+  // What the button draws now; it keeps its own reference.
+  button->SetShader(def);
+  if (C3DModel* model = button->GetModel(); model && def) model->SetShader(0, def);
 }
 
 }  // namespace
