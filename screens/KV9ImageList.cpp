@@ -9,6 +9,7 @@
 #include "engine/entity/ActionFactory.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/services/C3DFont.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/GlobalWrapper.h"
 #include "engine/services/InputPackets.h"
 #include "engine/services/Panelis.h"
@@ -20,6 +21,18 @@
 #include "gui/core/GUIStatic.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/WidgetMessages.h"
+
+namespace {
+
+// The part keeps its own reference, and its model, made when the list was
+// completed, draws the look from now on.
+void ApplyLook(GUIEntity* part, C3DBaseShader* shader) {
+  if (!part) return;
+  part->SetShader(shader);
+  if (C3DModel* model = part->GetModel()) model->SetShader(0, shader);
+}
+
+}  // namespace
 
 cKV9ImageList::cKV9ImageList(cEntity_Manager* owner) : Widget(owner) { SetKind(GUIKIND_LISTBOX); }
 
@@ -256,22 +269,20 @@ void cKV9ImageList::SetSelection(int32_t index) {
   UpdateHighlight();
 }
 
-void cKV9ImageList::SetHighlightShader(C3DBaseShader* shader) {
-  if (highlight_) highlight_->SetShader(shader);
-}
+void cKV9ImageList::SetHighlightShader(C3DBaseShader* shader) { ApplyLook(highlight_, shader); }
 
 void cKV9ImageList::SetScrollBarShader(int32_t part, C3DBaseShader* shader) {
   if (!scrollBar_ || !shader) return;
   if (part == 1) {
-    scrollBar_->SetShader(shader);
+    ApplyLook(scrollBar_, shader);
   } else if (part == 2) {
-    if (GUIStatic* thumb = scrollBar_->GetThumb()) thumb->SetShader(shader);
+    ApplyLook(scrollBar_->GetThumb(), shader);
   } else if (part >= 3 && part <= 12) {
     GUIButton* button = part < 8 ? scrollBar_->GetDecreaseButton() : scrollBar_->GetIncreaseButton();
     const int32_t state = part < 8 ? part - 3 : part - 8;
     if (!button) return;
     if (state == 0) {
-      button->SetShader(shader);
+      ApplyLook(button, shader);
     } else {
       button->SetStateShader(state, shader);
     }

@@ -1,8 +1,9 @@
 // The terminal editor drawn by the real program on the gl renderer (SDL's
 // offscreen driver): a new game started through the menus, a commuter
-// terminal placed and opened and a piece dropped; the frame kept as a
-// screenshot beside the test's build and pixels read back where the cross
-// of a block without floor, a free cell's marker and the dropped piece show.
+// terminal placed and opened, a piece dropped and an image list shown
+// beside the grid; the frame kept as a screenshot beside the test's build
+// and pixels read back where the cross of a block without floor, a free
+// cell's marker, the dropped piece and the list's highlight show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +17,15 @@
 #include "construction/OID.h"
 #include "construction/TerminalInstance.h"
 #include "construction/TerminalItem.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/services/Core3D.h"
 #include "game/world/TerrainManager.h"
 #include "game/world/TerrainSurface.h"
 #include "game/KV9GameManager.h"
 #include "gui/core/GUIEntity.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/ActionInsideTerminal.h"
+#include "screens/KV9ImageList.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/tests/ProgramRig.h"
 
@@ -84,7 +88,7 @@ class TerminalPixelProbe : public ::testing::Test {
   std::vector<uint32_t> pixels;
 };
 
-TEST_F(TerminalPixelProbe, CrossMarkerAndPieceShowTheirColours) {
+TEST_F(TerminalPixelProbe, CrossMarkerPieceAndHighlightShowTheirColours) {
   cKV9_GlobalWrapper* table = program.GameTable();
   cEntity_GamePlot* plot = table->gamePlot;
   cEntity_BuildingManager* buildings = table->buildingManager;
@@ -126,6 +130,28 @@ TEST_F(TerminalPixelProbe, CrossMarkerAndPieceShowTheirColours) {
       if (terminal->usable[y][x] && !terminal->occupied[y][x]) freeX = x, freeY = y;
   ASSERT_GE(freeX, 0);
 
+  // An image list beside the grid, its second item selected.
+  cEntity_Base* made = nullptr;
+  ASSERT_EQ(table->entityManager->CreateEntityByName(cKV9ImageList::kSpawnName, &made), status::Ok);
+  auto* list = dynamic_cast<cKV9ImageList*>(made);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->GetHighlight(), nullptr);
+  list->SetName("lstProbe");
+  list->SetHeight(1.0f);
+  list->SetWidth(1.0f);
+  list->SetPosition(12.0f, -9.0f, 0.2f, false);
+  list->Initialize();
+  list->SetScale(4.0f, 3.0f, 1.0f, true);
+  list->SetTextScale(0.3f, 0.75f, 1.0f);
+  const std::string root = table->entityManager->GetResourcePath();
+  C3DBaseShader* amber = table->graphics->CreateShader(8, root + "Interface\\MainMenu\\highlight.dds");
+  ASSERT_NE(amber, nullptr);
+  list->SetHighlightShader(amber);
+  table->graphics->ReleaseResource(amber);
+  for (const char* item : {"Alpha", "Bravo", "Charlie"}) list->AddItem(item);
+  list->SetSelection(1);
+  program.Gui()->FindEntity("scnTerminal")->AddChild(list, true);
+
   const std::string path = std::string(SCREENSHOT_DIR) + "/terminal-editor.bmp";
   ASSERT_TRUE(program.SaveScreenshot(path));
   ASSERT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels));
@@ -156,6 +182,10 @@ TEST_F(TerminalPixelProbe, CrossMarkerAndPieceShowTheirColours) {
   }
   EXPECT_LT(ShareDistance(piece, expected), 0.1f) << piece.r << " " << piece.g << " " << piece.b;
   EXPECT_GT(ShareDistance(piece, marker), 0.03f);
+  // The list's highlight on its second line: amber.
+  const float lineY = 9.0f + 0.75f * 1.5f;
+  const Colour highlight = Mean(static_cast<int>(12.5f * kPixelsPerUnit), static_cast<int>(lineY * kPixelsPerUnit), 2);
+  EXPECT_GT(highlight.r, highlight.b + 80.0f) << highlight.r << " " << highlight.g << " " << highlight.b;
 }
 
 }  // namespace
