@@ -260,10 +260,11 @@ void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int
 
   if (packet.pressed & kLeft) {
     if (pavement) {
-      // The camera holds still while a strip is dragged. (Its fixed land
+      // The camera holds still while a strip is dragged, so the cells
+      // under the pointer stay where the player sees them. (Its fixed land
       // view would send the drag's own packets to the land purchase and
       // hide the pavement being laid.)
-      if (SceneCamera* camera = SceneCameraOf(table_)) camera->ResetMotion();
+      if (SceneCamera* camera = SceneCameraOf(table_)) camera->HoldStill();
       dragging_ = true;
       anchorX_ = x;
       anchorY_ = y;

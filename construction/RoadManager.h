@@ -83,6 +83,8 @@ class cEntity_RoadManager : public cEntity_Base, public cSerialized_Object, publ
   C3DModel* GetModel() const { return models_.empty() ? nullptr : models_[0]; }
   const std::vector<C3DModel*>& GetModels() const { return models_; }
   cPathNode* GetEntranceNode() const { return entranceNode_; }
+  // The console's switch for drawing the path nodes over the roads.
+  uint8_t showNodes = 0;
 
  private:
   cKV9_GlobalWrapper* Table();

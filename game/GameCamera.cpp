@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -124,6 +125,17 @@ void cEntity_GameCamera::ResetMotion() {
   moving_ = 0;
   holdTime_ = 0.0f;
   mouseX_ = mouseY_ = 0;
+}
+
+void cEntity_GameCamera::HoldStill() {
+  for (int i = 0; i < kCommandCount; ++i) commands_[i].active = 0;
+  for (int i = 0; i < kHistory; ++i) {
+    historyX_[i] = historyY_[i] = historyZ_[i] = 0.0f;
+    mouseHistoryX_[i] = mouseHistoryY_[i] = 0.0f;
+  }
+  motion_ = JVector(0.0f, 0.0f, 0.0f);
+  moving_ = 0;
+  holdTime_ = 0.0f;
 }
 
 CoreStatus cEntity_GameCamera::Exit() {
@@ -366,9 +378,15 @@ CoreStatus cEntity_GameCamera::OnMouse(MousePacket* packet) {
                        packet->y > inner_.bottom;
   auto* buildings = wrapper_ ? dynamic_cast<BuildingManagerOps*>(wrapper_->buildingManager) : nullptr;
   auto* plot = wrapper_ ? dynamic_cast<GamePlotOps*>(wrapper_->gamePlot) : nullptr;
+  cCore_Base_InputSocket* plotHand = plot ? plot->GetPlacementHandler() : nullptr;
   cCore_Base_InputMGR* manager = GetMouseManager();
+  // A packet the camera does not act on is declined, so the sockets behind
+  // it (the land plot) still see the pointer move and the fixed land view's
+  // purchase and sale drags.
+  bool used = false;
   if (buildings && buildings->IsPlacing()) {
-    if (plot && plot->GetPlacementHandler()) plot->GetPlacementHandler()->OnMouse(packet);
+    if (plotHand) plotHand->OnMouse(packet);
+    used = true;
   } else if (!locked_) {
     if (packet->pressed & 0x1) {
       if (hadLeftPress_ && packet->timeStamp - lastLeftPress_ < kDoubleClickMs) {
@@ -381,22 +399,33 @@ CoreStatus cEntity_GameCamera::OnMouse(MousePacket* packet) {
       }
       hadLeftPress_ = true;
       lastLeftPress_ = packet->timeStamp;
+      used = true;
     }
     if (packet->released & 0x1) {
       commands_[kDrag].active = 0;
       if (manager && manager->GetCapturedSocket() == this) manager->ReleaseMouse();
+      used = true;
     }
     if (packet->pressed & 0x2) {
       commands_[kMouseRotate].active = 1;
+      rightPressX_ = packet->x;
+      rightPressY_ = packet->y;
       if (manager) manager->CaptureMouse(this);
+      used = true;
     }
     if (packet->released & 0x2) {
       commands_[kMouseRotate].active = 0;
       if (manager && manager->GetCapturedSocket() == this) manager->ReleaseMouse();
+      // A right click that did not turn the view is the plot's: it opens
+      // the panel of the building under the pointer.
+      const int32_t moved = std::abs(packet->x - rightPressX_) + std::abs(packet->y - rightPressY_);
+      if (plotHand && moved <= kClickSlopPixels) plotHand->OnMouse(packet);
+      used = true;
     }
     if (packet->dz != 0) {
       commands_[kWheel].active = 1;
       notches_ = static_cast<float>(packet->dz) * kWheelNotch;
+      used = true;
     }
   }
   commands_[kEdge].active = outside ? 1 : 0;
@@ -404,7 +433,7 @@ CoreStatus cEntity_GameCamera::OnMouse(MousePacket* packet) {
     // The cursor keeps following the pointer while the camera holds it.
     if (cEntity_BaseCursor* cursor = wrapper_->gameManager->GetCursor()) cursor->OnMouse(packet);
   }
-  return status::Ok;
+  return used ? status::Ok : status::Fail;
 }
 
 CoreStatus cEntity_GameCamera::OnKey(KeyboardPacket* packet) {

@@ -84,7 +84,9 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   // x and z, zoom, the four limits and the stored flag, one 32-bit word each.
   void GetHomeViewWords(uint32_t words[11]) const;
   void SetHomeViewWords(const uint32_t words[11]);
-  void ResetMotion() override;
+  // Back to the spawn pose: position, target, angles, speeds, no motion.
+  void ResetMotion();
+  void HoldStill() override;
   void ApplyLimits();
 
   // Sets a command's active byte (the key handlers and the edit-camera
@@ -99,6 +101,8 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
     zoomMin_ = minimum;
     zoomMax_ = maximum;
   }
+  float GetZoomMin() const { return zoomMin_; }
+  float GetZoomMax() const { return zoomMax_; }
   void SetPitchLimits(float minimum, float maximum) {
     pitchMin_ = minimum;
     pitchMax_ = maximum;
@@ -142,6 +146,10 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   float pitchMax_ = 80.0f;
   uint8_t limitsOn_ = 1;
   uint8_t locked_ = 1;
+  // Where the right button went down: a release within the slop is a click.
+  int32_t rightPressX_ = 0;
+  int32_t rightPressY_ = 0;
+  static constexpr int32_t kClickSlopPixels = 4;
   uint8_t followBuildings_ = 0;
   MotionCommand commands_[kCommandCount];
   JVector motion_;

@@ -4,6 +4,7 @@
 #include "engine/services/GlobalWrapper.h"
 #include "engine/services/Panelis.h"
 #include "gui/core/GUIMLTextBox.h"
+#include "gui/core/GUISlider.h"
 #include "gui/core/GUIStaticText.h"
 #include "platform/DebugOutput.h"
 
@@ -30,7 +31,17 @@ void GuiSimulationWidgets::BindText(const std::string& widget, StringHolder* hol
 }
 
 void GuiSimulationWidgets::SetSliderValue(const std::string& widget, int32_t value) {
-  platform::DebugPrintf("[GuiSimulationWidgets] no slider widgets: %s stays (value %d)\n", widget.c_str(), value);
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  auto* slider = gui ? dynamic_cast<GUISlider*>(gui->FindEntity(widget)) : nullptr;
+  if (!slider) {
+    platform::DebugPrintf("[GuiSimulationWidgets] no slider %s: it stays (value %d)\n", widget.c_str(), value);
+    return;
+  }
+  // The thumb is put where the value lies, as when the player drops it.
+  const uint8_t snap = slider->GetSnapThumb();
+  slider->SetSnapThumb(1);
+  slider->SetValue(value);
+  slider->SetSnapThumb(snap);
 }
 
 void GuiSimulationWidgets::ShowScene(const std::string& scene, bool visible) {

@@ -16,8 +16,7 @@ class GuiSimulationWidgets : public SimulationWidgets {
   GuiSimulationWidgets& operator=(const GuiSimulationWidgets&) = delete;
 
   void BindText(const std::string& widget, StringHolder* holder) override;
-  // The GUI has no sliders yet: the request names the widget in a debug
-  // line and changes nothing.
+  // A missing slider is named in a debug line and nothing changes.
   void SetSliderValue(const std::string& widget, int32_t value) override;
   void ShowScene(const std::string& scene, bool visible) override;
   void SetMultiLineText(const std::string& scene, const std::string& box, const std::string& text) override;

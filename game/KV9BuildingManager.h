@@ -24,7 +24,9 @@ class cKV9_BuildingManager : public cEntity_BuildingManager, public BuildingMana
   // buildings: placement follows the plot's own pointer events.
   void OnCursorMessageA() override {}
   void OnCursorMessageB() override {}
-  bool IsPlacing() override { return GetPlacementObject() != nullptr; }
+  // Demolition, like placement, takes the clicks on the plot away from the
+  // camera.
+  bool IsPlacing() override { return GetPlacementObject() != nullptr || demolishMode != 0; }
   bool GetBuildingTop(int32_t cellX, int32_t cellY, float* top) override;
 
  private:

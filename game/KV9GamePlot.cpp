@@ -28,16 +28,9 @@ void cKV9_GamePlot::OnCursorMessageA() { game_.Missing("plot reaction to the poi
 
 void cKV9_GamePlot::OnCursorMessageB() { game_.Missing("plot reaction to the pointer leaving the widgets"); }
 
-void cKV9_GamePlot::SetGameViewActive(bool active) {
-  if (active) {
-    ClearTaggedMesh();
-    ResumeClock();
-    UpdateMiniMap();
-  } else {
-    BuildTaggedMesh();
-    PauseClock();
-  }
-}
+// The plot's own switch keeps the overview flag, the cost view's pause and
+// the placement drop: the land screen's commands read them.
+void cKV9_GamePlot::SetGameViewActive(bool active) { cEntity_GamePlot::SetGameViewActive(active); }
 
 float cKV9_GamePlot::GetLandPrice() {
   cKV9_GlobalWrapper* t = game_.Table();

@@ -113,7 +113,7 @@ class BuildingManagerOps {
   // The game cursor's entity messages 32 and 33.
   virtual void OnCursorMessageA() = 0;
   virtual void OnCursorMessageB() = 0;
-  // True while the player is placing a building.
+  // True while the player is placing a building or demolishing.
   virtual bool IsPlacing() = 0;
   // The top of the building placed at a cell (its type's height plus its
   // elevation plus 0.5); false when the cell has none.

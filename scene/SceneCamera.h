@@ -14,8 +14,9 @@ class SceneCamera {
   virtual void SetFocusXZ(float x, float z) = 0;
   // Amplitude in world units, duration in seconds.
   virtual void StartShake(int32_t amplitude, float duration) = 0;
-  // Drops every motion command and the smoothed motion.
-  virtual void ResetMotion() = 0;
+  // Drops every motion command and the smoothed motion; the view stays
+  // where it is, so the cells under the pointer stay the same.
+  virtual void HoldStill() = 0;
 
   // Set while the overview ("fixed") view of the land is up.
   uint8_t fixedView = 0;

@@ -20,12 +20,15 @@
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStaticText.h"
 #include "scene/AudioManager.h"
+#include "screens/ScreenCommand.h"
+#include "screens/ScreenWidgets.h"
 #include "simulation/ContractManager.h"
 #include "simulation/EventManager.h"
 
 namespace {
 
-constexpr CoreStatus kNotHandled = static_cast<CoreStatus>(0x80150003);
+constexpr CoreStatus kNotHandled = screens::kNotHandled;
+constexpr const char* kScreen = "BuildMenuScreen";
 constexpr uint32_t kCategories = 7;
 constexpr uint32_t kStorageCategory = 3;
 constexpr int32_t kPage = 3;
@@ -91,20 +94,20 @@ void BuildMenuScreen::Initialize() {
   items.clear();
   Panelis* gui = table_ ? table_->gui : nullptr;
   if (!gui || !gui->GetWorld()) return;
-  if (GUIEntity* panel = gui->FindEntity("scnBuildMenu")) panel->SetPositionX(20.0f, true);
+  if (GUIEntity* panel = screens::FindWidget<GUIEntity>(gui, "scnBuildMenu", kScreen)) panel->SetPositionX(20.0f, true);
   EnableBar(true);
 }
 
 void BuildMenuScreen::EnableBar(bool enabled) {
   Panelis* gui = table_ ? table_->gui : nullptr;
   for (const char* name : kBarButtons) {
-    if (GUIEntity* button = gui ? gui->FindEntity(name) : nullptr) button->SetEnabled(enabled ? 1 : 0);
+    if (GUIEntity* button = screens::FindWidget<GUIEntity>(gui, name, kScreen)) button->SetEnabled(enabled ? 1 : 0);
   }
 }
 
 void BuildMenuScreen::SetText(const char* widget, const std::string& text) {
   Panelis* gui = table_ ? table_->gui : nullptr;
-  if (auto* label = gui ? dynamic_cast<GUIStaticText*>(gui->FindEntity(widget)) : nullptr) label->SetText(text, true);
+  if (auto* label = screens::FindWidget<GUIStaticText>(gui, widget, kScreen)) label->SetText(text, true);
 }
 
 int32_t BuildMenuScreen::ListOffset() const {
@@ -161,7 +164,7 @@ CoreStatus BuildMenuScreen::ToggleMenu(uintptr_t source) {
   if (moving) return 0;
   if (currentCategory == kNoCategory) ShowCategory(0, true);
   Panelis* gui = table_ ? table_->gui : nullptr;
-  GUIEntity* panel = gui ? gui->FindEntity("scnBuildMenu") : nullptr;
+  GUIEntity* panel = screens::FindWidget<GUIEntity>(gui, "scnBuildMenu", kScreen);
   if (!panel) return kNotHandled;
   cAction_Factory* factory = table_->actionFactory;
   cAction_Base* slide = factory ? factory->GetAction("MultiAction") : nullptr;
@@ -198,7 +201,7 @@ CoreStatus BuildMenuScreen::ToggleMenu(uintptr_t source) {
 
 void BuildMenuScreen::RefreshStorageButton() {
   Panelis* gui = table_ ? table_->gui : nullptr;
-  GUIEntity* button = gui ? gui->FindEntity("btnBMCStorageFacilities") : nullptr;
+  GUIEntity* button = screens::FindWidget<GUIEntity>(gui, "btnBMCStorageFacilities", kScreen);
   if (!button) return;
   const uint8_t wanted = HasStorageItems() ? 1 : 0;
   if (*button->IsEnabledPtr() != wanted) button->SetEnabled(wanted);
@@ -246,7 +249,7 @@ void BuildMenuScreen::ShowCategory(uint32_t category, bool force) {
   currentCategory = category;
   CollectCategoryItems();
   Panelis* gui = table_ ? table_->gui : nullptr;
-  if (auto* bar = gui ? dynamic_cast<GUIScrollBar*>(gui->FindEntity("sbBMBuildings")) : nullptr) {
+  if (auto* bar = screens::FindWidget<GUIScrollBar>(gui, "sbBMBuildings", kScreen)) {
     bar->BindValue(&scrollValue[category]);
     bar->SetMax(static_cast<int32_t>(items.size()) - kPage);
     bar->SetPageSize(kPage);
@@ -271,7 +274,7 @@ void BuildMenuScreen::RefreshItemButtons() {
   for (int32_t i = 0; i < kItemButtons; ++i) {
     char name[24];
     std::snprintf(name, sizeof name, "btnBMObject%d", i);
-    auto* button = gui ? dynamic_cast<GUIButton*>(gui->FindEntity(name)) : nullptr;
+    auto* button = screens::FindWidget<GUIButton>(gui, name, kScreen);
     if (!button) continue;
     cBuildableObject* type = ItemOnButton(i);
     if (!type) {
@@ -306,7 +309,7 @@ void BuildMenuScreen::ShowInfo(cBuildableObject* type) {
 
 void BuildMenuScreen::RefreshInfo() {
   Panelis* gui = table_ ? table_->gui : nullptr;
-  if (GUIEntity* highlight = gui ? gui->FindEntity("stcBMHighlight") : nullptr) highlight->SetVisible(0);
+  if (GUIEntity* highlight = screens::FindWidget<GUIEntity>(gui, "stcBMHighlight", kScreen)) highlight->SetVisible(0);
   SetText("sttBMDimensions", "");
   SetText("sttBMBuildCost", "");
   SetText("sttBMName", "");
@@ -323,7 +326,7 @@ CoreStatus BuildMenuScreen::SelectObject(GUIEntity* target, int32_t button) {
   cBuildPlacement& hand = table_->gamePlot->Placement();
   hand.SetPlacementObject(object, true);
   Panelis* gui = table_->gui;
-  if (GUIEntity* highlight = gui ? gui->FindEntity("stcBMHighlight") : nullptr) {
+  if (GUIEntity* highlight = screens::FindWidget<GUIEntity>(gui, "stcBMHighlight", kScreen)) {
     highlight->SetVisible(1);
     if (target) highlight->SetPositionY(target->GetPositionY() - 0.078125f, true);
     highlight->SetScale(1.9140625f, button == 3 ? 0.8203125f : 1.9140625f, 1.0f, true);

@@ -2,17 +2,29 @@
 
 #include <new>
 
+#include "screens/ActionAirlineContractProposal.h"
+#include "screens/ActionAirportInfoScreen.h"
+#include "screens/ActionBusinessContractProposal.h"
 #include "screens/ActionCampaignMenu.h"
+#include "screens/ActionContractMenu.h"
 #include "screens/ActionDemolishDialog.h"
 #include "screens/ActionChooseLocationMenu.h"
+#include "screens/ActionConsole.h"
 #include "screens/ActionCreditsMenu.h"
+#include "screens/ActionEditCamera.h"
 #include "screens/ActionExitGame.h"
+#include "screens/ActionIGAwards.h"
+#include "screens/ActionIGEventsDlg.h"
 #include "screens/ActionIGObjectInfo.h"
 #include "screens/ActionIGTermObjectInfo.h"
+#include "screens/ActionInGame.h"
 #include "screens/ActionInsideTerminal.h"
 #include "screens/ActionMainMenu.h"
+#include "screens/ActionMiscDialog.h"
 #include "screens/ActionOptionsMenu.h"
+#include "screens/ActionPurchaseLand.h"
 #include "screens/ActionStartScenario.h"
+#include "screens/ActionZoningDialog.h"
 #include "screens/BuildMenuScreen.h"
 #include "screens/KV9ImageList.h"
 
@@ -24,36 +36,36 @@ cAction_Base* Make(cCore_GlobalWrapper* table) {
 }
 
 constexpr ScreenActionRow kRows[] = {
-    {"AirlineContractProposal", nullptr},
-    {"AirportInfoScreen", nullptr},
+    {"AirlineContractProposal", &Make<ActionAirlineContractProposal>},
+    {"AirportInfoScreen", &Make<ActionAirportInfoScreen>},
     {"BuildMenu", &Make<BuildMenuScreen>},
     {"CampaignMenu", &Make<ActionCampaignMenu>},
     {"ChooseLocationMenu", &Make<ActionChooseLocationMenu>},
-    {"Console", nullptr},
-    {"ContractMenu", nullptr},
+    {"Console", &Make<ActionConsole>},
+    {"ContractMenu", &Make<ActionContractMenu>},
     {"DemolishDialog", &Make<ActionDemolishDialog>},
-    {"EditCamera", nullptr},
+    {"EditCamera", &Make<ActionEditCamera>},
     {"ExitGame", &Make<ActionExitGame>},
-    {"BusinessContractProposal", nullptr},
-    {"IGAwards", nullptr},
+    {"BusinessContractProposal", &Make<ActionBusinessContractProposal>},
+    {"IGAwards", &Make<ActionIGAwards>},
     {"IGLoadMenu", nullptr},
     {"IGObjectInfo", &Make<ActionIGObjectInfo>},
     {"IGTermObjectInfo", &Make<ActionIGTermObjectInfo>},
     {"IGOptionsMenu", nullptr},
-    {"IGEventsDlg", nullptr},
+    {"IGEventsDlg", &Make<ActionIGEventsDlg>},
     {"CreditsMenu", &Make<ActionCreditsMenu>},
-    {"InGame", nullptr},
+    {"InGame", &Make<ActionInGame>},
     {"InGameDialog", nullptr},
     {"InsideTerminal", &Make<ActionInsideTerminal>},
     {"LoadMenu", nullptr},
     {"MainMenu", &Make<ActionMainMenu>},
     {"OptionsMenu", &Make<ActionOptionsMenu>},
     {"PDA", nullptr},
-    {"PurchaseLand", nullptr},
+    {"PurchaseLand", &Make<ActionPurchaseLand>},
     {"SaveDialog", nullptr},
     {"StartScenario", &Make<ActionStartScenario>},
-    {"ZoningDialog", nullptr},
-    {"MiscDialog", nullptr},
+    {"ZoningDialog", &Make<ActionZoningDialog>},
+    {"MiscDialog", &Make<ActionMiscDialog>},
 };
 
 template <typename Spawn>

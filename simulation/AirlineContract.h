@@ -38,7 +38,8 @@ class cAirlineContract : public cContract {
 
   const AirlineData* data;  // not owned
   ContractLogo logo;
-  uint8_t unusedFlag = 0;
+  // Set for an airline hub contract, clear for a master airline contract.
+  uint8_t hub = 0;
   float flightFactor = 0.0f;
   std::vector<cFlightContract*> openFlights;    // owned
   std::vector<cFlightContract*> otherFlights;   // owned; saved, never filled

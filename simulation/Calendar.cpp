@@ -35,6 +35,11 @@ bool IsSkippedDay(uint32_t year, uint32_t month, uint32_t day) {
   return year == kSkippedYear && month == kSkippedMonth && day == kSkippedDay;
 }
 
+bool IsClockDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute, uint32_t second) {
+  if (year < kEpochYear || month < 1 || month > 12 || day < 1 || hour > 24 || minute > 59 || second > 59) return false;
+  return day <= DaysInMonth(month, year) && !IsSkippedDay(year, month, day);
+}
+
 uint32_t ClockDaysInMonth(uint32_t month, uint32_t year) {
   const uint32_t days = DaysInMonth(month, year);
   return year == kSkippedYear && month == kSkippedMonth ? days - 1 : days;

@@ -127,6 +127,20 @@ class cEntity_ContractManager : public cEntity_Base, public cSimulation_TimeObje
 
   std::vector<cBusinessContract*>& BusinessList(uint32_t group, uint32_t list) { return businessLists[group][list]; }
 
+  // The contract at an index of one offered or active list (0 the oldest),
+  // none when the index is not below the list's count. Flights are signed
+  // straight from their airline's open flights, so none is ever on offer.
+  cAirlineContract* GetOfferedAirline(uint16_t index) const;
+  cFlightContract* GetOfferedFlight(uint16_t index) const;
+  cBusinessContract* GetOfferedBusiness(uint16_t index) const;
+  cBusinessContract* GetOfferedHotel(uint16_t index) const;
+  cBusinessContract* GetOfferedGasStation(uint16_t index) const;
+  cAirlineContract* GetActiveAirline(uint16_t index) const;
+  cFlightContract* GetActiveFlight(uint16_t index) const;
+  cBusinessContract* GetActiveBusiness(uint16_t index) const;
+  cBusinessContract* GetActiveHotel(uint16_t index) const;
+  cBusinessContract* GetActiveGasStation(uint16_t index) const;
+
   // The airport's base requirements; the met flag is the airport-functional
   // flag.
   RequirementList baseRequirements;

@@ -342,10 +342,10 @@ void cEntity_EventManager::StartHelpTopic(uint32_t topic) {
   ShowHelpMessage();
 }
 
-void cEntity_EventManager::ShowNextHelpMessage() {
-  if (!HelperCharacterOn() || !helpActive) return;
+bool cEntity_EventManager::ShowNextHelpMessage() {
+  if (!HelperCharacterOn() || !helpActive) return false;
   ++helpIndex;
-  ShowHelpMessage();
+  return ShowHelpMessage();
 }
 
 void cEntity_EventManager::ClearHelpWait(uint32_t set, uint32_t topic, uint32_t message) {

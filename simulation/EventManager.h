@@ -51,7 +51,8 @@ class cEntity_EventManager : public cEntity_Base, public cSimulation_TimeObject,
   bool ConditionHolds(const EndGame& condition);
 
   void StartHelpTopic(uint32_t topic);
-  void ShowNextHelpMessage();
+  // False when the topic has no further message (or no help is running).
+  bool ShowNextHelpMessage();
   void ClearHelpWait(uint32_t helpSet, uint32_t topic, uint32_t message);
 
   void StartTornado();

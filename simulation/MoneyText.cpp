@@ -1,5 +1,6 @@
 #include "simulation/MoneyText.h"
 
+#include <cinttypes>
 #include <cstdio>
 
 std::string FormatDollars(double amount) {
@@ -22,4 +23,20 @@ std::string FormatBudget(double amount) {
     grouped += digits[i];
   }
   return plain.substr(0, digitsFrom) + grouped;
+}
+
+std::string FormatMillions(int64_t cents) {
+  // Magnitudes in unsigned arithmetic: the most negative count has no
+  // positive twin.
+  const bool negative = cents < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  const char* sign = negative ? "-" : "";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "$%s%" PRIu64 ".%02u", sign, magnitude / 100,
+                static_cast<unsigned>(magnitude % 100));
+  if (std::char_traits<char>::length(buffer) <= 11) return buffer;
+  const uint64_t dollars = magnitude / 100;
+  std::snprintf(buffer, sizeof buffer, "$%s%" PRIu64 ".%02u M", sign, dollars / 1000000,
+                static_cast<unsigned>(dollars % 1000000 / 10000));
+  return buffer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Dollar texts of the budget and land labels.
+#include <cstdint>
 #include <string>
 
 // "$%.02f" cut at the first "." with the whole part grouped in threes by ","
@@ -7,3 +8,8 @@
 std::string FormatBudget(double amount);
 // "$%.02f" cut at the first ".", not grouped.
 std::string FormatDollars(double amount);
+// An amount in whole cents as "$%d.%02d" (dollars and cents); once that
+// text is longer than 11 characters, as "$%d.%02d M": the whole millions and
+// the next two digits, both cut toward zero from the same integer, so
+// 1,299,999,999 cents gives "$12.99 M" and -1,234,567,800 "$-12.34 M".
+std::string FormatMillions(int64_t cents);

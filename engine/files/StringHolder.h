@@ -1,7 +1,7 @@
 #pragma once
 // A lazily created scratch string shared through one pointer per owner.
-// Get creates the holder and its string on first use; Release drops the use
-// and, at zero uses, frees both and clears the owner's pointer.
+// Get creates the holder and its string on first use; Release drops the
+// owner's use and clears the owner's pointer, freeing both at zero uses.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +206,46 @@ TEST_F(Application, StartUpFailuresAreNamed) {
     platform::SetDebugSink(previousSink);
     platform::SetMessageBoxHandler(previousBox);
     for (const auto& [name, value] : c.switches) unsetenv(name);
+  }
+}
+
+// The resolution accepted last on the options screen ("KV9.cfg" beside the
+// program) is the window the next start opens; without one, or with one the
+// screens do not offer, the start keeps the size the work area gives.
+TEST_F(Application, TheStoredResolutionIsTheWindowTheNextStartOpens) {
+  struct Case {
+    const char* name;
+    const char* stored;  // null: no "KV9.cfg"
+    int32_t w, h;
+  } cases[] = {
+      {"stored 800 x 600", "800 600", 800, 600},
+      {"stored 640 x 480", "640 480", 640, 480},
+      {"nothing stored", nullptr, 1024, 768},
+      {"a size not offered", "12 34", 1024, 768},
+  };
+  SetHeadlessWorkArea(RECT{0, 0, 1280, 1024});
+  const std::filesystem::path previous = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gametest::StartFolder folder({gametest::TestPlugin("fake_gfx.so"), gametest::TestPlugin("fake_input.so"),
+                                  gametest::TestPlugin("fake_gui.so")});
+    if (c.stored) folder.dir.Write("KV9.cfg", std::string("settings graphics;\n setting resolution \"") + c.stored + "\";\n");
+    // "KV9.cfg" is read from the working folder, as the program runs in its
+    // resource folder.
+    std::filesystem::current_path(folder.dir.Root());
+    {
+      platform::ScopedDebugCapture quiet;
+      cKV9_GlobalWrapper table(Hooks());
+      cSkyvane app(&table);
+      app.SetConfigScript(folder.script);
+      EXPECT_TRUE(status::Succeeded(app.Init(nullptr))) << app.GetFailure();
+      EXPECT_EQ(app.GetConfigManager().GetWidth(), c.w);
+      EXPECT_EQ(app.GetConfigManager().GetHeight(), c.h);
+      EXPECT_EQ(table.clientRect.right - table.clientRect.left, c.w);
+      EXPECT_EQ(table.clientRect.bottom - table.clientRect.top, c.h);
+      app.Shutdown();
+    }
+    std::filesystem::current_path(previous);
   }
 }
 

@@ -58,5 +58,9 @@ C3DBaseShader* DX8Model_Def01::GetShader(uint16_t) { return shader_; }
 void DX8Model_Def01::Draw(C3DPass* pass, const JMatrix* world) {
   if (!renderer_) return;
   geometry_.world = world ? *world : JMatrix::Identity();
+  // A layer's picture may have been replaced since the shader was set (a
+  // preview showing another scenario): draw the pictures the layers hold
+  // now, never one the shader has already let go of.
+  Lumetra::BindLayerImages(&item_);
   renderer_->QueueTriangles(pass, &item_);
 }

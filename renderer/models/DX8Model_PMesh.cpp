@@ -375,6 +375,10 @@ void DX8Model_PMesh::Draw(C3DPass* pass, const JMatrix* world) {
   for (auto& part : parts_) {
     if (!part->visible || part->geometry.indexCount == 0) continue;
     part->geometry.world = world ? *world : JMatrix::Identity();
+    // A layer's picture may have been replaced since the shader was set (a
+    // preview showing another scenario): draw the pictures the layers hold
+    // now, never one the shader has already let go of.
+    Lumetra::BindLayerImages(&part->item);
     renderer_->QueueTriangles(pass, &part->item);
   }
 }

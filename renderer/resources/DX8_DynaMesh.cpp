@@ -154,6 +154,10 @@ void DX8_DynaMesh::Draw(C3DPass* pass, const JMatrix* world) {
   const bool lines = lineMode_ != 0;
   if (lines ? verticesInUse_ == 0 : (verticesInUse_ == 0 || indicesInUse_ == 0)) return;
   geometry_.world = world ? *world : JMatrix::Identity();
+  // A layer's picture may have been replaced since the shader was set (a
+  // preview showing another scenario): draw the pictures the layers hold
+  // now, never one the shader has already let go of.
+  Lumetra::BindLayerImages(&item_);
   if (lines) {
     renderer_->QueueLines(pass, &item_);
   } else {

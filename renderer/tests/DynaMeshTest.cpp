@@ -192,4 +192,27 @@ TEST_F(DynaMeshTest, ShaderReferencesAndLayerImages) {
   for (C3DImage* image : mesh->Item().images) EXPECT_EQ(image, nullptr);
 }
 
+// A picture put on the shader's layer after the shader was set is the one the
+// next draw uses.
+TEST_F(DynaMeshTest, ADrawUsesTheLayerImageTheShaderHoldsThen) {
+  DX8_DynaMesh* mesh = Mesh();
+  auto* shader = dynamic_cast<DX8MaterialShader*>(renderer.CreateShader(RF_BUILTIN | RF_MATERIAL | RF_EMPTY, "swap"));
+  ASSERT_NE(shader, nullptr);
+  ASSERT_EQ(shader->SetLayerCount(1), 0);
+  C3DImage* first = renderer.CreateImage(RF_BUILTIN | RF_EMPTY, "4 4");
+  C3DImage* second = renderer.CreateImage(RF_BUILTIN | RF_EMPTY, "8 8");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  shader->SetLayerImage(0, first);
+  mesh->SetShader(shader);
+  mesh->SetVertices(vertices.data(), 4, false, false);
+  mesh->SetIndices(indices.data(), 6, false, false);
+  shader->SetLayerImage(0, second);
+  EXPECT_EQ(DrawFrame(mesh).size(), 1u);
+  EXPECT_EQ(mesh->Item().images[0], second);
+  mesh->SetShader(nullptr);
+  renderer.ReleaseResource(first);
+  renderer.ReleaseResource(second);
+}
+
 }  // namespace

@@ -9,11 +9,12 @@
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
 #include "construction/BuildingInstances.h"
-#include "construction/BuildPlacement.h"
-#include "construction/tests/MousePackets.h"
+#include "construction/RoadManager.h"
 #include "game/GameCamera.h"
 #include "game/KV9GamePlot.h"
 #include "engine/math/JVector.h"
+#include "engine/services/C3DBaseShader.h"
+#include "engine/services/C3DModel.h"
 #include "gui/core/GUIEntity.h"
 #include "platform/Clock.h"
 #include "platform/window/KeyCodes.h"
@@ -31,6 +32,8 @@ constexpr const char* kLocation = "Harrow Bay";
 constexpr float kPanelOpenX = 20.0f - 4.453125f;
 // A cell on the bought land, in view of the camera: the terminal's corner.
 constexpr int32_t kTerminalX = 10, kTerminalY = 8;
+// A strip of road beside it.
+constexpr int32_t kRoadX0 = 10, kRoadX1 = 14, kRoadY = 14;
 
 class BuildMenuRig : public ::testing::Test {
  protected:
@@ -110,11 +113,35 @@ TEST_F(BuildMenuRig, BOpensTheMenuAndAnItemButtonPutsTheRoadInHand) {
   EXPECT_FLOAT_EQ(PanelX(), 20.0f);
 }
 
-// The terminal goes down by a click on a cell. In demolish mode the camera,
-// ahead of the plot in the input manager's mouse list, takes every packet
-// that is not part of a placement, so the click on the terminal is handed to
-// the building hand here as the plot hands its cells on; the dialog's two
-// buttons are clicked on screen.
+// A road is laid by a drag over the cells with the road in hand and charged;
+// in demolish mode a drag over it removes it again, without the dialog,
+// which only buildings ask for.
+TEST_F(BuildMenuRig, ARoadIsLaidAndRemovedByDraggingOverCells) {
+  cEntity_RoadManager* roads = rig.Table().roadManager;
+  ASSERT_NE(roads, nullptr);
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  TakeFromMenu("btnBMCTransportation", "Road");
+  rig.Key(DIK_B);  // the panel slides out of the way
+  rig.Frames(90);
+  const double cash = Cash();
+  ASSERT_TRUE(rig.DragCells(kRoadX0, kRoadY, kRoadX1, kRoadY));
+  for (int32_t x = kRoadX0; x <= kRoadX1; ++x) EXPECT_TRUE(roads->HasRoadAt(x, kRoadY)) << "cell " << x;
+  EXPECT_FALSE(roads->HasRoadAt(kRoadX1 + 1, kRoadY));
+  EXPECT_LT(Cash(), cash);
+  EXPECT_EQ(InHand(), "Road") << "the road stays in hand for the next strip";
+
+  rig.Key(DIK_ESCAPE);
+  rig.Key(DIK_DELETE);
+  ASSERT_TRUE(buildings->demolishMode);
+  ASSERT_TRUE(rig.DragCells(kRoadX0, kRoadY, kRoadX1, kRoadY));
+  EXPECT_FALSE(rig.Visible("scnDemolishDlg"));
+  for (int32_t x = kRoadX0; x <= kRoadX1; ++x) EXPECT_FALSE(roads->HasRoadAt(x, kRoadY)) << "cell " << x;
+}
+
+// A terminal placed by a click on a cell and clicked in demolish mode asks
+// first: CANCEL keeps it and DEMOLISH removes it. Every click goes through
+// the input manager as the input plug-in hands it over.
 TEST_F(BuildMenuRig, ATerminalIsDemolishedOnlyThroughTheDialog) {
   rig.Key(DIK_B);
   rig.Frames(90);
@@ -131,12 +158,7 @@ TEST_F(BuildMenuRig, ATerminalIsDemolishedOnlyThroughTheDialog) {
   rig.Key(DIK_DELETE);
   ASSERT_TRUE(buildings->demolishMode);
 
-  const auto clickTerminal = [&] {
-    rig.Plot()->Placement().OnCursorInput(handtest::Press(platform::GetTickCount()), kTerminalX + 1, kTerminalY + 1);
-    rig.Plot()->Placement().OnCursorInput(handtest::Release(), kTerminalX + 1, kTerminalY + 1);
-    rig.Frames(2);
-  };
-  clickTerminal();
+  ASSERT_TRUE(rig.ClickCell(kTerminalX + 1, kTerminalY + 1));
   EXPECT_TRUE(rig.Visible("scnDemolishDlg"));
   EXPECT_EQ(buildings->GetInstanceAt(kTerminalX, kTerminalY), terminal) << "nothing goes before the answer";
   ASSERT_TRUE(rig.ClickWidget("btnDDCancel"));
@@ -144,11 +166,79 @@ TEST_F(BuildMenuRig, ATerminalIsDemolishedOnlyThroughTheDialog) {
   EXPECT_EQ(buildings->GetInstanceAt(kTerminalX, kTerminalY), terminal);
   EXPECT_TRUE(buildings->demolishMode) << "demolish mode stays on";
 
-  clickTerminal();
+  ASSERT_TRUE(rig.ClickCell(kTerminalX + 1, kTerminalY + 1));
   ASSERT_TRUE(rig.Visible("scnDemolishDlg"));
   ASSERT_TRUE(rig.ClickWidget("btnDDAccept"));
   EXPECT_FALSE(rig.Visible("scnDemolishDlg"));
   EXPECT_EQ(buildings->GetInstanceAt(kTerminalX, kTerminalY), nullptr);
+}
+
+// Outside placement and demolition the camera keeps the buttons, and the
+// plot still follows the pointer: its highlight moves to the cell under it;
+// a right click on a building selects it (and opens its panel), a right
+// drag does not.
+TEST_F(BuildMenuRig, TheHighlightFollowsThePointerAndARightClickSelects) {
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  TakeFromMenu("btnBMCAirsideNavigation", "Terminal");
+  ASSERT_TRUE(rig.ClickCell(kTerminalX, kTerminalY));
+  rig.Key(DIK_ESCAPE);
+  ASSERT_EQ(InHand(), "");
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(rig.PointOfCell(kRoadX1, kRoadY, &sx, &sy));
+  rig.MoveTo(sx, sy);
+  EXPECT_EQ(rig.Plot()->GetHighlightRect().x, kRoadX1);
+  EXPECT_EQ(rig.Plot()->GetHighlightRect().y, kRoadY);
+
+  // A right drag turns the view and selects nothing; a right click selects.
+  ASSERT_TRUE(rig.PointOfCell(kTerminalX + 1, kTerminalY + 1, &sx, &sy));
+  rig.MoveTo(sx, sy);
+  rig.Press(1);
+  rig.MoveTo(sx + 40, sy);
+  rig.Release(1);
+  EXPECT_EQ(rig.Plot()->selectedBuilding, nullptr);
+  ASSERT_TRUE(rig.PointOfCell(kTerminalX + 1, kTerminalY + 1, &sx, &sy));
+  rig.MoveTo(sx, sy);
+  rig.Press(1);
+  rig.Release(1);
+  EXPECT_EQ(rig.Plot()->selectedBuilding, buildings->GetInstanceAt(kTerminalX, kTerminalY));
+}
+
+// While the menu is open the bar's buttons are greyed: each is drawn in its
+// disabled state's look; the item buttons wear their types' thumbnails.
+// Closing the menu gives the bar back.
+TEST_F(BuildMenuRig, TheBarIsGreyedWhileTheMenuIsOpen) {
+  const char* const bar[] = {"btnIGDestroy", "btnIGInfo", "btnIGPurchaseLand", "btnIGGameDialog"};
+  const auto look = [&](const char* name) {
+    C3DModel* model = rig.Widget(name)->GetModel();
+    C3DBaseShader* shader = model ? model->GetShader(0) : nullptr;
+    return shader ? shader->GetName() : std::string();
+  };
+  const auto drawn = [](const std::vector<fake3d::DrawCall>& draws, GUIEntity* widget) {
+    for (const fake3d::DrawCall& call : draws)
+      if (call.resource && call.resource == widget->GetModel()) return true;
+    return false;
+  };
+  for (const char* name : bar) EXPECT_EQ(look(name).find("btn_disabled"), std::string::npos) << name;
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  ASSERT_TRUE(rig.ClickWidget("btnBMCAirsideNavigation"));
+  std::vector<fake3d::DrawCall> draws = rig.NextFrameDraws();
+  for (const char* name : bar) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(rig.Enabled(name));
+    EXPECT_NE(look(name).find("btn_disabled"), std::string::npos) << look(name);
+    EXPECT_TRUE(drawn(draws, rig.Widget(name)));
+  }
+  EXPECT_NE(look("btnBMObject0").find("Thumbnails"), std::string::npos) << look("btnBMObject0");
+  EXPECT_TRUE(drawn(draws, rig.Widget("btnBMObject0")));
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  for (const char* name : bar) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(rig.Enabled(name));
+    EXPECT_EQ(look(name).find("btn_disabled"), std::string::npos) << look(name);
+  }
 }
 
 }  // namespace

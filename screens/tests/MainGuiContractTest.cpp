@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/config/LanguageManager.h"
+#include "gui/core/GUIStaticText.h"
 #include "platform/DebugOutput.h"
 #include "screens/tests/FrontEndRig.h"
 
@@ -121,7 +122,8 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
   EXPECT_EQ(languages.GetStackDepth(), depthBefore);
 
   constexpr int32_t S = GUIKIND_SCENE, B = GUIKIND_BUTTON, ST = GUIKIND_STATIC, T = GUIKIND_STATICTEXT,
-                    SB = GUIKIND_SCROLLBAR, L = GUIKIND_LISTBOX, TB = GUIKIND_TEXTBOX, SL = GUIKIND_SLIDER;
+                    SB = GUIKIND_SCROLLBAR, SL = GUIKIND_SLIDER, C = GUIKIND_CHECKBOX, L = GUIKIND_LISTBOX,
+                    ML = GUIKIND_MLTEXTBOX, TB = GUIKIND_TEXTBOX;
   const Widget widgets[] = {
       // Loading, the in-game bar's scene and the land purchase's.
       {"scnLoading", S, "TheWorld"}, {"sttLoadingButton", ST, "scnLoading"}, {"scnInGame", S, "TheWorld"},
@@ -139,6 +141,46 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       // Demolish dialog.
       {"scnDemolishDlg", S, "TheWorld"}, {"btnDDAccept", B, "scnDemolishDlg"},
       {"btnDDCancel", B, "scnDemolishDlg"},
+      // The in-game bar.
+      {"sttIGBudget", T, "scnInGame"}, {"btnIGBuildMenu", B, "scnInGame"}, {"btnIGDestroy", B, "scnInGame"},
+      {"btnIGInfo", B, "scnInGame"}, {"btnIGContracts", B, "scnInGame"}, {"btnIGPurchaseLand", B, "scnInGame"},
+      {"btnIGMessages", B, "scnInGame"}, {"btnIGGameDialog", B, "scnInGame"}, {"sldGameSpeed", SL, "scnInGame"},
+      {"btnIGSpeedPause", B, "scnInGame"}, {"btnIGSpeedNormal", B, "scnInGame"}, {"btnIGSpeedFast", B, "scnInGame"},
+      {"btnIGSpeedFastest", B, "scnInGame"}, {"btnIGTimeHelp", B, "scnInGame"}, {"sttIGTime", T, "scnInGame"},
+      {"sttIGDate", T, "scnInGame"}, {"stcIGWeatherNow", ST, "scnInGame"}, {"sttIGWeather", T, "scnInGame"},
+      {"sttIGTemp", T, "scnInGame"}, {"sttIGWind", T, "scnInGame"}, {"tbPCStatus", T, "scnInGame"},
+      {"sttPLMToolTip", T, "scnInGame"}, {"btnIGCamRotateLeft", B, "scnInGame"},
+      {"btnIGCamRotateRight", B, "scnInGame"}, {"btnIGCamTiltUp", B, "scnInGame"},
+      {"btnIGCamTiltDown", B, "scnInGame"}, {"btnIGCamZoomIn", B, "scnInGame"}, {"btnIGCamZoomOut", B, "scnInGame"},
+      // Land purchase and sale.
+      {"sttPLLocationName", T, "scnPurchaseLand"}, {"sttPLBudget", T, "scnPurchaseLand"},
+      {"btnPLPurchase", B, "scnPurchaseLand"}, {"btnPLUndo", B, "scnPurchaseLand"},
+      {"btnPLCancel", B, "scnPurchaseLand"}, {"btnPLCostView", B, "scnPurchaseLand"},
+      {"btnPLAccept", B, "scnPurchaseLand"}, {"scnSaleDialog", S, "TheWorld"}, {"sttSDCost", T, "scnSaleDialog"},
+      {"sttSDValue", T, "scnSaleDialog"}, {"btnSDSell", B, "scnSaleDialog"}, {"btnSDCancel", B, "scnSaleDialog"},
+      {"scnInvalidSaleDialog", S, "TheWorld"}, {"scnOccupiedDialog", S, "TheWorld"},
+      {"scnInvalidLandDialog", S, "TheWorld"}, {"scnInsufficientLandDialog", S, "TheWorld"},
+      // Zoning and control-tower refusals, the contractor's complaint.
+      {"scnZoningDialog", S, "TheWorld"}, {"scnControlTowerDialog", S, "TheWorld"},
+      {"scnContractorDissatisfied", S, "TheWorld"}, {"mlConDMessage", ML, "scnContractorDissatisfied"},
+      // Help, mini-map, objectives, requirements.
+      {"scnHelp", S, "TheWorld"}, {"mlHelpText", ML, "scnHelp"}, {"btnHelpNext", B, "scnHelp"},
+      {"scnMap", S, "TheWorld"}, {"stcMAPBackground", ST, "scnMap"}, {"scnObjectiveMenu", S, "TheWorld"},
+      {"mlOMMessage", ML, "scnObjectiveMenu"}, {"sttOMScreenName", T, "scnObjectiveMenu"},
+      {"btnOMQuit", B, "scnObjectiveMenu"}, {"btnOMWinLose", B, "scnObjectiveMenu"},
+      {"scnRequirementsDlg", S, "TheWorld"}, {"lbReqList", L, "scnRequirementsDlg"},
+      {"sbReqScroll", SB, "scnRequirementsDlg"},
+      // Events dialog.
+      {"scnIGEventsDlg", S, "TheWorld"}, {"chkIGAPAlwaysSlow", C, "scnIGEventsDlg"},
+      {"chkIGAPNeverSlow", C, "scnIGEventsDlg"}, {"chkIGAPPlaneLanding", C, "scnIGEventsDlg"},
+      {"chkIGAPPlaneTakeoff", C, "scnIGEventsDlg"}, {"chkIGAPVehicleArrive", C, "scnIGEventsDlg"},
+      {"chkIGAPVehicleLeave", C, "scnIGEventsDlg"}, {"chkIGAPEmergency", C, "scnIGEventsDlg"},
+      {"chkIGAPSecurity", C, "scnIGEventsDlg"}, {"chkIGAPSafety", C, "scnIGEventsDlg"},
+      {"chkIGAPFlightDelay", C, "scnIGEventsDlg"}, {"chkIGAPFlightCancel", C, "scnIGEventsDlg"},
+      {"chkIGAPContractOffer", C, "scnIGEventsDlg"}, {"chkIGAPContractRenew", C, "scnIGEventsDlg"},
+      {"btnIGAPApply", B, "scnIGEventsDlg"},
+      // Console.
+      {"scnConsole", S, "TheWorld"}, {"tbConsole", TB, "scnConsole"},
       // Object panel, its sub-panels and their dropdowns.
       {"scnObjectProperties", S, "TheWorld"}, {"stOPName", T, "scnObjectProperties"},
       {"stOPBuildDate", T, "scnObjectProperties"}, {"stOPBuildDateData", T, "scnObjectProperties"},
@@ -186,13 +228,89 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"stcTOPCDDBackground", ST, "scnTOPCDropdown"},
   };
   CheckWidgets(fe, widgets, sizeof(widgets) / sizeof(widgets[0]));
-  for (const char* hidden : {"scnLoading", "scnPurchaseLand", "scnDemolishDlg", "stcBMHighlight",
-                             "scnObjectProperties", "scnTerminal", "scnTermObjectProperties", "scnOPStaffing",
-                             "scnOPStorage", "scnOPTurnaround", "scnOPTurnaround2", "scnOPPostOffice", "scnOPMaintain",
-                             "scnOPMaintain2", "scnOPHotelGasRetail", "scnTOPCheckin", "stcDrag"})
+  for (const char* hidden :
+       {"scnLoading", "scnPurchaseLand", "scnDemolishDlg", "stcBMHighlight", "scnSaleDialog", "scnInvalidSaleDialog",
+        "scnOccupiedDialog", "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnZoningDialog",
+        "scnControlTowerDialog", "scnContractorDissatisfied", "scnHelp", "scnMap", "scnObjectiveMenu",
+        "scnRequirementsDlg", "scnIGEventsDlg", "scnConsole", "scnObjectProperties", "scnTerminal",
+        "scnTermObjectProperties", "scnOPStaffing", "scnOPStorage", "scnOPTurnaround", "scnOPTurnaround2",
+        "scnOPPostOffice", "scnOPMaintain", "scnOPMaintain2", "scnOPHotelGasRetail", "scnTOPCheckin", "stcDrag"})
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
   // The panel starts outside the screen, at the right edge.
   EXPECT_FLOAT_EQ(fe.rig.gui.FindEntity("scnBuildMenu")->GetPositionX(), 20.0f);
+
+  // Contract screen, its rows and detail panels, the information sheet and
+  // the awards dialog.
+  {
+    constexpr int32_t G = GUIKIND_GROUP, C = GUIKIND_CHECKBOX, TB = GUIKIND_TEXTBOX, L = GUIKIND_LISTBOX,
+                      ML = GUIKIND_MLTEXTBOX;
+    const Widget contracts[] = {
+        {"scnContractMenu", S, "TheWorld"}, {"grpCMView", G, "scnContractMenu"},
+        {"chkCMPendingContracts", C, "grpCMView"}, {"chkCMActiveContracts", C, "grpCMView"},
+        {"grpCMKind", G, "scnContractMenu"}, {"chkCMAirlineContracts", C, "grpCMKind"},
+        {"chkCMFlightContracts", C, "grpCMKind"}, {"chkCMBusinessContracts", C, "grpCMKind"},
+        {"chkCMHotelContracts", C, "grpCMKind"}, {"chkCMGasContracts", C, "grpCMKind"},
+        {"sttCMContractType", T, "scnContractMenu"}, {"btnCMViewProposal", B, "scnContractMenu"},
+        {"sbCMListScroll", SB, "scnContractMenu"},
+        {"scnContractProposal_Airline", S, "TheWorld"}, {"stcCPALogo", ST, "scnContractProposal_Airline"},
+        {"sttCPAName", TB, "scnContractProposal_Airline"}, {"sttCPASatisfaction", T, "scnContractProposal_Airline"},
+        {"sttCPABonus", T, "scnContractProposal_Airline"},
+        {"sttCPAExpirationDateHeading", T, "scnContractProposal_Airline"},
+        {"sttCPAExpirationDate", T, "scnContractProposal_Airline"},
+        {"btnCPAReject", B, "scnContractProposal_Airline"}, {"btnCPAAccept", B, "scnContractProposal_Airline"},
+        {"btnCPANegotiate", B, "scnContractProposal_Airline"},
+        {"scnContractProposal_Business", S, "TheWorld"}, {"sttBusinessNameData", T, "scnContractProposal_Business"},
+        {"sttBusinessTypeData", T, "scnContractProposal_Business"}, {"sttLocationData", T, nullptr},
+        {"sttAirportInitialData", T, nullptr}, {"sttBusinessInitialData", T, nullptr},
+        {"sttAirportMonthlyData", T, nullptr}, {"sttBusinessMonthlyData", T, nullptr},
+        {"sttContractExpiresHeader", T, nullptr}, {"sttContractExpiresData", T, nullptr},
+        {"chkCPBMonthlyFee", C, "scnContractProposal_Business"}, {"chkCPBInitialFee", C, "scnContractProposal_Business"},
+        {"btnCPBAccept", B, "scnContractProposal_Business"}, {"btnCPBReject", B, "scnContractProposal_Business"},
+        {"btnCPBNegotiate", B, "scnContractProposal_Business"},
+        {"scnAirportInfo", S, "TheWorld"}, {"sbAIListScroll", SB, "scnAirportInfo"},
+        {"stcAIList", ST, "scnAirportInfo"}, {"btnAIObjectives", B, "scnAirportInfo"},
+        {"btnAIAwards", B, "scnAirportInfo"},
+        {"scnAwards", S, "TheWorld"}, {"lbAwards", L, "scnAwards"}, {"stcAwardDisplay", ST, "scnAwards"},
+        {"mltbAwardDescription", ML, "scnAwards"},
+    };
+    CheckWidgets(fe, contracts, sizeof(contracts) / sizeof(contracts[0]));
+    // Widgets whose names are made from a number or a term.
+    const auto check = [&](const std::string& name, int32_t kind, const std::string& parent) {
+      const Widget one[] = {{name.c_str(), kind, parent.c_str()}};
+      CheckWidgets(fe, one, 1);
+    };
+    for (int r = 0; r < 4; ++r) {
+      const std::string row = "scnContract" + std::to_string(r), n = std::to_string(r);
+      check(row, S, "scnContractMenu");
+      check("stcCM" + n + "Background", ST, row);
+      check("stcCM" + n + "Logo", ST, row);
+      check("sttCM" + n + "Name", T, row);
+      check("sttCM" + n + "Type", T, row);
+      check("sttCM" + n + "OfferDate", T, row);
+    }
+    for (const char* term : {"LandingFee1", "LandingFee2", "LandingFee3", "LandingFee4", "LandingFee5",
+                              "ParkingFee1", "ParkingFee2", "ParkingFee3", "ParkingFee4", "ParkingFee5",
+                              "PeakSurcharge", "PassengerFee", "Refueling", "AircraftMaint", "Security", "Catering",
+                              "Storage", "ColdStorage"}) {
+      const std::string t = term;
+      check("chkCPA" + t, C, "scnContractProposal_Airline");
+      check("sttCPA" + t, T, "scnContractProposal_Airline");
+      check("sttCPA" + t + "Offer", T, "scnContractProposal_Airline");
+    }
+    for (int line = 1; line <= 22; ++line) {
+      const std::string n = std::to_string(line);
+      check("tbLine" + n, TB, "scnAILines");
+      check("stAIHeading" + n, T, "scnAILines");
+      // Every heading is authored.
+      auto* heading = dynamic_cast<GUIStaticText*>(fe.rig.gui.FindEntity("stAIHeading" + n));
+      ASSERT_NE(heading, nullptr);
+      EXPECT_FALSE(heading->GetText().empty()) << line;
+    }
+    for (const char* hidden :
+         {"scnContractMenu", "scnContractProposal_Airline", "scnContractProposal_Business", "scnAirportInfo",
+          "scnAwards"})
+      EXPECT_FALSE(fe.Visible(hidden)) << hidden;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "gui/core/GUIMLTextBox.h"
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStatic.h"
+#include "gui/core/GUIStaticText.h"
 #include "screens/ActionOptionsMenu.h"
 #include "screens/tests/ProgramRig.h"
 
@@ -332,6 +333,56 @@ TEST_F(MainMenuPixelProbe, ClickingAScenarioRowSelectsIt) {
     EXPECT_EQ(list->GetSelection(), c.row);
     EXPECT_NE(text->GetText(), first);
   }
+}
+
+// The preview beside the scenario list shows the selected scenario's picture
+// (its sky's blue, row 10 of 48), not the grey frame shown before a choice,
+// and changes with the selection; the main menu's captions are gone.
+TEST_F(MainMenuPixelProbe, TheScenarioPreviewShowsTheSelectedScenariosPicture) {
+  const Pixel campaign = PlacedBy("button", "btnPMCampaign").centre;
+  ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move " + std::to_string(campaign.x) + " " +
+                                std::to_string(campaign.y) + "\n20 button down 0\n60 button up 0\n"));
+  for (int i = 0; i < 400 && !program.Shown("scnCampaignMenu"); ++i) ASSERT_TRUE(program.RunFrames(1));
+  ASSERT_TRUE(program.Shown("scnCampaignMenu"));
+  GUIEntity* preview = program.Gui()->FindEntity("stcCMScreenshot");
+  ASSERT_NE(preview, nullptr);
+  const OnScreen box = PlaceOf(preview);
+  const Pixel sky{int((box.left + box.right) / 2), int(box.top + (box.bottom - box.top) * 10.5f / 48.0f)};
+  const Shot shot = Screenshot("campaign_first_scenario");
+  const uint32_t first = shot.Around(sky);
+  // The menu's buttons went with it: no caption shows through the screen.
+  for (const char* name : {"btnMMButton1", "btnMMButton3"}) {
+    const Placed button = PlacedBy("button", name);
+    EXPECT_TRUE(shot.LightColumns(button.top, button.bottom, button.left, button.right).empty()) << name;
+  }
+  // first_runway.dds's sky at row 10: between 4070B0 and A0C8F0.
+  EXPECT_GT(int(first & 255), int((first >> 16) & 255) + 40) << std::hex << first;
+  EXPECT_GT(ChannelDiff(first, 0xFF303030), 48) << std::hex << first;
+
+  auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMList"));
+  ASSERT_NE(list, nullptr);
+  const OnScreen rows = PlaceOf(list);
+  const float height = list->GetHeight() * list->ScaleY();
+  const int y = int(rows.top + (list->GetListBounds()[1] * height + 1.5f * list->GetLinePitch()) * (kWidth / 20.0f));
+  ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move " + std::to_string(int(rows.left + 10)) + " " +
+                                std::to_string(y) + "\n20 button down 0\n60 button up 0\n"));
+  ASSERT_EQ(list->GetSelection(), 1);
+  const uint32_t second = Screenshot("campaign_second_scenario").Around(sky);
+  EXPECT_GT(ChannelDiff(first, second), 24) << std::hex << first << " " << second;
+}
+
+// CAMPAIGNS lists the campaign folders; each row shows its whole name.
+TEST_F(MainMenuPixelProbe, CampaignRowsShowTheirWholeNames) {
+  const Pixel campaign = PlacedBy("button", "btnPMCampaign").centre;
+  ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move " + std::to_string(campaign.x) + " " +
+                                std::to_string(campaign.y) + "\n20 button down 0\n60 button up 0\n"));
+  for (int i = 0; i < 400 && !program.Shown("scnCampaignMenu"); ++i) ASSERT_TRUE(program.RunFrames(1));
+  ASSERT_TRUE(program.Click("btnCMCampaigns"));
+  auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMCampaigns"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetLineCount(), 1);
+  ASSERT_FALSE(list->LineWidgets().empty());
+  EXPECT_EQ(list->LineWidgets()[0]->GetText(), "CoastalRoutes");
 }
 
 TEST_F(MainMenuPixelProbe, OptionsReplaceTheTopMenuOnScreen) {

@@ -16,6 +16,7 @@
 #include "gui/plugin/GUIInputSocket.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
+#include "screens/ActionCampaignMenu.h"
 #include "screens/ActionChooseLocationMenu.h"
 #include "screens/ActionCreditsMenu.h"
 #include "screens/ActionMainMenu.h"
@@ -101,6 +102,9 @@ Played Play(FrontEndRig& fe, const std::string& file) {
   return played;
 }
 
+// "base.cfg"'s music volume, which the options page starts from.
+constexpr int kFirstStartMusicVolume = 160;
+
 class ScriptedSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,6 +130,17 @@ TEST_F(ScriptedSession, FrontEndTourHitsEveryWidgetAndExitsWithZero) {
   ASSERT_TRUE(fe.config.GetString("App", "SnowAccumulation", snow));
   EXPECT_EQ(snow, "false");
   EXPECT_NE(fe.dir.Read("KV9.cfg").find("\"false\""), std::string::npos);
+  // The music volume's track was clicked right of its thumb: louder, and
+  // stored.
+  std::string music;
+  ASSERT_TRUE(fe.config.GetString("App", "MusicVolume", music));
+  EXPECT_GT(std::stoi(music), kFirstStartMusicVolume) << music;
+  // On the campaign screen a scenario and a campaign's first scenario were
+  // chosen before BACK.
+  auto* campaign = ActionCampaignMenu::GetInstance();
+  ASSERT_NE(campaign, nullptr);
+  EXPECT_EQ(campaign->campaignName, "CoastalRoutes");
+  EXPECT_EQ(campaign->scenarioName, "HarbourStart");
   std::string always;
   EXPECT_FALSE(fe.config.GetString("Autoslow", "AlwaysSlow", always));
   EXPECT_EQ(ActionMainMenu::GetInstance()->menuState, ActionMainMenu::kTopMenu);

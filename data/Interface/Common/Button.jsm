@@ -1,3 +1,4 @@
-// The stand-in look of a button whose own picture cannot be made.
-cull none; light no;
-layer 0; image Interface\Common\ Button.dds; addressu clamp; addressv clamp;
+// The build menu's item button when a type has no thumbnail: unlit,
+// two-sided, flat.
+light no; cull none; depthwrite no;
+layer 0; image Interface\Common\ Button.dds; magfilter point; minfilter point; mipfilter none;

@@ -21,4 +21,21 @@ TEST(StringHolder, CreatedOnFirstGetSharedAfterwardsAndFreedOnRelease) {
   EXPECT_EQ(holder, nullptr);
 }
 
+// Two owners share one holder; one of them releasing twice (an Exit run
+// again by a destructor) leaves the other's use alone.
+TEST(StringHolder, ASecondReleaseByTheSameOwnerTakesNoOtherUse) {
+  StringHolder* first = nullptr;
+  StringHolder::Get(first) = "Budget";
+  StringHolder* second = first;
+  ++second->uses;
+  StringHolder::Release(second);
+  EXPECT_EQ(second, nullptr);
+  StringHolder::Release(second);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->uses, 1);
+  EXPECT_EQ(StringHolder::Get(first), "Budget");
+  StringHolder::Release(first);
+  EXPECT_EQ(first, nullptr);
+}
+
 }  // namespace

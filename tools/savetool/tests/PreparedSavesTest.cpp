@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "construction/BuildableObject.h"
 #include "construction/BuildingInstances.h"
@@ -15,6 +16,7 @@
 #include "construction/TerminalInstance.h"
 #include "construction/TerminalItem.h"
 #include "engine/services/GlobalWrapper.h"
+#include "game/GameKV9.h"
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
 #include "platform/tests/ScratchDir.h"
@@ -77,6 +79,32 @@ TEST_F(PreparedSavesTest, TheBuiltSavesLoadOnTheirLocations) {
     ASSERT_TRUE(saves.Load(c.save)) << saves.Failure();
     ExpectGameOn(c.location);
   }
+}
+
+// Every scenario a campaign folder lists (the lines of its ".kvc" before the
+// first empty one) has the save the campaign screen's PLAY loads: the
+// scenario's name in the scenario folder, read as a scenario file.
+TEST_F(PreparedSavesTest, EveryCampaignScenarioHasASaveThatLoads) {
+  const std::filesystem::path scenarios = kRunTree + "/data/Scenarios";
+  int listed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(scenarios)) {
+    if (!entry.is_directory()) continue;
+    const std::string campaign = entry.path().filename().string();
+    std::ifstream file(entry.path() / (campaign + ".kvc"), std::ios::binary);
+    ASSERT_TRUE(file) << campaign;
+    for (std::string line; std::getline(file, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) break;
+      SCOPED_TRACE(campaign + "/" + line);
+      ++listed;
+      ASSERT_TRUE(std::filesystem::is_regular_file(scenarios / line)) << "the build made no save for it";
+      saves.Scenario()->isScenarioFile = true;
+      EXPECT_EQ(saves.Table()->game->LoadGame(line, false), status::Ok);
+      saves.Scenario()->isScenarioFile = false;
+      EXPECT_NE(saves.Scenario()->GetHeights(), nullptr);
+    }
+  }
+  EXPECT_GT(listed, 0) << "no campaign folder in " << scenarios;
 }
 
 // New games saved into a scratch save folder load back on their own

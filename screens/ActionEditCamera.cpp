@@ -1,0 +1,209 @@
+#include "screens/ActionEditCamera.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "construction/BuildPlacement.h"
+#include "construction/BuildingManager.h"
+#include "construction/GamePlot.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/entity/HandleArray.h"
+#include "engine/math/CameraView.h"
+#include "engine/math/JVector.h"
+#include "engine/services/GlobalWrapper.h"
+#include "game/GameCamera.h"
+#include "game/KV9GameManager.h"
+#include "game/KV9GamePlot.h"
+#include "screens/ScreenCommand.h"
+#include "simulation/EventManager.h"
+
+namespace {
+
+using Camera = cEntity_GameCamera;
+
+// A motion word: its channel, the sign it gives the speed, and the camera
+// command each sign of speed drives (none for zoom).
+struct Motion {
+  const char* word;
+  ActionEditCamera::Channel channel;
+  float sign;  // 0: the channel's stop word
+};
+constexpr Motion kMotions[] = {
+    {"rotateright", ActionEditCamera::kTurn, -1.0f},    {"rotateleft", ActionEditCamera::kTurn, 1.0f},
+    {"rotatelrstop", ActionEditCamera::kTurn, 0.0f},    {"rotateup", ActionEditCamera::kTilt, 1.0f},
+    {"rotatedown", ActionEditCamera::kTilt, -1.0f},     {"rotateudstop", ActionEditCamera::kTilt, 0.0f},
+    {"panright", ActionEditCamera::kPanSideways, 1.0f}, {"panleft", ActionEditCamera::kPanSideways, -1.0f},
+    {"panlrstop", ActionEditCamera::kPanSideways, 0.0f}, {"panup", ActionEditCamera::kPanForward, 1.0f},
+    {"pandown", ActionEditCamera::kPanForward, -1.0f},  {"panudstop", ActionEditCamera::kPanForward, 0.0f},
+    {"zoomout", ActionEditCamera::kZoom, 1.0f},         {"zoomin", ActionEditCamera::kZoom, -1.0f},
+    {"zoomstop", ActionEditCamera::kZoom, 0.0f},
+};
+
+// The camera command of a flag channel for a speed of that sign.
+int FlagOf(ActionEditCamera::Channel channel, float speed) {
+  const bool negative = speed < 0.0f;
+  switch (channel) {
+    case ActionEditCamera::kTurn: return negative ? Camera::kRotateRightB : Camera::kRotateLeftB;
+    case ActionEditCamera::kTilt: return negative ? Camera::kPitchDownB : Camera::kPitchUpB;
+    case ActionEditCamera::kPanSideways: return negative ? Camera::kLeftB : Camera::kRightB;
+    case ActionEditCamera::kPanForward: return negative ? Camera::kBackwardB : Camera::kForwardB;
+    default: return -1;
+  }
+}
+
+void SetFieldOfView(Camera* camera, float radians) {
+  camera->SetFieldOfView(radians);
+  if (CameraView* view = camera->GetView()) {
+    view->fieldOfView = radians;
+    view->BuildProjection();
+  }
+}
+
+}  // namespace
+
+ActionEditCamera::ActionEditCamera(cCore_GlobalWrapper* table)
+    : cAction_Base("EditCamera"), table_(dynamic_cast<cKV9_GlobalWrapper*>(table)) {
+  updated = 1;
+  Reset();
+}
+
+void ActionEditCamera::Reset() {
+  for (std::vector<Entry>& channel : channels_) std::vector<Entry>().swap(channel);
+}
+
+Camera* ActionEditCamera::MainCamera() const {
+  cKV9_GameManager* manager = table_ ? table_->gameManager : nullptr;
+  return manager ? dynamic_cast<Camera*>(manager->GetCamera()) : nullptr;
+}
+
+Camera* ActionEditCamera::Live(const Entry& entry) const {
+  cEntity_Manager* entities = table_ ? table_->entityManager : nullptr;
+  if (!entities || !entry.item) return nullptr;
+  HandleBase* held = entities->GetEntities().ItemAt(entry.handle);
+  return held == entry.item ? dynamic_cast<Camera*>(held) : nullptr;
+}
+
+void ActionEditCamera::DropGone() {
+  for (std::vector<Entry>& channel : channels_) {
+    std::erase_if(channel, [this](const Entry& entry) { return Live(entry) == nullptr; });
+  }
+}
+
+CoreStatus ActionEditCamera::Execute(cEntity_Base*, uintptr_t source, const std::string& params) {
+  if (!table_ || source == 0) return screens::kNotHandled;
+  Camera* camera = MainCamera();
+  if (!camera) return screens::kNotHandled;
+  const screens::Command command = screens::CutCommand(params, screens::kBlank);
+  if (command.word.empty()) return screens::kNotHandled;
+  if (command.Is("toggleview")) {
+    if (command.rest.empty()) return screens::kNotHandled;
+    camera->ToggleFixedView();
+    return 0;
+  }
+  for (const Motion& motion : kMotions) {
+    if (!command.Is(motion.word)) continue;
+    std::vector<Entry>& channel = channels_[motion.channel];
+    if (motion.sign != 0.0f) {
+      if (command.rest.empty()) return screens::kNotHandled;
+      const std::string number(command.rest);
+      const float speed = std::strtof(number.c_str(), nullptr) * motion.sign;
+      channel.push_back(Entry{camera, camera->GetHandle(), speed});
+      return 0;
+    }
+    for (auto it = channel.begin(); it != channel.end(); ++it) {
+      if (it->item != static_cast<const HandleBase*>(camera) || it->handle != camera->GetHandle()) continue;
+      const int flag = FlagOf(motion.channel, it->speed);
+      if (flag >= 0) camera->SetCommandActive(flag, false);
+      channel.erase(it);
+      break;
+    }
+    return 0;
+  }
+  if (command.Is("playview")) return PlayView(camera);
+  if (command.Is("purchaseview")) return PurchaseView(camera);
+  return screens::kNotHandled;
+}
+
+void ActionEditCamera::Update(float seconds) {
+  Camera* main = MainCamera();
+  if (!main) return;
+  DropGone();
+  // The plot draws its grid by how near the camera is: three bands over the
+  // lowest three tenths of the main camera's zoom range and beyond.
+  const float minimum = main->GetZoomMin();
+  const float band = (main->GetZoomMax() - minimum) / 10.0f;
+  auto* plot = table_ ? dynamic_cast<cKV9_GamePlot*>(table_->gamePlot) : nullptr;
+  for (const Entry& entry : channels_[kZoom]) {
+    Camera* camera = Live(entry);
+    if (!camera) continue;
+    const float zoom = camera->GetZoom() + entry.speed * seconds;
+    camera->SetZoom(zoom);
+    if (plot) plot->SetZoomLevel(zoom <= minimum + band ? 1 : zoom <= minimum + 2.0f * band ? 2 : 3);
+  }
+  for (int channel = kTurn; channel < kChannelCount; ++channel) {
+    for (const Entry& entry : channels_[channel]) {
+      Camera* camera = Live(entry);
+      if (!camera || camera->fixedView) continue;
+      camera->SetCommandActive(FlagOf(static_cast<Channel>(channel), entry.speed), true);
+    }
+  }
+}
+
+CoreStatus ActionEditCamera::PurchaseView(Camera* camera) {
+  if (camera->fixedView) return 0;
+  // Demolish mode is left first: leaving it puts the camera back out of
+  // the fixed view.
+  if (cEntity_GamePlot* plot = table_->gamePlot) {
+    plot->Placement().LeaveDemolishMode();
+    plot->SetFineGrid(false);
+  }
+  // The camera keeps the overview's settings itself: home view, field of
+  // view, limits, angles, target, cursor, ambients, lighting, and the plot's
+  // overview with the clock paused.
+  camera->EnterFixedView(true);
+  return 0;
+}
+
+CoreStatus ActionEditCamera::PlayView(Camera* camera) {
+  if (!camera->fixedView) return 0;
+  if (table_->eventManager) table_->eventManager->StartHelpTopic(0);
+  uint32_t home[11] = {};
+  camera->GetHomeViewWords(home);
+  const bool homeStored = home[10] != 0;
+  cEntity_GamePlot* plot = table_->gamePlot;
+
+  // Over the road entrance's block (read while the plot still picks
+  // blocks), facing in from the edge it enters by; without an entrance,
+  // over the plot's centre.
+  float heading = kNoEntranceHeading;
+  JVector target(0.0f, plot ? plot->GetGroundHeight() : 0.0f, 0.0f);
+  if (plot && plot->HasEntrance()) {
+    const uint16_t x = plot->GetEntranceX();
+    const uint16_t y = plot->GetEntranceY();
+    if (x == 0) {
+      heading = -270.0f;
+    } else if (y == 0) {
+      heading = 0.0f;
+    } else if (x >= plot->GetViewGridWidth() - 1) {
+      heading = -90.0f;
+    }
+    const uint16_t perBlock = plot->GetCellsPerBlock() ? plot->GetCellsPerBlock() : 1;
+    float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    if (plot->GetCellWorldRect(static_cast<uint16_t>(x / perBlock), static_cast<uint16_t>(y / perBlock), &x0, &z0,
+                               &x1, &z1, true)) {
+      target = JVector(x0, plot->GetGroundHeight(), z0);
+    }
+  }
+  // Quietly: this view change starts its own help topic.
+  camera->LeaveFixedView(true, true);
+  if (plot) plot->SetFineGrid(true);
+  if (homeStored) return 0;
+  camera->SetZoomLimits(4.0f, 70.0f);
+  camera->SetPitchLimits(15.0f, 90.0f);
+  camera->SetOrbitAngles(20.0f, heading);
+  camera->SetZoom(20.0f);
+  camera->SetTarget(target);
+  SetFieldOfView(camera, 1.047f);
+  camera->UpdateView();
+  return 0;
+}

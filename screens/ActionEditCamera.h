@@ -1,0 +1,55 @@
+#pragma once
+// The camera buttons ("EditCamera"): held buttons start and stop continuous
+// motions of the main game camera (turn, tilt, pan, zoom), "toggleview"
+// flips the fixed view, and "purchaseview" and "playview" switch between the
+// land-purchase overview and the playing view over the road entrance.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/entity/ActionBase.h"
+#include "engine/entity/Singleton.h"
+
+class cCore_GlobalWrapper;
+class cEntity_GameCamera;
+class cKV9_GlobalWrapper;
+class HandleBase;
+
+class ActionEditCamera final : public cAction_Base, public Singleton<ActionEditCamera> {
+ public:
+  enum Channel : int { kZoom = 0, kTurn = 1, kTilt = 2, kPanSideways = 3, kPanForward = 4, kChannelCount = 5 };
+  // Where "playview" looks without a road entrance: the plot's centre.
+  static constexpr float kNoEntranceHeading = -180.0f;
+
+  // One held button: the camera by its place in the entity manager (an
+  // entry whose camera has gone is dropped, never touched) and its speed.
+  struct Entry {
+    const HandleBase* item = nullptr;
+    int32_t handle = -1;
+    float speed = 0.0f;
+  };
+
+  explicit ActionEditCamera(cCore_GlobalWrapper* table);
+
+  // 0 when handled (a stop whose camera is not in its channel included),
+  // 0x80150003 otherwise.
+  CoreStatus Execute(cEntity_Base* target, uintptr_t source, const std::string& params) override;
+  // Every channel emptied.
+  void Reset() override;
+  // Re-asserts each held motion on its camera; nothing without a main game
+  // camera.
+  void Update(float seconds) override;
+
+  const std::vector<Entry>& GetChannel(Channel channel) const { return channels_[channel]; }
+
+ private:
+  cEntity_GameCamera* MainCamera() const;
+  // The entry's camera while the entity manager still holds it, else null.
+  cEntity_GameCamera* Live(const Entry& entry) const;
+  void DropGone();
+  CoreStatus PurchaseView(cEntity_GameCamera* camera);
+  CoreStatus PlayView(cEntity_GameCamera* camera);
+
+  cKV9_GlobalWrapper* table_ = nullptr;
+  std::vector<Entry> channels_[kChannelCount];
+};

@@ -1,0 +1,134 @@
+#include "screens/ActionIGEventsDlg.h"
+
+#include <iterator>
+
+#include "construction/BuildPlacement.h"
+#include "construction/GamePlot.h"
+#include "engine/config/ConfigManager.h"
+#include "engine/services/GlobalWrapper.h"
+#include "gui/core/GUICheckBox.h"
+#include "screens/ScreenCommand.h"
+#include "screens/ScreenWidgets.h"
+#include "simulation/EventManager.h"
+
+namespace {
+
+constexpr const char* kScreen = "ActionIGEventsDlg";
+constexpr const char* kSection = "Autoslow";
+
+struct Setting {
+  const char* box;
+  const char* key;
+  const char* toggle;
+};
+constexpr Setting kAlwaysSlow = {"chkIGAPAlwaysSlow", "AlwaysSlow", "ToggleAlwaysSlow"};
+constexpr Setting kNeverSlow = {"chkIGAPNeverSlow", "NeverSlow", "ToggleNeverSlow"};
+// In the event manager's happening order.
+constexpr Setting kEvents[AutoslowFlags::kHappenings] = {
+    {"chkIGAPPlaneLanding", "SlowOnPlaneLanding", "TogglePlaneLanding"},
+    {"chkIGAPPlaneTakeoff", "SlowOnPlaneTakeoff", "TogglePlaneTakeoff"},
+    {"chkIGAPVehicleArrive", "SlowOnVehicleArrive", "ToggleVehicleArrive"},
+    {"chkIGAPVehicleLeave", "SlowOnVehicleLeave", "ToggleVehicleLeave"},
+    {"chkIGAPEmergency", "SlowOnEmergency", "ToggleEmergency"},
+    {"chkIGAPSecurity", "SlowOnSecurity", "ToggleSecurity"},
+    {"chkIGAPSafety", "SlowOnSafety", "ToggleSafety"},
+    {"chkIGAPFlightDelay", "SlowOnFlightDelay", "ToggleFlightDelay"},
+    {"chkIGAPFlightCancel", "SlowOnFlightCancel", "ToggleFlightCancel"},
+    {"chkIGAPContractOffer", "SlowOnContractOffer", "ToggleContractOffer"},
+    {"chkIGAPContractRenew", "SlowOnContractRenew", "ToggleContractRenew"},
+};
+
+GUICheckBox* Box(cKV9_GlobalWrapper* table, const char* name) {
+  return screens::FindWidget<GUICheckBox>(table->gui, name, kScreen);
+}
+
+bool IsChecked(cKV9_GlobalWrapper* table, const char* name) {
+  GUICheckBox* box = Box(table, name);
+  return box && box->IsChecked();
+}
+
+// The stored switch; a key that is not stored reads as off.
+bool Stored(cKV9_GlobalWrapper* table, const char* key) {
+  bool on = false;
+  if (!table->configManager || !table->configManager->GetBool(kSection, key, on)) return false;
+  return on;
+}
+
+}  // namespace
+
+ActionIGEventsDlg::ActionIGEventsDlg(cCore_GlobalWrapper* table) : cAction_Base("IGEventsDlg"), table_(table) {}
+
+CoreStatus ActionIGEventsDlg::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
+  auto* table = dynamic_cast<cKV9_GlobalWrapper*>(table_);
+  if (!table || params.empty()) return screens::kNotHandled;
+  const screens::Command command = screens::CutCommand(params, screens::kBlank);
+  if (command.Is("ApplyAutopauseSettings")) {
+    Apply(table);
+    return screens::kNotHandled;
+  }
+  if (command.Is("LoadSettings")) {
+    Load(table);
+    return 0;
+  }
+  if (command.Is(kAlwaysSlow.toggle) || command.Is(kNeverSlow.toggle)) {
+    ToggleMaster(table, command.Is(kAlwaysSlow.toggle));
+    return 0;
+  }
+  for (size_t i = 0; i < std::size(kEvents); ++i) {
+    if (!command.Is(kEvents[i].toggle)) continue;
+    if (table->eventManager) table->eventManager->autoslow.happening[i] = IsChecked(table, kEvents[i].box) ? 1 : 0;
+    return 0;
+  }
+  return screens::kNotHandled;
+}
+
+void ActionIGEventsDlg::Apply(cKV9_GlobalWrapper* table) {
+  if (!table->configManager) return;
+  const auto store = [&](const Setting& setting) {
+    table->configManager->SetValue(kSection, setting.key, IsChecked(table, setting.box) ? "true" : "false");
+  };
+  store(kAlwaysSlow);
+  store(kNeverSlow);
+  for (const Setting& setting : kEvents) store(setting);
+}
+
+void ActionIGEventsDlg::Load(cKV9_GlobalWrapper* table) {
+  if (table->eventManager) table->eventManager->StartHelpTopic(kTimeHelp);
+  for (const Setting& setting : kEvents) {
+    if (GUICheckBox* box = Box(table, setting.box)) box->SetChecked(Stored(table, setting.key));
+  }
+  bool master = false;
+  for (const Setting* setting : {&kAlwaysSlow, &kNeverSlow}) {
+    GUICheckBox* box = Box(table, setting->box);
+    if (!box) continue;
+    box->SetChecked(Stored(table, setting->key));
+    master = master || box->IsChecked();
+  }
+  // Boxes greyed by a master switch that is now off would stay greyed for
+  // good: both masters off enables them again.
+  EnableEventBoxes(table, !master);
+  if (table->gamePlot) table->gamePlot->Placement().LeaveDemolishMode();
+}
+
+void ActionIGEventsDlg::ToggleMaster(cKV9_GlobalWrapper* table, bool always) {
+  const Setting& own = always ? kAlwaysSlow : kNeverSlow;
+  const Setting& other = always ? kNeverSlow : kAlwaysSlow;
+  cEntity_EventManager* events = table->eventManager;
+  uint8_t* ownFlag = events ? (always ? &events->autoslow.alwaysSlow : &events->autoslow.neverSlow) : nullptr;
+  uint8_t* otherFlag = events ? (always ? &events->autoslow.neverSlow : &events->autoslow.alwaysSlow) : nullptr;
+  if (IsChecked(table, own.box)) {
+    if (GUICheckBox* box = Box(table, other.box)) box->SetChecked(false);
+    if (ownFlag) *ownFlag = 1;
+    if (otherFlag) *otherFlag = 0;
+    EnableEventBoxes(table, false);
+  } else {
+    if (ownFlag) *ownFlag = 0;
+    EnableEventBoxes(table, true);
+  }
+}
+
+void ActionIGEventsDlg::EnableEventBoxes(cKV9_GlobalWrapper* table, bool enabled) {
+  for (const Setting& setting : kEvents) {
+    if (GUICheckBox* box = Box(table, setting.box)) box->SetEnabled(enabled ? 1 : 0);
+  }
+}

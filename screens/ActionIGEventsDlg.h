@@ -1,0 +1,31 @@
+#pragma once
+// The in-game events dialog ("IGEventsDlg"): which happenings slow the game
+// down. Its check boxes mirror the event manager's two master switches and
+// eleven event switches; a click changes the live switch at once,
+// "ApplyAutopauseSettings" stores the boxes in section "Autoslow", and
+// "LoadSettings" fills the boxes from there.
+#include <string>
+
+#include "engine/entity/ActionBase.h"
+#include "engine/entity/Singleton.h"
+
+class cCore_GlobalWrapper;
+class cKV9_GlobalWrapper;
+
+class ActionIGEventsDlg final : public cAction_Base, public Singleton<ActionIGEventsDlg> {
+ public:
+  static constexpr uint32_t kTimeHelp = 18;
+
+  explicit ActionIGEventsDlg(cCore_GlobalWrapper* table);
+  // 0 when handled; "ApplyAutopauseSettings" still answers 0x80150003, so
+  // the event goes on to the button's parent (which closes the dialog).
+  CoreStatus Execute(cEntity_Base* target, uintptr_t source, const std::string& params) override;
+
+ private:
+  void Apply(cKV9_GlobalWrapper* table);
+  void Load(cKV9_GlobalWrapper* table);
+  void ToggleMaster(cKV9_GlobalWrapper* table, bool always);
+  void EnableEventBoxes(cKV9_GlobalWrapper* table, bool enabled);
+
+  cCore_GlobalWrapper* table_ = nullptr;
+};

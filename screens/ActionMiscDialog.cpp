@@ -1,0 +1,104 @@
+#include "screens/ActionMiscDialog.h"
+
+#include "base/StringUtil.h"
+#include "engine/config/ConfigManager.h"
+#include "engine/config/KeyNames.h"
+#include "engine/services/GlobalWrapper.h"
+#include "game/world/KV9GameScenario.h"
+#include "gui/core/GUIListBox.h"
+#include "gui/core/GUIMLTextBox.h"
+#include "gui/core/GUIScrollBar.h"
+#include "screens/KeyCodeToName.h"
+#include "screens/ScreenCommand.h"
+#include "screens/ScreenWidgets.h"
+#include "simulation/EventManager.h"
+
+namespace {
+constexpr const char* kScreen = "ActionMiscDialog";
+constexpr int32_t kNarrowScreen = 640;
+}  // namespace
+
+ActionMiscDialog::ActionMiscDialog(cCore_GlobalWrapper* table)
+    : cAction_Base("MiscDialog"), table_(dynamic_cast<cKV9_GlobalWrapper*>(table)) {
+  Initialize();
+}
+
+void ActionMiscDialog::Initialize() {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  if (!gui || !gui->GetWorld()) return;
+  if (GUIEntity* help = gui->FindEntity("scnHelp")) help->SetVisible(0);
+}
+
+void ActionMiscDialog::SetBoxText(const char* box, const std::string& text) {
+  if (auto* found = screens::FindWidget<GUIMLTextBox>(table_ ? table_->gui : nullptr, box, kScreen))
+    found->SetText(text, true);
+}
+
+CoreStatus ActionMiscDialog::Execute(cEntity_Base* target, uintptr_t source, const std::string& params) {
+  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
+  if (command.word.empty()) return screens::kNotHandled;
+  auto* scenario = table_ ? dynamic_cast<cKV9_GameScenario*>(table_->scenario) : nullptr;
+  if (command.Is("ShowWin")) {
+    if (scenario) SetBoxText("mlWinMessage", scenario->GetWinText());
+    return 0;
+  }
+  if (command.Is("ShowLose")) {
+    if (scenario) SetBoxText("mlLoseMessage", scenario->GetLoseText());
+    return 0;
+  }
+  if (command.Is("ShowObjectives")) {
+    if (scenario) SetBoxText("mlOMMessage", scenario->GetDescription());
+    return 0;
+  }
+  if (command.Is("ShowRequirements")) {
+    ShowRequirements();
+    return 0;
+  }
+  if (command.Is("ShowNextHelpPart")) {
+    cEntity_EventManager* events = table_ ? table_->eventManager : nullptr;
+    if (!events || !events->ShowNextHelpMessage()) {
+      if (GUIEntity* help = table_ && table_->gui ? table_->gui->FindEntity("scnHelp") : nullptr) help->SetVisible(0);
+    }
+    return screens::kNotHandled;
+  }
+  if (command.Is("ShowMiniMap")) {
+    cCore_ConfigManager* config = table_ ? table_->configManager : nullptr;
+    if (config && config->GetWidth() == kNarrowScreen) return screens::kNotHandled;
+    auto* map = screens::FindWidget<GUIEntity>(table_ ? table_->gui : nullptr, "scnMap", kScreen);
+    if (!map) return screens::kNotHandled;
+    map->OnMessage(0, screens::kMsgShow, 0);
+    return 0;
+  }
+  if (command.Is("HandleKeyPress")) return HandleKeyPress(target, source, command.rest);
+  return screens::kNotHandled;
+}
+
+void ActionMiscDialog::ShowRequirements() {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  auto* bar = gui ? dynamic_cast<GUIScrollBar*>(gui->FindEntity("sbReqScroll")) : nullptr;
+  if (!bar) return;
+  auto* list = screens::FindWidget<GUIListBox>(gui, "lbReqList", kScreen);
+  if (!list) return;
+  // A list without a line height shows no lines rather than dividing by 0.
+  const float lineHeight = list->GetLinePitch();
+  const int32_t visible = lineHeight > 0.0f ? static_cast<int32_t>(*list->GetScaleYPtr() / lineHeight) : 0;
+  int32_t maximum = list->GetLineCount() - visible;
+  if (maximum < 0) maximum = 0;
+  bar->SetMin(0);
+  bar->SetMax(maximum);
+  const uint8_t snap = bar->GetSnapThumb();
+  bar->SetSnapThumb(1);
+  bar->SetValue(maximum);
+  bar->SetSnapThumb(snap);
+  bar->SetDisplayWidget(list);
+}
+
+CoreStatus ActionMiscDialog::HandleKeyPress(cEntity_Base* target, uintptr_t source, std::string_view rest) {
+  const std::string key = screens::NextWord(&rest, screens::kBlankOrBar);
+  const std::string name = KeyCodeToName(KeyNameToScanCode(key));
+  if (!str::EqualsNoCase(name, "VORN_KEY_ESCAPE")) return screens::kNotHandled;
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  GUIEntity* focus = gui ? gui->GetFocus() : nullptr;
+  if (focus && static_cast<cEntity_Base*>(focus) == target) focus->OnMessage(source, screens::kMsgHide, 0);
+  return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The small in-game dialogs that need one step of game data ("MiscDialog"):
+// the scenario's win, lose and objective texts, the requirements list's
+// scroll range, the next part of a help topic, the mini-map, and closing
+// the focused dialog with Escape.
+#include <string>
+
+#include "engine/entity/ActionBase.h"
+#include "engine/entity/Singleton.h"
+
+class cCore_GlobalWrapper;
+class cKV9_GlobalWrapper;
+
+class ActionMiscDialog final : public cAction_Base, public Singleton<ActionMiscDialog> {
+ public:
+  explicit ActionMiscDialog(cCore_GlobalWrapper* table);
+  // 0 when handled; 0x80150003 for an unknown word, for "ShowNextHelpPart",
+  // for a mini-map refused at 640 pixels and for a key other than Escape.
+  CoreStatus Execute(cEntity_Base* target, uintptr_t source, const std::string& params) override;
+  void Reset() override { Initialize(); }
+  // Hides "scnHelp" when there is a GUI world.
+  void Initialize();
+
+ private:
+  void SetBoxText(const char* box, const std::string& text);
+  void ShowRequirements();
+  CoreStatus HandleKeyPress(cEntity_Base* target, uintptr_t source, std::string_view rest);
+
+  cKV9_GlobalWrapper* table_ = nullptr;
+};

@@ -1,0 +1,155 @@
+// The in-game bar on the in-game rig: speed, the pause nest with the
+// player's hot-key pause, the slider both ways, demolish mode and its help,
+// the mini-map click and its picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "construction/BuildingManager.h"
+#include "engine/services/C3DBaseShader.h"
+#include "engine/services/tests/FakeCore3D.h"
+#include "gui/core/GUISlider.h"
+#include "screens/ActionInGame.h"
+#include "screens/tests/InGameScreensFixture.h"
+
+namespace ingame {
+namespace {
+
+using screens::kNotHandled;
+
+class InGameBar : public InGameScreens {
+ protected:
+  ActionInGame& Bar() { return *ActionInGame::GetInstance(); }
+  CoreStatus Say(const std::string& text, cEntity_Base* target = nullptr) { return Bar().Execute(target, 1, text); }
+};
+
+TEST_F(InGameBar, SpeedAndPauseCommands) {
+  struct Case {
+    const char* name;
+    float speed;         // before
+    uint8_t keyPause;    // before
+    std::vector<std::pair<const char*, CoreStatus>> steps;
+    float speedAfter;
+    int32_t pauseCount;
+  };
+  const Case cases[] = {
+      {"two pauses stop once, two unpauses restart", 60, 0,
+       {{"Pause", 0}, {"Pause", 0}, {"UnPause", 0}, {"UnPause", 0}}, 60, 0},
+      {"the inner unpause keeps the clock stopped", 60, 0, {{"Pause", 0}, {"Pause", 0}, {"UnPause", 0}}, 0, 1},
+      {"unpause with none outstanding resumes", 60, 0, {{"Pause", 0}, {"UnPause", 0}, {"UnPause", 0}}, 60, 0},
+      {"the player's hot-key pause holds", 0, 1, {{"Pause", 0}, {"UnPause", 0}}, 0, 0},
+      {"a held unpause goes below zero", 0, 1, {{"UnPause", 0}, {"UnPause", 0}}, 0, -2},
+      {"the next pause counts from zero again", 0, 1, {{"UnPause", 0}, {"Pause", 0}}, 0, 1},
+      {"50000 is taken", 60, 0, {{"SetSpeed 50000", 0}}, 50000, 0},
+      {"50001 is refused", 60, 0, {{"SetSpeed 50001", kNotHandled}}, 60, 0},
+      {"65535 pauses", 60, 0, {{"SetSpeed 65535", 0}}, 0, 0},
+      {"-1 pauses", 60, 0, {{"SetSpeed -1", 0}}, 0, 0},
+      {"any case, a bar for a blank", 60, 0, {{"setspeed|120", 0}}, 120, 0},
+      {"no number: refused, no change", 60, 0, {{"SetSpeed", kNotHandled}}, 60, 0},
+      {"an empty text", 60, 0, {{"", kNotHandled}}, 60, 0},
+      {"an unknown word", 60, 0, {{"Fly 3", kNotHandled}}, 60, 0},
+      {"tooltip words do nothing", 60, 0, {{"SetTooltip some words", 0}, {"UpdateTooltip", 0}}, 60, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bar().Initialize();
+    Clock().SetSpeed(60);
+    Clock().Pause();
+    Clock().SetSpeed(static_cast<uint16_t>(c.speed));
+    Clock().keyPause = c.keyPause;
+    if (c.speed == 0) Clock().savedSpeed = 60;
+    for (const auto& [command, result] : c.steps) EXPECT_EQ(Say(command), result) << command;
+    EXPECT_FLOAT_EQ(Clock().speed, c.speedAfter);
+    EXPECT_EQ(Bar().pauseCount, c.pauseCount);
+  }
+}
+
+TEST_F(InGameBar, TheSliderSetsTheSpeedAndFollowsTheClock) {
+  auto* slider = dynamic_cast<GUISlider*>(rig.Widget("sldGameSpeed"));
+  ASSERT_NE(slider, nullptr);
+  Clock().keyPause = 1;
+  slider->SetValue(300);
+  Events().helpTopic = 0;
+  EXPECT_EQ(Say("SlideGameSpeed", slider), 0);
+  EXPECT_FLOAT_EQ(Clock().speed, 300.0f);
+  EXPECT_EQ(Clock().keyPause, 0) << "moving the slider ends the hot-key pause";
+  EXPECT_EQ(Events().helpTopic, ActionInGame::kTimeHelp);
+  // Another receiver than the slider: nothing changes.
+  EXPECT_EQ(Say("SlideGameSpeed", rig.Widget("btnIGSpeedFast")), kNotHandled);
+  EXPECT_FLOAT_EQ(Clock().speed, 300.0f);
+  // The clock moves the thumb: a speed button sets it.
+  BuyLandThroughTheScreen();
+  ASSERT_TRUE(rig.ClickWidget("btnIGSpeedFast"));
+  EXPECT_FLOAT_EQ(Clock().speed, 60.0f);
+  EXPECT_EQ(slider->GetValue(), 60);
+  ASSERT_TRUE(rig.ClickWidget("btnIGSpeedPause"));
+  EXPECT_FLOAT_EQ(Clock().speed, 0.0f);
+  EXPECT_EQ(slider->GetValue(), 0);
+}
+
+TEST_F(InGameBar, DestroyEntersDemolishModeAndAsksForHelpEachTime) {
+  BuyLandThroughTheScreen();
+  cEntity_BuildingManager* buildings = rig.Table().buildingManager;
+  for (int i = 0; i < 2; ++i) {
+    Events().helpTopic = 0;
+    EXPECT_EQ(Say("Destroy"), 0);
+    EXPECT_TRUE(buildings->demolishMode);
+    EXPECT_EQ(Events().helpTopic, ActionInGame::kDemolishHelp);
+  }
+  // The bar's button does the same; a mini-map click leaves the mode.
+  EXPECT_EQ(Say("MapClick", rig.Widget("stcMAPBackground")), 0);
+  EXPECT_FALSE(buildings->demolishMode);
+  ASSERT_TRUE(rig.ClickWidget("btnIGDestroy"));
+  EXPECT_TRUE(buildings->demolishMode);
+}
+
+TEST_F(InGameBar, AMiniMapClickMovesTheCameraThere) {
+  BuyLandThroughTheScreen();
+  cEntity_GamePlot* plot = rig.Table().gamePlot;
+  GUIEntity* map = rig.Widget("stcMAPBackground");
+  struct Case {
+    const char* name;
+    float hx, hy;
+    float x, z;  // in plot sizes
+  };
+  const Case cases[] = {
+      {"the centre", 0.5f, 0.5f, 0.0f, 0.0f},
+      {"the top-left corner", 0.0f, 0.0f, -0.5f, 0.5f},
+      {"a quarter in", 0.75f, 0.25f, 0.25f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map->GetHitPointPtr()[0] = c.hx;
+    map->GetHitPointPtr()[1] = c.hy;
+    EXPECT_EQ(Say("MapClick", map), 0);
+    rig.Frames(240);
+    const JVector target = Camera()->GetTarget();
+    EXPECT_NEAR(target.x, c.x * plot->GetWorldSizeX(), 1.0f);
+    EXPECT_NEAR(target.z, c.z * plot->GetWorldSizeZ(), 1.0f);
+  }
+}
+
+TEST_F(InGameBar, TheMiniMapIsRepaintedFromThePlot) {
+  BuyLandThroughTheScreen();
+  auto* shader = dynamic_cast<C3DMaterialShader*>(rig.Widget("stcMAPBackground")->GetShader());
+  ASSERT_NE(shader, nullptr) << "the map picture wears a material";
+  auto* image = dynamic_cast<fake3d::PixelImage*>(shader->GetLayerImage(0));
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(Bar().RedrawMiniMap());
+  cEntity_GamePlot* plot = rig.Table().gamePlot;
+  EXPECT_EQ(image->GetWidth(), plot->GetWidth());
+  EXPECT_EQ(image->GetHeight(), plot->GetHeight());
+  ASSERT_EQ(image->pixels.size(), static_cast<size_t>(plot->GetWidth()) * plot->GetHeight());
+  for (uint32_t pixel : image->pixels) EXPECT_EQ(pixel, 0u) << "nothing built yet";
+}
+
+TEST_F(InGameBar, InitializeDropsAnOpenNest) {
+  Say("Pause");
+  Say("Pause");
+  Bar().Reset();
+  EXPECT_EQ(Bar().pauseCount, 0);
+}
+
+}  // namespace
+}  // namespace ingame

@@ -1,0 +1,236 @@
+// The small in-game dialogs on the in-game rig: the scenario texts, the
+// requirements list's scroll range, help parts, the mini-map, Escape, the
+// pause while a dialog is open, the events dialog's check boxes against the
+// event manager and the configuration, and the zoning and tower dialogs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "construction/BuildingInstances.h"
+#include "construction/BuildingManager.h"
+#include "construction/Facilities.h"
+#include "engine/config/ConfigManager.h"
+#include "engine/services/DisplaySettings.h"
+#include "game/world/KV9GameScenario.h"
+#include "gui/core/GUICheckBox.h"
+#include "gui/core/GUIListBox.h"
+#include "gui/core/GUIScrollBar.h"
+#include "screens/ActionIGEventsDlg.h"
+#include "screens/ActionInGame.h"
+#include "screens/ActionMiscDialog.h"
+#include "screens/ActionZoningDialog.h"
+#include "screens/ScreenWidgets.h"
+#include "screens/tests/InGameScreensFixture.h"
+
+namespace ingame {
+namespace {
+
+using screens::kNotHandled;
+
+class InGameDialogs : public InGameScreens {
+ public:
+  CoreStatus Misc(const std::string& text, cEntity_Base* target = nullptr) {
+    return ActionMiscDialog::GetInstance()->Execute(target, 1, text);
+  }
+  CoreStatus EventsDlg(const std::string& text) { return ActionIGEventsDlg::GetInstance()->Execute(nullptr, 1, text); }
+  GUICheckBox* Box(const char* name) { return dynamic_cast<GUICheckBox*>(rig.Widget(name)); }
+  void Show(const char* scene) { rig.Widget(scene)->OnMessage(0, screens::kMsgShow, 0); }
+  void Hide(const char* scene) { rig.Widget(scene)->OnMessage(0, screens::kMsgHide, 0); }
+};
+
+TEST_F(InGameDialogs, RequirementsScrollRange) {
+  auto* list = dynamic_cast<GUIListBox*>(rig.Widget("lbReqList"));
+  auto* bar = dynamic_cast<GUIScrollBar*>(rig.Widget("sbReqScroll"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    const char* name;
+    int lines;
+    float lineHeight;
+    int32_t maximum;
+  };
+  const Case cases[] = {
+      {"fewer lines than the box shows", 3, 0.5f, 0},
+      {"more lines: the surplus", 12, 0.5f, 7},
+      {"exactly full", 5, 0.5f, 0},
+      {"no line height: no visible line, no division by zero", 4, 0.0f, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->ClearLines();
+    for (int i = 0; i < c.lines; ++i) list->AddLine("Requirement " + std::to_string(i));
+    list->SetLineScale(1.0f, c.lineHeight, 1.0f);
+    *list->GetScaleYPtr() = 2.5f;  // five lines of 0.5
+    EXPECT_EQ(Misc("ShowRequirements"), 0);
+    EXPECT_EQ(bar->GetMin(), 0);
+    EXPECT_EQ(bar->GetMax(), c.maximum);
+    EXPECT_EQ(bar->GetValue(), c.maximum);
+    EXPECT_EQ(bar->GetDisplayWidget(), list);
+  }
+}
+
+TEST_F(InGameDialogs, MiscCommands) {
+  cKV9_GameScenario* scenario = rig.Scenario();
+  ASSERT_NE(scenario, nullptr);
+  EXPECT_EQ(Misc("ShowObjectives"), 0);
+  EXPECT_EQ(rig.Text("mlOMMessage"), scenario->GetDescription());
+  EXPECT_EQ(Misc("ShowWin"), 0) << "win and lose share the objectives screen: the missing box is skipped";
+  EXPECT_EQ(Misc(""), kNotHandled);
+  EXPECT_EQ(Misc("Dance"), kNotHandled);
+
+  // The mini-map: refused at 640 pixels, shown at 800.
+  DisplaySettings* display = rig.Table().configManager->GetDisplaySettings();
+  const int32_t width = display->width;
+  display->width = 640;
+  EXPECT_EQ(Misc("ShowMiniMap"), kNotHandled);
+  EXPECT_FALSE(rig.Visible("scnMap"));
+  display->width = 800;
+  EXPECT_EQ(Misc("showminimap"), 0);
+  EXPECT_TRUE(rig.Visible("scnMap"));
+  display->width = width;
+
+  // Help parts: the next part of topic 13, then the help closes.
+  Events().StartHelpTopic(13);
+  ASSERT_TRUE(rig.Visible("scnHelp"));
+  EXPECT_EQ(Misc("ShowNextHelpPart"), kNotHandled);
+  EXPECT_TRUE(rig.Visible("scnHelp")) << "the second part";
+  EXPECT_EQ(Misc("ShowNextHelpPart"), kNotHandled);
+  EXPECT_FALSE(rig.Visible("scnHelp")) << "no third part";
+  // The world clear hides the help.
+  Events().StartHelpTopic(13);
+  ActionMiscDialog::GetInstance()->Initialize();
+  EXPECT_FALSE(rig.Visible("scnHelp"));
+}
+
+TEST_F(InGameDialogs, EscapeClosesTheFocusedDialogAndTheClockWaitsMeanwhile) {
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(60);
+  struct Case {
+    const char* name;
+    const char* key;
+    bool focused;
+    CoreStatus result;
+    bool open;
+  };
+  const Case cases[] = {
+      {"another key", "F1", true, kNotHandled, true},
+      {"Escape without the focus", "ESC", false, 0, true},
+      {"Escape with the focus", "ESC", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GUIEntity* dialog = rig.Widget("scnZoningDialog");
+    Show("scnZoningDialog");
+    EXPECT_FLOAT_EQ(Clock().speed, 0.0f) << "paused while open";
+    rig.Gui().SetFocus(c.focused ? dialog : nullptr);
+    EXPECT_EQ(Misc(std::string("HandleKeyPress|") + c.key, dialog), c.result);
+    EXPECT_EQ(rig.Visible("scnZoningDialog"), c.open);
+    if (c.open) Hide("scnZoningDialog");
+    EXPECT_FLOAT_EQ(Clock().speed, 60.0f) << "running again once closed";
+    EXPECT_EQ(ActionInGame::GetInstance()->pauseCount, 0);
+  }
+}
+
+// The land screen keeps the clock stopped: its refusals pause and unpause
+// like every dialog without starting it.
+TEST_F(InGameDialogs, LandDialogsLeaveTheLandScreensClockStopped) {
+  // Back on the land screen from a running game: the clock stops.
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(60);
+  ASSERT_TRUE(rig.ClickWidget("btnIGPurchaseLand"));
+  ASSERT_TRUE(Camera()->fixedView);
+  ASSERT_TRUE(rig.Visible("scnPurchaseLand"));
+  ASSERT_FLOAT_EQ(Clock().speed, 0.0f);
+  Show("scnInvalidLandDialog");
+  ASSERT_TRUE(rig.ClickWidget("btnInvalidLandDialogOK"));
+  EXPECT_FALSE(rig.Visible("scnInvalidLandDialog"));
+  rig.Frames(2);
+  EXPECT_FLOAT_EQ(Clock().speed, 0.0f);
+  EXPECT_TRUE(Camera()->fixedView) << "still on the land screen";
+}
+
+TEST_F(InGameDialogs, EventBoxesDriveTheLiveSwitchesAndApplyStoresThem) {
+  cCore_ConfigManager* config = rig.Table().configManager;
+  AutoslowFlags& live = Events().autoslow;
+  config->SetValue("Autoslow", "AlwaysSlow", "1");
+  config->SetValue("Autoslow", "NeverSlow", "false");
+  config->SetValue("Autoslow", "SlowOnEmergency", "TRUE");
+  EXPECT_EQ(EventsDlg("loadsettings extra words"), 0);
+  EXPECT_TRUE(Box("chkIGAPAlwaysSlow")->IsChecked());
+  EXPECT_FALSE(Box("chkIGAPNeverSlow")->IsChecked());
+  EXPECT_TRUE(Box("chkIGAPEmergency")->IsChecked());
+  EXPECT_FALSE(Box("chkIGAPEmergency")->IsEnabled()) << "greyed under a master switch";
+
+  // The shown states are the stored ones; the live switches start off.
+  live = AutoslowFlags{};
+  struct Case {
+    const char* name;
+    const char* box;  // toggled before the command
+    const char* command;
+    CoreStatus result;
+    uint8_t alwaysSlow, neverSlow, emergency;
+    bool eventsEnabled;
+  };
+  const Case cases[] = {
+      {"never-slow takes over from always-slow", "chkIGAPNeverSlow", "ToggleNeverSlow", 0, 0, 1, 0, false},
+      {"unchecking it enables the boxes", "chkIGAPNeverSlow", "ToggleNeverSlow", 0, 0, 0, 0, true},
+      {"an event box sets its switch", "chkIGAPEmergency", "ToggleEmergency", 0, 0, 0, 0, true},
+      {"and clears it", "chkIGAPEmergency", "ToggleEmergency", 0, 0, 0, 1, true},
+      {"a bar ends no word", nullptr, "ToggleEmergency|1", kNotHandled, 0, 0, 1, true},
+      {"an unknown word", nullptr, "ToggleEverything", kNotHandled, 0, 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.box) Box(c.box)->SetChecked(!Box(c.box)->IsChecked());
+    EXPECT_EQ(EventsDlg(c.command), c.result);
+    EXPECT_EQ(live.alwaysSlow, c.alwaysSlow);
+    EXPECT_EQ(live.neverSlow, c.neverSlow);
+    EXPECT_EQ(live.happening[static_cast<int>(Happening::Emergency)], c.emergency);
+    EXPECT_EQ(Box("chkIGAPSafety")->IsEnabled(), c.eventsEnabled);
+  }
+  // Nothing stored yet; APPLY stores every box and still answers unhandled.
+  bool stored = false;
+  ASSERT_TRUE(config->GetBool("Autoslow", "AlwaysSlow", stored));
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(EventsDlg("ApplyAutopauseSettings"), kNotHandled);
+  ASSERT_TRUE(config->GetBool("Autoslow", "AlwaysSlow", stored));
+  EXPECT_FALSE(stored);
+  ASSERT_TRUE(config->GetBool("Autoslow", "SlowOnEmergency", stored));
+  EXPECT_TRUE(stored);
+
+  // Both masters read off: boxes greyed earlier come back.
+  for (const char* name : {"chkIGAPSafety", "chkIGAPEmergency"}) Box(name)->SetEnabled(0);
+  EXPECT_EQ(EventsDlg("LoadSettings"), 0);
+  EXPECT_TRUE(Box("chkIGAPSafety")->IsEnabled());
+  EXPECT_TRUE(Box("chkIGAPEmergency")->IsEnabled());
+}
+
+TEST_F(InGameDialogs, ZoningAndTowerDialogs) {
+  ActionZoningDialog& zoning = *ActionZoningDialog::GetInstance();
+  EXPECT_EQ(zoning.Execute(nullptr, 1, "SHOW"), 0);
+  EXPECT_EQ(zoning.Execute(nullptr, 1, "hide"), kNotHandled);
+  EXPECT_EQ(zoning.Execute(nullptr, 1, ""), kNotHandled);
+  EXPECT_FALSE(rig.Visible("scnZoningDialog")) << "show alone shows nothing";
+  zoning.ShowZoningDialog();
+  EXPECT_TRUE(rig.Visible("scnZoningDialog"));
+  Hide("scnZoningDialog");
+
+  // A runway with no control tower at all: the tower dialog, false; the
+  // building manager refuses the same selection with the same dialog.
+  cEntity_BuildingManager* buildings = rig.Table().buildingManager;
+  cBuildableObject* runway = nullptr;
+  for (uint16_t id = 0; id < buildings->GetTypeIdCount(kClass_Runway) && !runway; ++id)
+    for (uint8_t level = 0; level < kBuildingLevelCount && !runway; ++level)
+      runway = buildings->GetBuildingType(kClass_Runway, id, level);
+  ASSERT_NE(runway, nullptr);
+  ASSERT_TRUE(buildings->controlTowers.empty());
+  EXPECT_FALSE(zoning.ShowControlTowerDialog(runway));
+  EXPECT_TRUE(rig.Visible("scnControlTowerDialog"));
+  Hide("scnControlTowerDialog");
+  EXPECT_EQ(buildings->SelectBuildingType(kClass_Runway, runway->GetId(), runway->GetLevel()),
+            nullptr);
+  EXPECT_TRUE(rig.Visible("scnControlTowerDialog"));
+}
+
+}  // namespace
+}  // namespace ingame
