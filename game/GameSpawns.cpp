@@ -36,8 +36,8 @@ class GameSpawn : public cSpawn_Base {
   }
 };
 
-// The image list's row (the screens) is still without a maker; the world's
-// four rows are made over the game's world hosts.
+// The image list's row is filled by the screens' spawns (they live above
+// the game); the world's four rows are made over the game's world hosts.
 constexpr GameSpawnRow kRows[] = {
     {"SPN::KV9:GAME", &Make<SpawnGameKV9>},
     {"SPN::KV9:SCENARIO", nullptr},

@@ -20,7 +20,22 @@
 namespace {
 const ScreenActionRow* screenRows_ = nullptr;
 size_t screenCount_ = 0;
+const GameSpawnRow* screenSpawns_ = nullptr;
+size_t screenSpawnCount_ = 0;
+
+// The maker the screens hand in for a spawn name, or null.
+cSpawn_Base* (*ScreenSpawnMaker(const char* spawnName))() {
+  for (size_t i = 0; i < screenSpawnCount_; ++i) {
+    if (screenSpawns_[i].make && str::EqualsNoCase(screenSpawns_[i].spawnName, spawnName)) return screenSpawns_[i].make;
+  }
+  return nullptr;
+}
 }  // namespace
+
+void cKV9_ActionManager::SetScreenSpawns(const GameSpawnRow* rows, size_t count) {
+  screenSpawns_ = rows;
+  screenSpawnCount_ = rows ? count : 0;
+}
 
 void cKV9_ActionManager::SetScreenActions(const ScreenActionRow* rows, size_t count) {
   screenRows_ = rows;
@@ -50,6 +65,10 @@ cKV9_ActionManager::cKV9_ActionManager(cEntity_Manager* entityManager)
   for (size_t i = 0; i < count; ++i) {
     if (rows[i].make) {
       AddSpawn(rows[i].make());
+      continue;
+    }
+    if (auto make = ScreenSpawnMaker(rows[i].spawnName)) {
+      AddSpawn(make());
       continue;
     }
     for (auto& spawn : world) {

@@ -14,6 +14,7 @@ class cCore_GlobalWrapper;
 class GameScenarioHost;
 class GameTerrainHost;
 class GameWeatherHost;
+struct GameSpawnRow;
 
 // One screen action of the game: its name and, once the screen is built, how
 // to make it with the global service table.
@@ -33,6 +34,10 @@ class cKV9_ActionManager : public cActionManager {
   // The screens live in a library above the game's; the program hands their
   // table in before the game manager starts. Rows stay owned by the caller.
   static void SetScreenActions(const ScreenActionRow* rows, size_t count);
+  // The spawns of classes the screens own (a row of the game's spawn table
+  // without a maker is filled from here by its name); handed in the same
+  // way. Rows stay owned by the caller.
+  static void SetScreenSpawns(const GameSpawnRow* rows, size_t count);
 
  private:
   std::unique_ptr<GameScenarioHost> scenarioHost_;

@@ -16,9 +16,12 @@
 #include "screens/ActionIGAwards.h"
 #include "screens/ActionIGEventsDlg.h"
 #include "screens/ActionIGLoadMenu.h"
+#include "screens/ActionIGObjectInfo.h"
 #include "screens/ActionIGOptionsMenu.h"
+#include "screens/ActionIGTermObjectInfo.h"
 #include "screens/ActionInGame.h"
 #include "screens/ActionInGameDialog.h"
+#include "screens/ActionInsideTerminal.h"
 #include "screens/ActionLoadMenu.h"
 #include "screens/ActionMainMenu.h"
 #include "screens/ActionMiscDialog.h"
@@ -28,6 +31,7 @@
 #include "screens/ActionStartScenario.h"
 #include "screens/ActionZoningDialog.h"
 #include "screens/BuildMenuScreen.h"
+#include "screens/KV9ImageList.h"
 #include "screens/PdaScreen.h"
 
 namespace {
@@ -51,14 +55,14 @@ constexpr ScreenActionRow kRows[] = {
     {"BusinessContractProposal", &Make<ActionBusinessContractProposal>},
     {"IGAwards", &Make<ActionIGAwards>},
     {"IGLoadMenu", &Make<ActionIGLoadMenu>},
-    {"IGObjectInfo", nullptr},
-    {"IGTermObjectInfo", nullptr},
+    {"IGObjectInfo", &Make<ActionIGObjectInfo>},
+    {"IGTermObjectInfo", &Make<ActionIGTermObjectInfo>},
     {"IGOptionsMenu", &Make<ActionIGOptionsMenu>},
     {"IGEventsDlg", &Make<ActionIGEventsDlg>},
     {"CreditsMenu", &Make<ActionCreditsMenu>},
     {"InGame", &Make<ActionInGame>},
     {"InGameDialog", &Make<ActionInGameDialog>},
-    {"InsideTerminal", nullptr},
+    {"InsideTerminal", &Make<ActionInsideTerminal>},
     {"LoadMenu", &Make<ActionLoadMenu>},
     {"MainMenu", &Make<ActionMainMenu>},
     {"OptionsMenu", &Make<ActionOptionsMenu>},
@@ -70,7 +74,22 @@ constexpr ScreenActionRow kRows[] = {
     {"MiscDialog", &Make<ActionMiscDialog>},
 };
 
+template <typename Spawn>
+cSpawn_Base* MakeSpawn() {
+  return new (std::nothrow) Spawn();
+}
+
+// The spawns of the widget classes the screens own.
+constexpr GameSpawnRow kSpawnRows[] = {
+    {cKV9ImageList::kSpawnName, &MakeSpawn<SpawnImageList>},
+};
+
 }  // namespace
+
+const GameSpawnRow* GetScreenSpawnRows(size_t* count) {
+  if (count) *count = sizeof(kSpawnRows) / sizeof(kSpawnRows[0]);
+  return kSpawnRows;
+}
 
 const ScreenActionRow* GetScreenActionRows(size_t* count) {
   if (count) *count = sizeof(kRows) / sizeof(kRows[0]);
@@ -81,4 +100,7 @@ void InstallScreenActions() {
   size_t count = 0;
   const ScreenActionRow* rows = GetScreenActionRows(&count);
   cKV9_ActionManager::SetScreenActions(rows, count);
+  size_t spawns = 0;
+  const GameSpawnRow* spawnRows = GetScreenSpawnRows(&spawns);
+  cKV9_ActionManager::SetScreenSpawns(spawnRows, spawns);
 }

@@ -1,9 +1,14 @@
 #include "tools/savetool/PreparedSaves.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "base/StringUtil.h"
+#include "construction/BuildingManager.h"
+#include "construction/GamePlot.h"
+#include "construction/OID.h"
+#include "construction/TerminalInstance.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"
@@ -14,6 +19,11 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/graphics/GfxFactory.h"
 #include "simulation/ActionPDA.h"
+#include "simulation/AirlineContract.h"
+#include "simulation/BusinessContract.h"
+#include "simulation/ContractData.h"
+#include "simulation/ContractManager.h"
+#include "simulation/TerminalItem.h"
 
 PreparedSaves::PreparedSaves(std::string runTree) : program_(std::move(runTree)) {}
 
@@ -45,6 +55,112 @@ void PreparedSaves::SetSaveDirectory(const std::string& folder) {
 }
 
 bool PreparedSaves::SaveNewGame(const std::string& location, const std::string& saveName, bool withMessages) {
+  if (!NewGame(location)) return false;
+  if (withMessages && !PostTourMessages()) return Fail("no PDA to hold the messages of " + saveName);
+  TakePreview();
+  cKV9_GameScenario* scenario = Scenario();
+  if (status::Failed(scenario->SaveGame(saveName)))
+    return Fail("the game could not be saved as " + scenario->SavePath(saveName));
+  return true;
+}
+
+bool PreparedSaves::SaveFurnishedGame(const std::string& location, const std::string& saveName) {
+  if (!NewGame(location) || !Furnish()) return false;
+  TakePreview();
+  cKV9_GameScenario* scenario = Scenario();
+  if (status::Failed(scenario->SaveGame(saveName)))
+    return Fail("the game could not be saved as " + scenario->SavePath(saveName));
+  return true;
+}
+
+namespace {
+
+// One contract of the pool moved into the list; the first whose airline's
+// cargo flag is as asked.
+bool MoveAirline(cEntity_ContractManager* contracts, bool cargo, uint32_t list) {
+  auto& pool = contracts->airlineLists[kList_Pool];
+  for (auto it = pool.begin(); it != pool.end(); ++it) {
+    if (!(*it)->data || ((*it)->data->cargo != 0) != cargo) continue;
+    contracts->airlineLists[list].push_back(*it);
+    pool.erase(it);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool PreparedSaves::Furnish() {
+  cKV9_GlobalWrapper* table = Table();
+  cEntity_GamePlot* plot = table->gamePlot;
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  cEntity_ContractManager* contracts = table->contractManager;
+  if (!plot || !buildings || !contracts) return Fail("the new game has no plot, building or contract manager");
+  plot->BeginPurchaseSelection(0, 0);
+  plot->ExtendPurchaseSelection(5, 5);
+  plot->PurchaseSelection();
+  if (!plot->CommitTransactions()) return Fail("the land could not be bought");
+  struct Building {
+    uint8_t cls;
+    const char* name;
+    uint16_t x, y;
+  };
+  const Building placed[] = {
+      {kClass_Terminal, "Commuter Terminal", 2, 2}, {kClass_Admin, "Admin", 22, 2},
+      {kClass_Service, "Turnaround", 32, 2},        {kClass_Service, "PostOffice", 2, 22},
+      {kClass_Service, "Plane Maintain", 12, 22},   {kClass_Storage, "Cargo", 22, 22},
+  };
+  TerminalInstance* terminal = nullptr;
+  for (const Building& b : placed) {
+    const uint16_t id = buildings->FindTypeIndexByName(b.cls, b.name);
+    BOInstance* object = buildings->SelectBuildingType(b.cls, id, 1);
+    if (!object || !buildings->CanPlaceAt(object, b.x, b.y)) {
+      delete object;
+      return Fail(std::string("no place for the ") + b.name);
+    }
+    buildings->SetPlacementPosition(object, b.x, b.y);
+    buildings->FinishPlacement(object, b.cls);
+    // Built: the next construction step finishes it.
+    object->constructionTimeLeft = 1;
+    buildings->AdvanceConstruction();
+    if (!terminal) terminal = dynamic_cast<TerminalInstance*>(object);
+  }
+  if (!terminal) return Fail("the terminal was not placed");
+  if (!MoveAirline(contracts, false, kList_Active) || !MoveAirline(contracts, false, kList_Active) ||
+      !MoveAirline(contracts, false, kList_Offered) || !MoveAirline(contracts, true, kList_Active) ||
+      !MoveAirline(contracts, true, kList_Offered))
+    return Fail("the airline pool holds too few airlines");
+  // The arcade's business signed, so that the editor offers it, and one
+  // placed beside the default pieces.
+  TerminalItem* arcade = buildings->FindTerminalObject("Bramwick Arcade");
+  if (!arcade || !arcade->business) return Fail("no arcade business");
+  for (uint32_t group = 0; group < 3; ++group) {
+    auto& pool = contracts->BusinessList(group, kList_Pool);
+    const auto found = std::find(pool.begin(), pool.end(), arcade->business);
+    if (found == pool.end()) continue;
+    pool.erase(found);
+    contracts->BusinessList(group, kList_Active).push_back(arcade->business);
+  }
+  const auto free = [&](uint32_t x, uint32_t y) {
+    return x + 1 < kInteriorSide && y + 1 < kInteriorSide && terminal->usable[y][x] && terminal->usable[y + 1][x + 1] &&
+           !terminal->occupied[y][x] && !terminal->occupied[y][x + 1] && !terminal->occupied[y + 1][x] &&
+           !terminal->occupied[y + 1][x + 1];
+  };
+  bool arcadePlaced = false;
+  for (uint32_t y = 0; y < kInteriorSide && !arcadePlaced; y += 2)
+    for (uint32_t x = 0; x < kInteriorSide && !arcadePlaced; x += 2)
+      if (free(x, y)) arcadePlaced = terminal->AddTerminalItem(arcade, x, y) != nullptr;
+  if (!arcadePlaced) return Fail("no room for the arcade");
+  for (TerminalItemNode& node : terminal->items) {
+    if (node.item && node.item->kind == 0) {
+      node.contract = contracts->airlineLists[kList_Active].front();
+      break;
+    }
+  }
+  return true;
+}
+
+bool PreparedSaves::NewGame(const std::string& location) {
   cKV9_GameScenario* scenario = Scenario();
   if (!scenario || !Table()->game) return Fail("the game is not started");
   const _LocationRecord* chosen = nullptr;
@@ -58,10 +174,6 @@ bool PreparedSaves::SaveNewGame(const std::string& location, const std::string& 
     return Fail("the location \"" + location + "\" cannot be chosen");
   if (status::Failed(Table()->game->StartNewGame(""))) return Fail("the new game on " + chosen->name + " did not start");
   worldBuilt_ = true;
-  if (withMessages && !PostTourMessages()) return Fail("no PDA to hold the messages of " + saveName);
-  TakePreview();
-  if (status::Failed(scenario->SaveGame(saveName)))
-    return Fail("the game could not be saved as " + scenario->SavePath(saveName));
   return true;
 }
 

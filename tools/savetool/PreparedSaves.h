@@ -33,6 +33,12 @@ class PreparedSaves {
   // As SaveNewGame, then the save moved into `folder` (a real path), as a
   // scenario's save the campaign screen loads from its folder.
   bool SaveNewGameInto(const std::string& location, const std::string& saveName, const std::string& folder);
+  // As SaveNewGame, with the airport furnished before the save: land
+  // bought, a commuter terminal with its pieces, a check-in desk dedicated
+  // and the retail arcade placed; an administration building with free
+  // places, a turnaround, a post office, a fuel service and a cargo store;
+  // passenger and cargo airlines under contract and on offer.
+  bool SaveFurnishedGame(const std::string& location, const std::string& saveName);
   // The saved game of that name loaded back into the running game, as the
   // load menu loads it. False with Failure() set.
   bool Load(const std::string& saveName);
@@ -47,6 +53,8 @@ class PreparedSaves {
   bool PostTourMessages();
   // Renders a frame and hands its capture to the scenario as the preview.
   void TakePreview();
+  bool NewGame(const std::string& location);
+  bool Furnish();
 
   RunTreeProgram program_;
   bool worldBuilt_ = false;

@@ -3,10 +3,13 @@
 // named and saves it into the run tree's "data/Save/Normal" folder, or,
 // after "--into <folder>", into that folder (the campaign's scenarios).
 // The game's screens are installed as the program installs them, so that
-// after "--messages" the saves hold posted PDA notices.
+// after "--messages" the saves hold posted PDA notices. A pair after
+// "--furnished" is saved with its airport furnished (buildings, a terminal
+// with its pieces, airlines), into the save folder.
 //
 //   savetool <run tree> <save name> <location> [<save name> <location> ...]
 //            [--messages <save name> <location> ...]
+//            [--furnished <save name> <location>]
 //            [--into <folder> <save name> <location> ...]
 #include <cstdio>
 #include <string>
@@ -19,10 +22,12 @@ int main(int argc, char** argv) {
   static const char* const kUsage =
       "usage: savetool <run tree> <save name> <location> [<save name> <location> ...]\n"
       "                [--messages <save name> <location> ...]\n"
+      "                [--furnished <save name> <location>]\n"
       "                [--into <folder> <save name> <location> ...]\n";
   struct Job {
     std::string save, location, folder;
     bool messages = false;
+    bool furnished = false;
   };
   std::vector<Job> jobs;
   std::string folder;
@@ -31,6 +36,15 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--messages") {
       messages = true;
       --i;
+      continue;
+    }
+    if (std::string(argv[i]) == "--furnished") {
+      if (i + 2 >= argc) {
+        jobs.clear();
+        break;
+      }
+      jobs.push_back({argv[i + 1], argv[i + 2], "", false, true});
+      ++i;
       continue;
     }
     if (std::string(argv[i]) == "--into") {
@@ -43,7 +57,7 @@ int main(int argc, char** argv) {
       jobs.clear();
       break;
     }
-    jobs.push_back({argv[i], argv[i + 1], folder, messages});
+    jobs.push_back({argv[i], argv[i + 1], folder, messages, false});
   }
   if (argc < 4 || jobs.empty()) {
     std::fputs(kUsage, stderr);
@@ -56,8 +70,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const Job& job : jobs) {
-    const bool saved = job.folder.empty() ? saves.SaveNewGame(job.location, job.save, job.messages)
-                                          : saves.SaveNewGameInto(job.location, job.save, job.folder);
+    const bool saved = job.furnished       ? saves.SaveFurnishedGame(job.location, job.save)
+                       : job.folder.empty() ? saves.SaveNewGame(job.location, job.save, job.messages)
+                                            : saves.SaveNewGameInto(job.location, job.save, job.folder);
     if (!saved) {
       std::fprintf(stderr, "savetool: %s\n", saves.Failure().c_str());
       return 1;

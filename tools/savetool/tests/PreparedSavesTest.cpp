@@ -4,15 +4,25 @@
 // the program and the build's savetool step do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "construction/BuildableObject.h"
+#include "construction/BuildingInstances.h"
+#include "construction/BuildingManager.h"
+#include "construction/TerminalInstance.h"
+#include "simulation/TerminalItem.h"
 #include "engine/services/GlobalWrapper.h"
 #include "game/GameKV9.h"
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
 #include "platform/tests/ScratchDir.h"
+#include "simulation/AirlineContract.h"
+#include "simulation/ContractData.h"
+#include "simulation/ContractManager.h"
 #include "tools/savetool/PreparedSaves.h"
 
 namespace {
@@ -118,6 +128,41 @@ TEST_F(PreparedSavesTest, NewGamesSaveAndLoadBackOnTheirLocations) {
   ExpectGameOn("Sarivan");
   ASSERT_TRUE(saves.Load("second.kv9")) << saves.Failure();
   ExpectGameOn("Harrow Bay");
+}
+
+// The terminal tour's save loads furnished: a terminal with the arcade and
+// a dedicated check-in desk, an administration building with free places,
+// the panel kinds' buildings, and airlines of both kinds signed and offered.
+TEST_F(PreparedSavesTest, TheFurnishedSaveLoadsWithItsTerminalBuildingsAndAirlines) {
+  ASSERT_TRUE(saves.Load("tour-terminal.kv9")) << saves.Failure();
+  ExpectGameOn("Harrow Bay");
+  cKV9_GlobalWrapper* table = saves.Table();
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  cEntity_ContractManager* contracts = table->contractManager;
+  ASSERT_EQ(buildings->terminals.size(), 1u);
+  auto* terminal = dynamic_cast<TerminalInstance*>(buildings->terminals.front());
+  ASSERT_NE(terminal, nullptr);
+  bool arcade = false;
+  bool dedicatedDesk = false;
+  for (const TerminalItemNode& node : terminal->items) {
+    arcade = arcade || (node.item && node.item->name == "Bramwick Arcade");
+    dedicatedDesk = dedicatedDesk || (node.item && node.item->kind == 0 && node.contract);
+  }
+  EXPECT_TRUE(arcade);
+  EXPECT_TRUE(dedicatedDesk);
+  ASSERT_EQ(buildings->adminBuildings.size(), 1u);
+  EXPECT_GT(buildings->adminBuildings.front()->freePlaces, 0);
+  std::vector<std::string> names;
+  for (BOInstance* building : buildings->placed) names.push_back(building->GetType()->GetName());
+  for (const char* kind : {"Turnaround", "PostOffice", "Plane Maintain", "Cargo"})
+    EXPECT_NE(std::find(names.begin(), names.end(), kind), names.end()) << kind;
+  for (uint32_t list : {kList_Active, kList_Offered}) {
+    bool cargo = false;
+    bool passenger = false;
+    for (const cAirlineContract* c : contracts->airlineLists[list]) (c->data->cargo ? cargo : passenger) = true;
+    EXPECT_TRUE(cargo) << list;
+    EXPECT_TRUE(passenger) << list;
+  }
 }
 
 // An unknown location or an unsafe save name writes nothing and says why; a

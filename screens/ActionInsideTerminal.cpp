@@ -1,0 +1,364 @@
+#include "screens/ActionInsideTerminal.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/StringUtil.h"
+#include "construction/BuildableObject.h"
+#include "construction/BuildingManager.h"
+#include "construction/GamePlot.h"
+#include "construction/TerminalInstance.h"
+#include "simulation/TerminalItem.h"
+#include "engine/config/KeyNames.h"
+#include "engine/services/C3DModel.h"
+#include "engine/services/GlobalWrapper.h"
+#include "engine/services/Panelis.h"
+#include "game/KV9GameManager.h"
+#include "gui/core/GUIButton.h"
+#include "gui/core/GUIScene.h"
+#include "gui/core/GUIStaticText.h"
+#include "gui/core/GUITextBox.h"
+#include "gui/core/Widget.h"
+#include "screens/ActionIGTermObjectInfo.h"
+#include "screens/PanelText.h"
+#include "screens/ScreenCommand.h"
+#include "screens/ScreenWidgets.h"
+#include "simulation/AirportManager.h"
+#include "simulation/ContractManager.h"
+#include "simulation/Simulation.h"
+#include "simulation/StatManager.h"
+
+namespace {
+
+constexpr const char* kScreen = "InsideTerminal";
+constexpr const char* kScene = "scnTerminal";
+constexpr const char* kCategoryButtons[] = {"btnTermCheckin", "btnTermBaggage", "btnTermPublic", "btnTermSecurity",
+                                            "btnTermRetail"};
+constexpr uint8_t kSecurity = 3;
+constexpr uint8_t kDikEscape = 1;
+constexpr uint8_t kDikUp = 0xC8, kDikDown = 0xD0, kDikLeft = 0xCB, kDikRight = 0xCD;
+
+}  // namespace
+
+ActionInsideTerminal::ActionInsideTerminal(cCore_GlobalWrapper* table)
+    : cAction_Base("InsideTerminal"), table_(dynamic_cast<cKV9_GlobalWrapper*>(table)) {
+  updated = 1;
+  Reset();
+}
+
+void ActionInsideTerminal::Reset() {
+  heldX = heldY = -1;
+  moving = false;
+  std::fill(std::begin(keys), std::end(keys), false);
+  activeCategory = 0;
+  std::fill(std::begin(maze), std::end(maze), 0u);
+  for (auto& bot : botDirections) std::fill(std::begin(bot), std::end(bot), false);
+  for (auto& target : botTargets) target[0] = target[1] = 0.0f;
+  pieceList.clear();
+  scrollIndex = 0;
+}
+
+TerminalInstance* ActionInsideTerminal::GetTerminal() {
+  cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
+  cEntity_BuildingManager* buildings = table_ ? table_->buildingManager : nullptr;
+  BOInstance* building = plot ? plot->selectedBuilding : nullptr;
+  if (!building || !buildings) return nullptr;
+  if (!screens::IsPlacedBuilding(buildings, building)) return nullptr;
+  return dynamic_cast<TerminalInstance*>(building);
+}
+
+GUIScene* ActionInsideTerminal::Scene() {
+  return screens::FindWidget<GUIScene>(table_ ? table_->gui : nullptr, kScene, kScreen);
+}
+
+GUIEntity* ActionInsideTerminal::SceneChild(const std::string& name) {
+  GUIScene* scene = Scene();
+  return scene ? scene->FindChild(name) : nullptr;
+}
+
+void ActionInsideTerminal::EnableWidget(const std::string& name, bool enabled) {
+  if (auto* widget = screens::FindChildWidget<GUIEntity>(Scene(), name, kScreen)) widget->SetEnabled(enabled ? 1 : 0);
+}
+
+TerminalItem* ActionInsideTerminal::RecordOfTag(uint32_t tag) {
+  cEntity_BuildingManager* buildings = table_ ? table_->buildingManager : nullptr;
+  const uint32_t category = tag >> 24;
+  const uint32_t index = tag & 0xFFFF;
+  if (!buildings || category >= kTerminalObjectGroups) return nullptr;
+  const auto& group = buildings->terminalObjects[category];
+  return index < group.size() ? group[index] : nullptr;
+}
+
+void ActionInsideTerminal::AddFunds(double amount) {
+  if (table_ && table_->statManager) table_->statManager->AddFunds(amount);
+}
+
+void ActionInsideTerminal::RecomputeRatings() {
+  if (table_ && table_->statManager) table_->statManager->RecomputeRatings();
+}
+
+void ActionInsideTerminal::SetTooltip(const std::string& text) {
+  if (auto* box = screens::FindWidget<GUITextBox>(table_ ? table_->gui : nullptr, "tbTermTooltips", kScreen))
+    box->SetText(text, true);
+}
+
+CoreStatus ActionInsideTerminal::Execute(cEntity_Base* sender, uintptr_t, const std::string& params) {
+  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
+  if (command.word.empty()) return screens::kNotHandled;
+  std::string_view rest = command.rest;
+  // The numbers after the word; false when one is missing.
+  const auto numbers = [&rest](int32_t* out, int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string token = screens::NextWord(&rest, screens::kBlankOrBar);
+      if (token.empty()) return false;
+      out[i] = screens::DecimalInt(token);
+    }
+    return true;
+  };
+  if (command.Is("show")) return Show();
+  if (command.Is("hide")) {
+    Hide();
+    return screens::kNotHandled;
+  }
+  if (command.Is("SetActiveCategory")) {
+    int32_t category = 0;
+    if (!numbers(&category, 1) || category < 0 || category >= kCategories) return screens::kNotHandled;
+    SetActiveCategory(static_cast<uint8_t>(category));
+    return 0;
+  }
+  if (command.Is("BeginDragging")) {
+    int32_t slot = 0;
+    if (!numbers(&slot, 1) || slot < 0 || slot >= kListButtons) return screens::kNotHandled;
+    if (scrollIndex + slot >= static_cast<int32_t>(pieceList.size())) return screens::kNotHandled;
+    BeginDrag(SceneChild("btnTermItem" + std::to_string(slot)));
+    return 0;
+  }
+  if (command.Is("EndDragging")) {
+    if (GUIEntity* drag = SceneChild("stcDrag")) drag->SetVisible(0);
+    return 0;
+  }
+  if (command.Is("increaseindex") || command.Is("decreaseindex")) {
+    const bool forward = command.Is("increaseindex");
+    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(pieceList.size()) - kListButtons);
+    const int32_t next = scrollIndex + (forward ? 1 : -1);
+    // The buttons' enabled state normally keeps the index in range; a word
+    // that would leave it is refused.
+    if (next < 0 || next > last) return screens::kNotHandled;
+    scrollIndex = next;
+    EnableWidget(forward ? "btnTermQueueUp" : "btnTermQueueDown", true);
+    if (forward && scrollIndex == last) EnableWidget("btnTermQueueDown", false);
+    if (!forward && scrollIndex == 0) EnableWidget("btnTermQueueUp", false);
+    LayoutPieceButtons();
+    return 0;
+  }
+  if (command.Is("settooltip")) {
+    if (rest.find_first_not_of(screens::kBlankOrBar) == std::string_view::npos) return screens::kNotHandled;
+    SetTooltip(std::string(rest));
+    return 0;
+  }
+  if (command.Is("setselectiontooltip")) {
+    auto* widget = dynamic_cast<GUIEntity*>(sender);
+    const std::string name = widget ? widget->GetName() : std::string();
+    if (name.empty() || name.back() < '0' || name.back() > '9') return screens::kNotHandled;
+    const size_t position = static_cast<size_t>(scrollIndex + (name.back() - '0'));
+    if (position >= pieceList.size()) return screens::kNotHandled;
+    const TerminalItem* record = RecordOfTag(PieceTag(activeCategory, pieceList[position]));
+    if (!record) return screens::kNotHandled;
+    SetTooltip(record->name);
+    return 0;
+  }
+  if (command.Is("cleartooltip")) {
+    SetTooltip("");
+    return 0;
+  }
+  if (command.Is("SetMoveDelete")) {
+    int32_t v[4] = {};
+    if (!numbers(v, 4)) return screens::kNotHandled;
+    TerminalInstance* terminal = GetTerminal();
+    const bool inside = v[0] >= 0 && v[1] >= 0 && v[2] >= 1 && v[2] <= 2 && v[3] >= 1 && v[3] <= 2 &&
+                        v[0] + v[2] <= kSide && v[1] + v[3] <= kSide;
+    if (!terminal || !inside) return screens::kNotHandled;
+    const auto placed = std::find_if(terminal->items.begin(), terminal->items.end(), [&](const TerminalItemNode& n) {
+      return n.item && static_cast<int32_t>(n.x) == v[0] && static_cast<int32_t>(n.y) == v[1];
+    });
+    if (placed == terminal->items.end()) return screens::kNotHandled;
+    auto* button = dynamic_cast<GUIEntity*>(sender);
+    // A drag whose release never came: that piece goes back first.
+    if (heldX >= 0 && (heldX != v[0] || heldY != v[1])) RestoreHeldPiece();
+    PickUpPiece(v[0], v[1], v[2], v[3]);
+    if (button && table_->gui) table_->gui->DestroyEntity(button);
+    BeginDrag(button);
+    moving = true;
+    return 0;
+  }
+  if (command.Is("CheckCursorPos")) {
+    if (!DropPieceAtCursor()) DeleteHeldPiece();
+    // A held piece that found no place goes back where it stood.
+    RestoreHeldPiece();
+    if (GUIEntity* drag = SceneChild("stcDrag")) drag->SetVisible(0);
+    moving = false;
+    return 0;
+  }
+  if (command.Is("ShowItemInfo")) {
+    ActionIGTermObjectInfo* info = ActionIGTermObjectInfo::GetInstance();
+    const TerminalItemNode* piece = info ? info->SelectedPiece() : nullptr;
+    if (piece && piece->item && str::EqualsNoCase(piece->item->name, "Bramwick Arcade")) {
+      StartArcade();
+    } else if (GUIEntity* panel = table_ && table_->gui ? table_->gui->FindEntity("scnTermObjectProperties") : nullptr) {
+      panel->OnMessage(reinterpret_cast<uintptr_t>(sender), screens::kMsgShow, 0);
+    }
+    return screens::kNotHandled;
+  }
+  if (command.Is("HandleKeyRelease") || command.Is("HandleKeyPress")) {
+    const bool press = command.Is("HandleKeyPress");
+    const std::string key = screens::NextWord(&rest, screens::kBlankOrBar);
+    const uint8_t code = KeyNameToScanCode(key);
+    const int index = code == kDikUp ? 0 : code == kDikDown ? 1 : code == kDikRight ? 2 : code == kDikLeft ? 3 : -1;
+    if (press && code == kDikEscape) {
+      EndArcade();
+      if (GUIScene* scene = Scene()) {
+        scene->OnMessage(0, screens::kMsgHide, 0);
+        Execute(sender, 0, "hide");
+      }
+      return 0;
+    }
+    if (index < 0) return screens::kNotHandled;
+    if (press) {
+      keys[index] = true;
+      return 0;
+    }
+    if (!keys[index]) return screens::kNotHandled;
+    keys[index] = false;
+    return 0;
+  }
+  return screens::kNotHandled;
+}
+
+CoreStatus ActionInsideTerminal::Show() {
+  TerminalInstance* terminal = GetTerminal();
+  if (!terminal) {
+    // Nothing to furnish: the editor does not open over a missing terminal.
+    Close();
+    return screens::kNotHandled;
+  }
+  RestoreHeldPiece();
+  moving = false;
+  EnableWidget(kCategoryButtons[activeCategory], true);
+  activeCategory = kSecurity;
+  EnableWidget(kCategoryButtons[activeCategory], false);
+  RebuildPieceList();
+  LayoutPieceButtons();
+  RefreshGrid();
+  RecomputeRatings();
+  RefreshTerminalInfo();
+  if (table_->gameManager) table_->gameManager->HideWorld();
+  return 0;
+}
+
+void ActionInsideTerminal::Hide() {
+  // A piece still held when the editor goes keeps its place.
+  RestoreHeldPiece();
+  moving = false;
+  if (GUIEntity* drag = SceneChild("stcDrag")) drag->SetVisible(0);
+  if (table_ && table_->gameManager) table_->gameManager->ShowWorld();
+}
+
+void ActionInsideTerminal::Close() {
+  if (GUIScene* scene = Scene()) scene->SetVisible(0);
+  heldX = heldY = -1;
+  moving = false;
+  if (table_ && table_->gameManager) table_->gameManager->ShowWorld();
+}
+
+void ActionInsideTerminal::SetActiveCategory(uint8_t category) {
+  EnableWidget(kCategoryButtons[activeCategory], true);
+  activeCategory = category;
+  EnableWidget(kCategoryButtons[activeCategory], false);
+  RebuildPieceList();
+  LayoutPieceButtons();
+}
+
+void ActionInsideTerminal::RebuildPieceList() {
+  pieceList.clear();
+  cEntity_BuildingManager* buildings = table_ ? table_->buildingManager : nullptr;
+  cEntity_ContractManager* contracts = table_ ? table_->contractManager : nullptr;
+  const uint32_t year = table_ && table_->simulation ? table_->simulation->clock.year : 0;
+  if (buildings && activeCategory < kTerminalObjectGroups) {
+    const auto& group = buildings->terminalObjects[activeCategory];
+    for (size_t i = 0; i < group.size() && i <= 0xFFFF; ++i) {
+      const TerminalItem* record = group[i];
+      if (!record || record->year > year) continue;
+      if (record->business && !(contracts && contracts->IsBusinessUnplaced(record->business))) continue;
+      pieceList.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  scrollIndex = 0;
+  EnableWidget("btnTermQueueUp", false);
+  EnableWidget("btnTermQueueDown", pieceList.size() > static_cast<size_t>(kListButtons));
+}
+
+void ActionInsideTerminal::LayoutPieceButtons() {
+  for (int k = 0; k < kListButtons; ++k) {
+    auto* button = screens::FindChildWidget<GUIButton>(Scene(), "btnTermItem" + std::to_string(k), kScreen);
+    if (!button) continue;
+    const size_t p = static_cast<size_t>(scrollIndex + k);
+    TerminalItem* record = p < pieceList.size() ? RecordOfTag(PieceTag(activeCategory, pieceList[p])) : nullptr;
+    if (!record) {
+      button->ExchangeTag(0);
+      button->SetVisible(0);
+      continue;
+    }
+    button->ExchangeTag(PieceTag(activeCategory, pieceList[p]));
+    const float v = record->width > record->length ? 0.5f : 1.0f;
+    button->SetUVCoords(0.0f, 0.0f, 1.0f, v);
+    button->SetStateShader(GUIBUTTON_NORMAL, record->defShader.get());
+    button->SetStateShader(GUIBUTTON_DEFAULT, record->defShader.get());
+    button->SetStateShader(GUIBUTTON_MOUSEOVER, record->movShader.get());
+    button->SetStateShader(GUIBUTTON_ACTIVE, record->depShader.get());
+    button->ApplyStateModel(GUIBUTTON_DEFAULT);
+    button->ApplyStateShader(GUIBUTTON_DEFAULT);
+    button->SetShader(record->defShader.get());
+    if (C3DModel* model = button->GetModel(); model && record->defShader.get())
+      model->SetShader(0, record->defShader.get());
+    button->SetScale(0.625f * record->width, 0.625f * record->length, 1.0f, false);
+    const float x = record->width == 1 ? 1.2890625f : 0.9765625f;
+    float y = -(k * 1.328125f + 4.9609375f);
+    if (record->length == 1) y -= 0.3125f;
+    button->SetPosition(x, y, 0.0f, true);
+    button->SetVisible(1);
+  }
+}
+
+void ActionInsideTerminal::SetInfoText(const char* name, const std::string& text) {
+  if (auto* label = screens::FindWidget<GUIStaticText>(table_ ? table_->gui : nullptr, name, kScreen))
+    label->SetText(text, true);
+}
+
+void ActionInsideTerminal::RefreshTerminalInfo() {
+  TerminalInstance* terminal = GetTerminal();
+  if (!terminal) return;
+  const StatBlock* stats = table_->statManager ? &table_->statManager->block : nullptr;
+  char text[64];
+  SetInfoText("stTermName", terminal->name);
+  const uint32_t hours = terminal->GetConstructionTimeLeft();
+  SetInfoText("stTermInfoHeading0", hours == 0 ? "Date Built" : "Days Left");
+  std::string built = hours == 0 ? terminal->date : std::to_string(hours / 24 + (hours % 24 ? 1 : 0));
+  SetInfoText("stTermInfoData0", built.empty() ? "N/A" : built);
+  std::snprintf(text, sizeof text, "$%.02f",
+                static_cast<double>(terminal->GetType() ? terminal->GetType()->GetBuildCost() : 0.0f));
+  SetInfoText("stTermInfoData1", text);
+  std::snprintf(text, sizeof text, "$%.02f", stats ? stats->cash : 0.0);
+  SetInfoText("stTermInfoData2", text);
+  const float values[] = {stats ? stats->airlineSatisfaction : 0.0f, stats ? stats->safetyRating : 0.0f,
+                          stats ? stats->satisfactionRating : 0.0f, stats ? stats->securityRating : 0.0f};
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(text, sizeof text, "%.02f", static_cast<double>(values[i]));
+    SetInfoText(("stTermInfoData" + std::to_string(3 + i)).c_str(), text);
+  }
+  const uint32_t traffic = table_->airportManager ? table_->airportManager->GetTraffic() : 0;
+  SetInfoText("stTermInfoData7", std::to_string(traffic));
+  const uint64_t passengers = stats ? uint64_t{stats->passengers} + stats->passengersEarlier : 0;
+  SetInfoText("stTermInfoData8", std::to_string(passengers));
+  std::snprintf(text, sizeof text, "%d%%", static_cast<int>(terminal->GetHealth() * 100.0f));
+  SetInfoText("stTermInfoData9", text);
+}

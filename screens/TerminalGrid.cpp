@@ -1,0 +1,402 @@
+// The terminal editor's floor grid: the markers of free and unusable
+// cells, the buttons of placed pieces, and the drag, drop, move and delete
+// of pieces, written into the terminal at once.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "construction/BuildingManager.h"
+#include "construction/TerminalInstance.h"
+#include "simulation/TerminalItem.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/math/CameraView.h"
+#include "engine/services/C3DModel.h"
+#include "engine/services/Core3D.h"
+#include "engine/services/GlobalWrapper.h"
+#include "engine/services/Panelis.h"
+#include "gui/core/GUIButton.h"
+#include "gui/core/GUIScene.h"
+#include "gui/core/GUIStatic.h"
+#include "gui/core/WidgetMessages.h"
+#include "screens/ActionInsideTerminal.h"
+#include "screens/ScreenWidgets.h"
+#include "simulation/ContractManager.h"
+#include "simulation/Simulation.h"
+
+namespace {
+
+constexpr float kCell = 0.6640625f;
+constexpr float kMarker = 0.625f;
+constexpr float kReach = 0.390625f;
+
+float CellX(int x) { return 2.91015625f + kCell * static_cast<float>(x); }
+float CellY(int y) { return -4.31640625f - kCell * static_cast<float>(y); }
+
+std::string AvailableName(int x, int y) {
+  char name[32];
+  std::snprintf(name, sizeof name, "stcTermAvailable%02d%02d", x, y);
+  return name;
+}
+std::string UnavailableName(int x, int y) {
+  char name[32];
+  std::snprintf(name, sizeof name, "stcTermUnavailable%02d%02d", x, y);
+  return name;
+}
+
+bool InGrid(int x, int y) { return x >= 0 && y >= 0 && x < ActionInsideTerminal::kSide && y < ActionInsideTerminal::kSide; }
+
+}  // namespace
+
+GUIEntity* ActionInsideTerminal::MakeCellWidget(int kind, const std::string& name) {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  GUIScene* scene = Scene();
+  if (!gui || !scene) return nullptr;
+  // A widget of the same name goes first: a cell holds one marker or button.
+  while (GUIEntity* old = scene->FindChild(name)) {
+    if (old == scene || scene->DestroyChild(old) != status::Ok) break;
+  }
+  GUIEntity* made = nullptr;
+  if (gui->SpawnWidget(kind, &made) < 0 || !made) return nullptr;
+  made->SetName(name);
+  return made;
+}
+
+void ActionInsideTerminal::ShowAvailableCell(int x, int y) {
+  if (!InGrid(x, y)) return;
+  GUIEntity* marker = MakeCellWidget(GUIKIND_STATIC, AvailableName(x, y));
+  if (!marker) return;
+  marker->SetScale(kMarker, kMarker, 1.0f, false);
+  marker->SetPosition(CellX(x), CellY(y), -0.1f, false);
+  marker->SetUVCoords(0.0f, 0.0f, 1.0f, 1.0f);
+  marker->SetHoverSound("", false);
+  marker->SetClickSound("", false);
+  marker->Initialize();
+  // A free cell shows the pale box that also marks the maze game's movers.
+  Core3D* graphics = table_->graphics;
+  const std::string root = table_->entityManager ? table_->entityManager->GetResourcePath() : std::string();
+  if (C3DBaseShader* box =
+          graphics ? graphics->CreateShader(8, root + "Interface\\InGame\\Terminal\\highlightbox.dds") : nullptr) {
+    marker->SetShader(box);
+    if (C3DModel* model = marker->GetModel()) model->SetShader(0, box);
+    graphics->ReleaseResource(box);
+  }
+  char drop[48];
+  std::snprintf(drop, sizeof drop, "DropTerminalPiece %d %d", x, y);
+  marker->BindAction("mouse0_up", "InsideTerminal", drop);
+  Scene()->AddChild(marker, true);
+}
+
+void ActionInsideTerminal::HideAvailableCell(int x, int y) {
+  GUIScene* scene = Scene();
+  if (GUIEntity* marker = scene ? scene->FindChild(AvailableName(x, y)) : nullptr) scene->DestroyChild(marker);
+}
+
+void ActionInsideTerminal::ShowUnavailableCell(int x, int y) {
+  if (!InGrid(x, y)) return;
+  GUIEntity* marker = MakeCellWidget(GUIKIND_STATIC, UnavailableName(x, y));
+  if (!marker) return;
+  marker->SetScale(1.26953125f, 1.2890625f, 1.0f, false);
+  marker->SetPosition(CellX(x), CellY(y), -0.1f, false);
+  marker->Initialize();
+  marker->SetEnabled(0);
+  Core3D* graphics = table_->graphics;
+  const std::string root = table_->entityManager ? table_->entityManager->GetResourcePath() : std::string();
+  if (C3DBaseShader* cross = graphics ? graphics->CreateShader(8, root + "Interface\\InGame\\Terminal\\xout.dds") : nullptr) {
+    // The marker keeps its own reference.
+    marker->SetShader(cross);
+    if (C3DModel* model = marker->GetModel()) model->SetShader(0, cross);
+    graphics->ReleaseResource(cross);
+  }
+  marker->BindAction("mouseover_enter", "InsideTerminal", "SetTooltip Unavailable");
+  Scene()->AddChild(marker, true);
+}
+
+void ActionInsideTerminal::HideUnavailableCell(int x, int y) {
+  GUIScene* scene = Scene();
+  if (GUIEntity* marker = scene ? scene->FindChild(UnavailableName(x, y)) : nullptr) scene->DestroyChild(marker);
+}
+
+void ActionInsideTerminal::RefreshGrid() {
+  if (!Scene()) return;
+  for (int x = 0; x < kSide; ++x) {
+    for (int y = 0; y < kSide; ++y) {
+      HideAvailableCell(x, y);
+      HideUnavailableCell(x, y);
+    }
+  }
+  TerminalInstance* terminal = GetTerminal();
+  if (!terminal) return;
+  for (int x = 0; x < kSide; x += 2) {
+    for (int y = 0; y < kSide; y += 2) {
+      if (!terminal->usable[y][x]) ShowUnavailableCell(x, y);
+    }
+  }
+  // "show" writes the read-outs once after the grid.
+  for (const TerminalItemNode& node : terminal->items) AddPieceButton(node, false);
+  for (int x = 0; x < kSide; ++x) {
+    for (int y = 0; y < kSide; ++y) {
+      if (terminal->usable[y][x] && !terminal->occupied[y][x]) ShowAvailableCell(x, y);
+    }
+  }
+}
+
+namespace {
+
+// A button of a piece at its cell, with the record's looks and events.
+GUIButton* BuildPieceButton(GUIEntity* made, const TerminalItem& record, int x, int y, float z) {
+  auto* button = dynamic_cast<GUIButton*>(made);
+  if (!button) return nullptr;
+  button->CreateCaption();
+  button->CreateTooltip();
+  button->SetCaption("", false);
+  button->SetTooltipText("");
+  button->SetScale(kMarker * record.width, kMarker * record.length, 1.0f, false);
+  button->SetPosition(CellX(x), CellY(y), z, false);
+  if (record.width == 2 && record.length == 1) {
+    button->SetUVCoords(0.0f, 0.0f, 1.0f, 0.5f);
+  } else {
+    button->SetUVCoords(0.0f, 0.0f, 1.0f, 1.0f);
+  }
+  button->Initialize();
+  button->BindAction("mouseover_exit", "InsideTerminal", "ClearTooltip");
+  button->BindAction("mouseover_enter", "InsideTerminal", "SetTooltip " + record.name);
+  char text[64];
+  std::snprintf(text, sizeof text, "SetMoveDelete %d %d %d %d", x, y, record.width, record.length);
+  button->BindAction("mouse0_down", "InsideTerminal", text);
+  std::snprintf(text, sizeof text, "SetSelectedItem %d %d", x, y);
+  button->BindAction("mouse1_down", "IGTermObjectInfo", text);
+  button->BindAction("mouse1_click", "InsideTerminal", "ShowItemInfo");
+  return button;
+}
+
+void ApplyLooks(GUIButton* button, C3DBaseShader* def, C3DBaseShader* over, C3DBaseShader* pressed) {
+  button->SetStateShader(GUIBUTTON_DEFAULT, def);
+  button->SetStateShader(GUIBUTTON_NORMAL, def);
+  button->SetStateShader(GUIBUTTON_MOUSEOVER, over);
+  button->SetStateShader(GUIBUTTON_ACTIVE, pressed);
+  button->ApplyStateModel(GUIBUTTON_DEFAULT);
+  button->ApplyStateShader(GUIBUTTON_DEFAULT);
+  // What the button draws now; it keeps its own reference.
+  button->SetShader(def);
+  if (C3DModel* model = button->GetModel(); model && def) model->SetShader(0, def);
+}
+
+}  // namespace
+
+void ActionInsideTerminal::AddPieceButton(const TerminalItemNode& node, bool refreshInfo) {
+  TerminalInstance* terminal = GetTerminal();
+  if (!terminal || !node.item || !InGrid(static_cast<int>(node.x), static_cast<int>(node.y))) return;
+  const TerminalItem& record = *node.item;
+  const int x = static_cast<int>(node.x);
+  const int y = static_cast<int>(node.y);
+  GUIButton* button = BuildPieceButton(MakeCellWidget(GUIKIND_BUTTON, AvailableName(x, y)), record, x, y, -0.1f);
+  if (!button) return;
+  Core3D* graphics = table_->graphics;
+  const std::string root = table_->entityManager ? table_->entityManager->GetResourcePath() : std::string();
+  // A look the renderer cannot make falls back to the common button.
+  const auto look = [&](const std::string& path) -> C3DBaseShader* {
+    if (!graphics) return nullptr;
+    C3DBaseShader* made = graphics->CreateShader(8, root + path);
+    return made ? made : graphics->CreateShader(8, root + "Interface\\Common\\Button.jsm");
+  };
+  C3DBaseShader* def = look(record.defShaderName);
+  C3DBaseShader* over = look(record.movShaderName);
+  C3DBaseShader* pressed = look(record.depShaderName);
+  ApplyLooks(button, def, over, pressed);
+  for (C3DBaseShader* made : {def, over, pressed})
+    if (made) graphics->ReleaseResource(made);
+  cEntity_BuildingManager* buildings = table_->buildingManager;
+  if (buildings && record.kind < kTerminalObjectGroups) {
+    const auto& group = buildings->terminalObjects[record.kind];
+    const auto found = std::find(group.begin(), group.end(), node.item);
+    if (found != group.end())
+      button->ExchangeTag(PieceTag(record.kind, static_cast<uint32_t>(found - group.begin())));
+  }
+  for (int a = 0; a < record.width; ++a) {
+    for (int b = 0; b < record.length; ++b) {
+      if (!InGrid(x + a, y + b)) continue;
+      terminal->occupied[y + b][x + a] = 1;
+      if (a || b) HideAvailableCell(x + a, y + b);
+    }
+  }
+  if (refreshInfo) RefreshTerminalInfo();
+  Scene()->AddChild(button, true);
+}
+
+void ActionInsideTerminal::BeginDrag(GUIEntity* source) {
+  auto* drag = dynamic_cast<Widget*>(SceneChild("stcDrag"));
+  auto* from = dynamic_cast<Widget*>(source);
+  if (!drag || !from) return;
+  const uint32_t tag = static_cast<uint32_t>(from->GetTag());
+  TerminalItem* record = RecordOfTag(tag);
+  if (!record) return;
+  MousePacket release{};
+  release.released = 1;
+  from->OnMessage(0, GUIMSG_MOUSE_UP, reinterpret_cast<uintptr_t>(&release));
+  from->OnMessage(0, GUIMSG_MOUSE_EXIT, 0);
+  drag->SetShader(record->defShader.get());
+  if (C3DModel* model = drag->GetModel()) model->SetShader(0, record->defShader.get());
+  drag->SetScale(from->ScaleX(), from->ScaleY(), 1.0f, false);
+  drag->SetPosition(from->GetPositionX(), from->GetPositionY(), from->GetPositionZ() + 0.1f, false);
+  float u[2];
+  float v[2];
+  from->GetUV0(u);
+  from->GetUV1(v);
+  drag->SetUVCoords(u[0], v[0], u[1], v[1]);
+  drag->UpdateTransform();
+  drag->ExchangeTag(tag);
+  drag->SetVisible(1);
+  Panelis* gui = table_->gui;
+  if (gui) gui->SetHoverEntity(drag);
+  drag->SetHitPoint(from->GetHitPointX(), from->GetHitPointY());
+  drag->FireEvent(0, "mouse0_down");
+}
+
+void ActionInsideTerminal::PickUpPiece(int x, int y, int width, int height) {
+  TerminalInstance* terminal = GetTerminal();
+  if (!terminal) return;
+  for (int a = 0; a < width; ++a) {
+    for (int b = 0; b < height; ++b) {
+      if (!InGrid(x + a, y + b)) continue;
+      ShowAvailableCell(x + a, y + b);
+      terminal->occupied[y + b][x + a] = 0;
+    }
+  }
+  heldX = x;
+  heldY = y;
+}
+
+void ActionInsideTerminal::RestoreHeldPiece() {
+  if (heldX < 0 || heldY < 0) return;
+  TerminalInstance* terminal = GetTerminal();
+  const int x = heldX;
+  const int y = heldY;
+  heldX = heldY = -1;
+  if (!terminal) return;
+  for (const TerminalItemNode& node : terminal->items) {
+    if (static_cast<int>(node.x) == x && static_cast<int>(node.y) == y && node.item) {
+      // The button takes the name of the cell's marker, replacing it.
+      AddPieceButton(node);
+      return;
+    }
+  }
+}
+
+bool ActionInsideTerminal::FootprintFits(TerminalInstance* terminal, const TerminalItem& record, int* x, int* y) {
+  if (!terminal || record.width < 1 || record.width > 2 || record.length < 1 || record.length > 2) return false;
+  if (record.width == 2 && (*x & 1)) --*x;
+  if (record.length == 2 && (*y & 1)) --*y;
+  for (int a = 0; a < record.width; ++a) {
+    for (int b = 0; b < record.length; ++b) {
+      const int cx = *x + a;
+      const int cy = *y + b;
+      if (!InGrid(cx, cy) || !terminal->usable[cy][cx] || terminal->occupied[cy][cx]) return false;
+    }
+  }
+  return true;
+}
+
+bool ActionInsideTerminal::CellNearPoint(float px, float py, int* cellX, int* cellY) {
+  GUIScene* scene = Scene();
+  if (!scene) return false;
+  bool found = false;
+  float best = 0.0f;
+  for (int x = 0; x < kSide; ++x) {
+    for (int y = 0; y < kSide; ++y) {
+      auto* marker = dynamic_cast<GUIStatic*>(scene->FindChild(AvailableName(x, y)));
+      if (!marker) continue;
+      const float cx = marker->GetPositionX() + marker->ScaleX() / 2.0f;
+      const float cy = marker->GetPositionY() - marker->ScaleY() / 2.0f;
+      const float dx = std::fabs(cx - px);
+      const float dy = std::fabs(cy - py);
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (dx < kReach && dy < kReach && (!found || d < best)) {
+        found = true;
+        best = d;
+        *cellX = x;
+        *cellY = y;
+      }
+    }
+  }
+  return found;
+}
+
+bool ActionInsideTerminal::DropPieceAtCursor() {
+  GUIEntity* drag = SceneChild("stcDrag");
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  GUIScene* scene = Scene();
+  CameraView* view = gui ? gui->GetCamera() : nullptr;
+  const platform::RECT* client = gui ? gui->GetWrapperBlockRef() : nullptr;
+  if (!drag || !drag->IsVisible() || !scene || !view || !client) return false;
+  const float width = static_cast<float>(client->right - client->left);
+  const float height = static_cast<float>(client->bottom - client->top);
+  if (width <= 0.0f || height <= 0.0f) return false;
+  // The pointer on the GUI's view, as its orthographic pick reads it, then
+  // in the scene's units.
+  const float viewW = 2.0f * std::tan(view->fieldOfView / 2.0f) * view->focalDistance;
+  const float viewH = height / width * viewW;
+  float px = static_cast<float>(gui->GetCursorX()) * viewW / width - viewW / 2.0f;
+  float py = viewH / 2.0f - static_cast<float>(gui->GetCursorY()) * viewH / height;
+  for (GUIEntity* up = scene; up; up = up->GetParent()) {
+    px -= up->GetPositionX();
+    py -= up->GetPositionY();
+  }
+  int x = 0;
+  int y = 0;
+  if (!CellNearPoint(px, py, &x, &y)) return false;
+  PlacePiece(x, y);
+  return true;
+}
+
+bool ActionInsideTerminal::PlacePiece(int x, int y) {
+  TerminalInstance* terminal = GetTerminal();
+  auto* drag = dynamic_cast<Widget*>(SceneChild("stcDrag"));
+  if (!terminal || !drag) return false;
+  const uint32_t tag = static_cast<uint32_t>(drag->GetTag());
+  TerminalItem* record = RecordOfTag(tag);
+  if (!record || !FootprintFits(terminal, *record, &x, &y)) return false;
+  if (moving && heldX >= 0) {
+    const int fromX = heldX;
+    const int fromY = heldY;
+    heldX = heldY = -1;
+    terminal->MoveTerminalItem(static_cast<uint8_t>(fromX), static_cast<uint8_t>(fromY), static_cast<uint8_t>(x),
+                               static_cast<uint8_t>(y));
+  } else {
+    AddFunds(-static_cast<double>(record->price));
+    if (table_->simulation) table_->simulation->clock.FormatDate(record->date);
+    terminal->AddTerminalItem(record, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    if (record->business) {
+      RebuildPieceList();
+      LayoutPieceButtons();
+    }
+    RecomputeRatings();
+  }
+  for (const TerminalItemNode& node : terminal->items) {
+    if (static_cast<int>(node.x) == x && static_cast<int>(node.y) == y) {
+      AddPieceButton(node);
+      break;
+    }
+  }
+  if (GUIEntity* button = SceneChild(AvailableName(x, y))) button->SetPositionZ(0.0f, true);
+  RefreshTerminalInfo();
+  return true;
+}
+
+void ActionInsideTerminal::DeleteHeldPiece() {
+  if (heldX < 0 || heldY < 0) return;
+  TerminalInstance* terminal = GetTerminal();
+  const int x = heldX;
+  const int y = heldY;
+  heldX = heldY = -1;
+  if (!terminal) return;
+  TerminalItem* record = nullptr;
+  for (const TerminalItemNode& node : terminal->items)
+    if (static_cast<int>(node.x) == x && static_cast<int>(node.y) == y) record = node.item;
+  terminal->RemoveTerminalItemWith(static_cast<uint8_t>(x), static_cast<uint8_t>(y), table_->contractManager);
+  if (record && record->business) {
+    RebuildPieceList();
+    LayoutPieceButtons();
+  }
+  RecomputeRatings();
+  RefreshTerminalInfo();
+}

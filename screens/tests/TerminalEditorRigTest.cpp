@@ -1,0 +1,361 @@
+// The terminal interior editor on the in-game rig: a commuter terminal
+// (half its floor unusable) placed through the building manager, the
+// editor's words against its widgets, the terminal's records and the cash,
+// and random drags, moves and deletes that must keep the floor consistent.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "construction/TerminalInstance.h"
+#include "simulation/TerminalItem.h"
+#include "gui/core/GUIButton.h"
+#include "gui/core/GUIStatic.h"
+#include "gui/core/Widget.h"
+#include "screens/ActionIGTermObjectInfo.h"
+#include "screens/ActionInsideTerminal.h"
+#include "screens/ScreenCommand.h"
+#include "screens/tests/PlacedBuildingsRig.h"
+#include "simulation/BusinessContract.h"
+
+namespace ingame {
+namespace {
+
+using screens::kNotHandled;
+
+std::string CellName(const char* prefix, int x, int y) {
+  char name[40];
+  std::snprintf(name, sizeof name, "%s%02d%02d", prefix, x, y);
+  return name;
+}
+
+class TerminalEditorRig : public PlacedBuildingsRig {
+ protected:
+  void SetUp() override {
+    PlacedBuildingsRig::SetUp();
+    if (HasFatalFailure()) return;
+    terminal = dynamic_cast<TerminalInstance*>(Place(kClass_Terminal, "Commuter Terminal", 1, 2, 2));
+    ASSERT_NE(terminal, nullptr);
+    editor = ActionInsideTerminal::GetInstance();
+    ASSERT_NE(editor, nullptr);
+  }
+  void Open() {
+    Select(terminal, "scnTerminal");
+    ASSERT_TRUE(rig.Visible("scnTerminal"));
+  }
+  CoreStatus Run(const std::string& command, cEntity_Base* sender = nullptr) {
+    return editor->Execute(sender, 0, command);
+  }
+  GUIEntity* Find(const std::string& name) { return rig.Gui().FindEntity(name); }
+  TerminalItemNode* At(int x, int y) {
+    for (TerminalItemNode& node : terminal->items)
+      if (static_cast<int>(node.x) == x && static_cast<int>(node.y) == y) return &node;
+    return nullptr;
+  }
+  // The list slot showing the record of that name in the category, after
+  // scrolling the list to it; -1 when it is not offered.
+  int SlotOf(int category, const std::string& name) {
+    Run("SetActiveCategory " + std::to_string(category));
+    for (size_t p = 0; p < editor->pieceList.size(); ++p) {
+      const TerminalItem* record = editor->RecordOfTag(ActionInsideTerminal::PieceTag(category, editor->pieceList[p]));
+      if (!record || record->name != name) continue;
+      while (editor->scrollIndex + 4 < static_cast<int>(p)) Run("increaseindex");
+      return static_cast<int>(p) - editor->scrollIndex;
+    }
+    return -1;
+  }
+  // The floor as the placements say it should be: a cell is taken by at
+  // most one piece, and occupied exactly where one stands.
+  void ExpectFloorMatchesPlacements() {
+    int cover[12][12] = {};
+    for (const TerminalItemNode& node : terminal->items) {
+      for (int a = 0; a < node.item->width; ++a)
+        for (int b = 0; b < node.item->length; ++b) ++cover[node.y + b][node.x + a];
+    }
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        EXPECT_LE(cover[y][x], 1) << x << "," << y;
+        EXPECT_EQ(terminal->occupied[y][x] != 0, cover[y][x] == 1) << x << "," << y;
+        if (cover[y][x]) EXPECT_TRUE(terminal->usable[y][x]) << x << "," << y;
+      }
+    }
+  }
+
+  TerminalInstance* terminal = nullptr;
+  ActionInsideTerminal* editor = nullptr;
+};
+
+TEST_F(TerminalEditorRig, ShowBuildsTheGridTheListAndTheReadOuts) {
+  ASSERT_FALSE(terminal->items.empty()) << "the type's default pieces";
+  Open();
+  EXPECT_EQ(editor->activeCategory, 3) << "always opens on security";
+  EXPECT_FALSE(rig.Enabled("btnTermSecurity"));
+  EXPECT_TRUE(rig.Enabled("btnTermCheckin"));
+  for (int x = 0; x < 12; ++x) {
+    for (int y = 0; y < 12; ++y) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      GUIEntity* cell = Find(CellName("stcTermAvailable", x, y));
+      const TerminalItemNode* piece = At(x, y);
+      if (piece) {
+        EXPECT_NE(dynamic_cast<GUIButton*>(cell), nullptr) << "a placed piece's button";
+      } else if (terminal->usable[y][x] && !terminal->occupied[y][x]) {
+        EXPECT_NE(dynamic_cast<GUIStatic*>(cell), nullptr) << "a free cell's marker";
+      } else {
+        EXPECT_EQ(cell, nullptr);
+      }
+      const bool block = x % 2 == 0 && y % 2 == 0 && !terminal->usable[y][x];
+      EXPECT_EQ(Find(CellName("stcTermUnavailable", x, y)) != nullptr, block);
+    }
+  }
+  EXPECT_NE(Find("stcTermUnavailable0006"), nullptr) << "the commuter terminal's back half has no floor";
+  EXPECT_EQ(rig.Text("stTermName"), terminal->name);
+  EXPECT_EQ(rig.Text("stTermInfoHeading0"), "Date Built");
+  EXPECT_EQ(rig.Text("stTermInfoData9"), "100%");
+  char cash[48];
+  std::snprintf(cash, sizeof cash, "$%.02f", Cash());
+  EXPECT_EQ(rig.Text("stTermInfoData2"), cash);
+  // The list shows the security pieces of the current year.
+  for (int k = 0; k < 5; ++k) {
+    const std::string button = "btnTermItem" + std::to_string(k);
+    EXPECT_EQ(rig.Widget(button)->IsVisible(), k < static_cast<int>(editor->pieceList.size())) << button;
+  }
+}
+
+// Each word against the editor's state; refused words change nothing.
+TEST_F(TerminalEditorRig, WordsAndTheirRefusals) {
+  Open();
+  struct Case {
+    const char* command;
+    CoreStatus result;
+  };
+  const Case cases[] = {
+      {"", kNotHandled},
+      {"Dance", kNotHandled},
+      {"SetActiveCategory", kNotHandled},
+      {"SetActiveCategory 5", kNotHandled},
+      {"SetActiveCategory -1", kNotHandled},
+      {"BeginDragging 5", kNotHandled},
+      {"BeginDragging -1", kNotHandled},
+      {"decreaseindex", kNotHandled},
+      {"settooltip", kNotHandled},
+      {"settooltip  |", kNotHandled},
+      {"SetMoveDelete 1 2 1", kNotHandled},
+      {"SetMoveDelete 11 11 2 2", kNotHandled},
+      {"SetMoveDelete -1 0 1 1", kNotHandled},
+      {"SetMoveDelete 0 0 3 1", kNotHandled},
+      {"SetMoveDelete 9 9 1 1", kNotHandled},  // no piece there
+      {"HandleKeyRelease uparrow", kNotHandled},
+      {"HandleKeyPress F", kNotHandled},
+      {"DropTerminalPiece 3 3", kNotHandled},
+      {"hide", kNotHandled},
+  };
+  const double cash = Cash();
+  const size_t pieces = terminal->items.size();
+  for (const Case& c : cases) {
+    Open();
+    EXPECT_EQ(Run(c.command), c.result) << c.command;
+    EXPECT_EQ(editor->activeCategory, 3) << c.command;
+    EXPECT_EQ(editor->scrollIndex, 0) << c.command;
+    EXPECT_EQ(editor->heldX, -1) << c.command;
+    EXPECT_EQ(terminal->items.size(), pieces) << c.command;
+  }
+  EXPECT_EQ(Cash(), cash);
+  // The hovered list button's digit names a list position; past the list's
+  // end it is refused.
+  Run("SetActiveCategory 3");
+  const int32_t shown = static_cast<int32_t>(editor->pieceList.size());
+  EXPECT_EQ(Run("setselectiontooltip", rig.Widget("btnTermItem0")), shown > 0 ? 0 : kNotHandled);
+  if (shown > 0) EXPECT_EQ(rig.Text("tbTermTooltips"), editor->RecordOfTag(ActionInsideTerminal::PieceTag(3, editor->pieceList[0]))->name);
+  if (shown < 5) EXPECT_EQ(Run("setselectiontooltip", rig.Widget("btnTermItem4")), kNotHandled);
+  EXPECT_EQ(Run("setselectiontooltip", rig.Widget("stcDrag")), kNotHandled) << "no digit";
+  EXPECT_EQ(Run("settooltip Mind the gap|please"), 0);
+  EXPECT_EQ(rig.Text("tbTermTooltips"), "Mind the gap|please");
+  EXPECT_EQ(Run("cleartooltip"), 0);
+  EXPECT_EQ(rig.Text("tbTermTooltips"), "");
+  EXPECT_EQ(Run("HandleKeyPress uparrow"), 0);
+  EXPECT_TRUE(editor->keys[0]);
+  EXPECT_EQ(Run("HandleKeyRelease uparrow"), 0);
+  EXPECT_FALSE(editor->keys[0]);
+  EXPECT_EQ(Run("SetActiveCategory 0"), 0);
+  EXPECT_FALSE(rig.Enabled("btnTermCheckin"));
+  EXPECT_TRUE(rig.Enabled("btnTermSecurity"));
+  EXPECT_EQ(Run("SetActiveCategory 4"), 0);
+  // Scrolling: forward enabled only past five entries.
+  const int32_t entries = static_cast<int32_t>(editor->pieceList.size());
+  EXPECT_EQ(rig.Enabled("btnTermQueueDown"), entries > 5);
+  for (int32_t i = 0; i < entries - 5; ++i) EXPECT_EQ(Run("increaseindex"), 0);
+  EXPECT_EQ(Run("increaseindex"), kNotHandled) << "past the end";
+  EXPECT_FALSE(rig.Enabled("btnTermQueueDown"));
+  // Escape leaves the editor.
+  EXPECT_EQ(Run("HandleKeyPress ESC"), 0);
+  EXPECT_FALSE(rig.Visible("scnTerminal"));
+}
+
+TEST_F(TerminalEditorRig, DropsMovesAndDeletes) {
+  Open();
+  TerminalItem* body = buildings->FindTerminalObject("Metal Detector");
+  ASSERT_NE(body, nullptr);
+  // A 2 x 2 piece is snapped to even cells; one over the missing floor is
+  // refused without a charge.
+  const int slot = SlotOf(0, "Check-In Desk");
+  ASSERT_GE(slot, 0);
+  TerminalItem* desk = buildings->FindTerminalObject("Check-In Desk");
+  ASSERT_NE(desk, nullptr);
+  struct Case {
+    int x, y;
+    bool placed;
+    int atX, atY;
+  };
+  // The check-in desk is 2 x 1: an odd x goes one left.
+  const Case cases[] = {{7, 4, true, 6, 4}, {6, 4, false, 0, 0}, {10, 7, false, 0, 0}, {8, 5, true, 8, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    ASSERT_EQ(Run("BeginDragging " + std::to_string(slot)), 0);
+    EXPECT_TRUE(rig.Widget("stcDrag")->IsVisible());
+    const double cash = Cash();
+    EXPECT_EQ(editor->PlacePiece(c.x, c.y), c.placed);
+    if (c.placed) {
+      ASSERT_NE(At(c.atX, c.atY), nullptr);
+      EXPECT_EQ(At(c.atX, c.atY)->item, desk);
+      EXPECT_DOUBLE_EQ(Cash(), cash - desk->price);
+      EXPECT_NE(dynamic_cast<GUIButton*>(Find(CellName("stcTermAvailable", c.atX, c.atY))), nullptr);
+      EXPECT_EQ(Find(CellName("stcTermAvailable", c.atX + 1, c.atY)), nullptr);
+    } else {
+      EXPECT_DOUBLE_EQ(Cash(), cash);
+    }
+    Run("EndDragging");
+    ExpectFloorMatchesPlacements();
+  }
+  const std::string placedOn = desk->date;
+  EXPECT_FALSE(placedOn.empty());
+
+  // A move costs nothing; a drop on a taken cell puts the piece back.
+  auto* button = Find(CellName("stcTermAvailable", 6, 4));
+  ASSERT_NE(button, nullptr);
+  double cash = Cash();
+  ASSERT_EQ(Run("SetMoveDelete 6 4 2 1", button), 0);
+  EXPECT_FALSE(terminal->occupied[4][6]) << "the held piece's cells show free";
+  EXPECT_TRUE(editor->PlacePiece(2, 5));
+  EXPECT_NE(At(2, 5), nullptr);
+  EXPECT_EQ(At(6, 4), nullptr);
+  EXPECT_DOUBLE_EQ(Cash(), cash);
+  Run("CheckCursorPos");
+  ExpectFloorMatchesPlacements();
+
+  button = Find(CellName("stcTermAvailable", 8, 5));
+  ASSERT_EQ(Run("SetMoveDelete 8 5 2 1", button), 0);
+  EXPECT_FALSE(editor->PlacePiece(2, 5)) << "taken";
+  Run("hide");  // left mid-drag: the piece stays where it was
+  EXPECT_EQ(editor->heldX, -1);
+  EXPECT_NE(At(8, 5), nullptr);
+  ExpectFloorMatchesPlacements();
+  EXPECT_NE(dynamic_cast<GUIButton*>(Find(CellName("stcTermAvailable", 8, 5))), nullptr);
+
+  // Dropped away from the grid: deleted, without a refund.
+  Open();
+  button = Find(CellName("stcTermAvailable", 8, 5));
+  ASSERT_EQ(Run("SetMoveDelete 8 5 2 1", button), 0);
+  cash = Cash();
+  rig.MoveTo(5, 5);
+  EXPECT_EQ(Run("CheckCursorPos"), 0);
+  EXPECT_EQ(At(8, 5), nullptr);
+  EXPECT_DOUBLE_EQ(Cash(), cash);
+  EXPECT_FALSE(rig.Widget("stcDrag")->IsVisible());
+  ExpectFloorMatchesPlacements();
+
+  // A second piece taken up before the first one's release: the first goes
+  // back where it stood.
+  button = Find(CellName("stcTermAvailable", 2, 5));
+  ASSERT_EQ(Run("SetMoveDelete 2 5 2 1", button), 0);
+  const TerminalItemNode second = terminal->items.front();
+  GUIEntity* secondButton = Find(CellName("stcTermAvailable", static_cast<int>(second.x), static_cast<int>(second.y)));
+  ASSERT_EQ(Run("SetMoveDelete " + std::to_string(second.x) + " " + std::to_string(second.y) + " " +
+                    std::to_string(second.item->width) + " " + std::to_string(second.item->length),
+                secondButton),
+            0);
+  EXPECT_TRUE(terminal->occupied[5][2]);
+  EXPECT_NE(dynamic_cast<GUIButton*>(Find(CellName("stcTermAvailable", 2, 5))), nullptr);
+  Run("hide");
+  ExpectFloorMatchesPlacements();
+}
+
+// A new piece dropped at the pointer lands on the free cell under it.
+TEST_F(TerminalEditorRig, ADropAtThePointerTakesTheCellUnderIt) {
+  Open();
+  ASSERT_EQ(Run("SetActiveCategory 2"), 0);
+  ASSERT_FALSE(editor->pieceList.empty());
+  const TerminalItem* record = editor->RecordOfTag(ActionInsideTerminal::PieceTag(2, editor->pieceList[0]));
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(Run("BeginDragging 0"), 0);
+  // Cell (8, 0)'s centre on the 800 x 600 screen (20 x 15 units).
+  const float cx = 2.91015625f + 0.6640625f * 8 + 0.3125f;
+  const float cy = 4.31640625f + 0.6640625f * 0 + 0.3125f;
+  rig.MoveTo(static_cast<int>(cx * 40.0f), static_cast<int>(cy * 40.0f));
+  ASSERT_EQ(Run("CheckCursorPos"), 0);
+  ASSERT_NE(At(8, 0), nullptr);
+  EXPECT_EQ(At(8, 0)->item, record);
+}
+
+// The terminal is found again on every use: demolished while the editor is
+// open, nothing reads it and the editor closes.
+TEST_F(TerminalEditorRig, ADemolishedTerminalClosesTheEditor) {
+  Open();
+  rig.Plot()->selectedBuilding = terminal;
+  buildings->RemoveInstance(terminal);
+  EXPECT_EQ(editor->GetTerminal(), nullptr);
+  EXPECT_EQ(Run("SetMoveDelete 0 0 1 1"), kNotHandled);
+  EXPECT_EQ(Run("show"), kNotHandled);
+  EXPECT_FALSE(rig.Widget("scnTerminal")->IsVisible());
+  BOInstance* admin = Place(kClass_Admin, "Admin", 1, 30, 30);
+  ASSERT_NE(admin, nullptr);
+  rig.Plot()->selectedBuilding = admin;
+  EXPECT_EQ(Run("show"), kNotHandled) << "not a terminal";
+  rig.Plot()->selectedBuilding = nullptr;
+}
+
+// Random drags from the list, moves and deletes: the floor always matches
+// the placements and the cash falls by the new pieces' prices alone.
+TEST_F(TerminalEditorRig, RandomDragsMovesAndDeletesKeepTheFloorConsistent) {
+  Open();
+  std::mt19937 random(44);
+  double spent = 0.0;
+  const double start = Cash();
+  for (int step = 0; step < 150; ++step) {
+    SCOPED_TRACE(step);
+    const int op = static_cast<int>(random() % 3);
+    const int x = static_cast<int>(random() % 12);
+    const int y = static_cast<int>(random() % 12);
+    if (op == 0 || terminal->items.empty()) {
+      Run("SetActiveCategory " + std::to_string(random() % 5));
+      if (editor->pieceList.empty()) continue;
+      const int slot = static_cast<int>(random() % std::min<size_t>(5, editor->pieceList.size()));
+      ASSERT_EQ(Run("BeginDragging " + std::to_string(slot)), 0);
+      const TerminalItem* record = editor->RecordOfTag(
+          static_cast<uint32_t>(dynamic_cast<Widget*>(rig.Widget("stcDrag"))->GetTag()));
+      ASSERT_NE(record, nullptr);
+      if (editor->PlacePiece(x, y)) spent += record->price;
+      Run("EndDragging");
+    } else {
+      const TerminalItemNode node = terminal->items[random() % terminal->items.size()];
+      GUIEntity* button = Find(CellName("stcTermAvailable", static_cast<int>(node.x), static_cast<int>(node.y)));
+      const std::string words = "SetMoveDelete " + std::to_string(node.x) + " " + std::to_string(node.y) + " " +
+                                std::to_string(node.item->width) + " " + std::to_string(node.item->length);
+      ASSERT_EQ(Run(words, button), 0);
+      if (op == 1) {
+        editor->PlacePiece(x, y);
+        Run("CheckCursorPos");  // a move that did not fit goes back
+      } else {
+        rig.MoveTo(5, 5);
+        Run("CheckCursorPos");
+      }
+    }
+    ExpectFloorMatchesPlacements();
+    EXPECT_NEAR(Cash(), start - spent, 0.01);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(spent, 0.0) << "some drops landed";
+}
+
+}  // namespace
+}  // namespace ingame
