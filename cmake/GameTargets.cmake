@@ -59,10 +59,13 @@ function(game_unity_skip)
   endforeach()
 endfunction()
 
-# game_add_tests(<name> <dirs> LIBS <libs...>): one GoogleTest executable
-# from every *.cpp in the folder or list of folders <dirs>, registered with CTest.
+# game_add_tests(<name> <dirs> LIBS <libs...> [PRECOMPILE <headers...>]): one
+# GoogleTest executable from every *.cpp in the folder or list of folders
+# <dirs>, registered with CTest. PRECOMPILE names the program's own heavy
+# headers (test worlds most of its files include, as <path/from/root.h>):
+# the program then gets a precompiled header of its own that holds them too.
 function(game_add_tests name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PRECOMPILE" ${ARGN})
   if(NOT GAME_TESTS)
     return()
   endif()
@@ -78,8 +81,15 @@ function(game_add_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # GoogleTest's and the standard library's headers are most of what a test
   # file compiles: parse them once for every test program.
-  game_shared_precompiled_headers(${name} game_test_pch GAME_TEST_CODE
-    "${GAME_TEST_PRECOMPILED_HEADERS}" GTest::gtest GTest::gmock)
+  if(ARG_PRECOMPILE)
+    target_precompile_headers(${name} PRIVATE ${GAME_TEST_PRECOMPILED_HEADERS} ${ARG_PRECOMPILE})
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+  else()
+    game_shared_precompiled_headers(${name} game_test_pch GAME_TEST_CODE
+      "${GAME_TEST_PRECOMPILED_HEADERS}" GTest::gtest GTest::gmock)
+  endif()
   target_compile_definitions(${name} PRIVATE GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # One CTest test per test suite (cmake/GameTestSuites.cmake says why),
   # listed from the program each time it is built.

@@ -34,10 +34,14 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+# Tests are named <program>.<suite>: two programs of one folder may have a
+# suite of the same name.
+get_filename_component(program "${TEST_EXECUTABLE}" NAME)
 set(content "# Written by cmake/GameTestSuites.cmake from ${TEST_EXECUTABLE}\n")
 foreach(suite IN LISTS suites)
+  set(test "${program}.${suite}")
   string(APPEND content
-    "add_test([=[${suite}]=] [==[${TEST_EXECUTABLE}]==] [=[--gtest_filter=${suite}.*]=])\n"
-    "set_tests_properties([=[${suite}]=] PROPERTIES ENVIRONMENT [==[${TEST_ENVIRONMENT}]==])\n")
+    "add_test([=[${test}]=] [==[${TEST_EXECUTABLE}]==] [=[--gtest_filter=${suite}.*]=])\n"
+    "set_tests_properties([=[${test}]=] PROPERTIES ENVIRONMENT [==[${TEST_ENVIRONMENT}]==])\n")
 endforeach()
 file(WRITE "${CTEST_FILE}" "${content}")
