@@ -1,9 +1,42 @@
 # Helpers every subsystem folder uses, so the folders' CMakeLists stay short.
 
-set(GAME_TEST_PRECOMPILED_HEADERS
-  <gtest/gtest.h> <gmock/gmock.h>
+set(GAME_STD_PRECOMPILED_HEADERS
   <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory>
   <set> <sstream> <string> <unordered_map> <vector>)
+set(GAME_TEST_PRECOMPILED_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${GAME_STD_PRECOMPILED_HEADERS}
+  <cmath> <deque> <filesystem> <fstream> <list> <numeric> <random> <span>)
+set(GAME_BENCH_PRECOMPILED_HEADERS <benchmark/benchmark.h> ${GAME_STD_PRECOMPILED_HEADERS})
+set(GAME_HARNESS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# game_shared_precompiled_headers(<target> <holder> <property> <headers> <libs...>):
+# <target> reuses the precompiled header of <holder>, a program of its own
+# made on first use, compiled with the same flags (the target property
+# <property> and the libraries' usage requirements), so that a header set is
+# parsed once for every program of a kind instead of once per program.
+# Definitions a program adds to the holder's are allowed on top of it.
+function(game_shared_precompiled_headers target holder property headers)
+  if(NOT TARGET ${holder})
+    set(source ${PROJECT_BINARY_DIR}/${holder}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
+    add_executable(${holder} ${source})
+    set_target_properties(${holder} PROPERTIES UNITY_BUILD OFF
+                          RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/pch)
+    if(property)
+      set_target_properties(${holder} PROPERTIES ${property} ON)
+    endif()
+    target_link_libraries(${holder} PRIVATE ${ARGN})
+    target_precompile_headers(${holder} PRIVATE ${headers})
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      # Without a time stamp in the precompiled header, ccache can keep the
+      # objects compiled against it (with the sloppiness test.sh sets).
+      target_compile_options(${holder} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
 
 # game_no_undefined(<target>): the shared library must resolve every symbol
 # from the libraries it links, so that it only ever needs those below it.
@@ -26,10 +59,13 @@ function(game_unity_skip)
   endforeach()
 endfunction()
 
-# game_add_tests(<name> <dirs> LIBS <libs...>): one GoogleTest executable
-# from every *.cpp in the folder or list of folders <dirs>, registered with CTest.
+# game_add_tests(<name> <dirs> LIBS <libs...> [PRECOMPILE <headers...>]): one
+# GoogleTest executable from every *.cpp in the folder or list of folders
+# <dirs>, registered with CTest. PRECOMPILE names the program's own heavy
+# headers (test worlds most of its files include, as <path/from/root.h>):
+# the program then gets a precompiled header of its own that holds them too.
 function(game_add_tests name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PRECOMPILE" ${ARGN})
   if(NOT GAME_TESTS)
     return()
   endif()
@@ -44,16 +80,34 @@ function(game_add_tests name dir)
   set_target_properties(${name} PROPERTIES GAME_TEST_CODE ON UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # GoogleTest's and the standard library's headers are most of what a test
-  # file compiles: parse them once per test program.
-  target_precompile_headers(${name} PRIVATE ${GAME_TEST_PRECOMPILED_HEADERS})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without a time stamp in the precompiled header, ccache can keep the
-    # objects compiled against it (with the sloppiness test.sh sets).
-    target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+  # file compiles: parse them once for every test program.
+  if(ARG_PRECOMPILE)
+    target_precompile_headers(${name} PRIVATE ${GAME_TEST_PRECOMPILED_HEADERS} ${ARG_PRECOMPILE})
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+  else()
+    game_shared_precompiled_headers(${name} game_test_pch GAME_TEST_CODE
+      "${GAME_TEST_PRECOMPILED_HEADERS}" GTest::gtest GTest::gmock)
   endif()
   target_compile_definitions(${name} PRIVATE GAME_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # One CTest test per test suite (cmake/GameTestSuites.cmake says why),
+  # listed from the program each time it is built.
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D CTEST_FILE=${suites_file}
+            -D TEST_ENVIRONMENT=GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR} -D DISCOVERY_TIMEOUT=60
+            -P ${GAME_HARNESS_SOURCE_DIR}/GameTestSuites.cmake
+    BYPRODUCTS ${suites_file} VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(CONFIGURE OUTPUT ${include_file} CONTENT [=[
+if(EXISTS "@suites_file@")
+  include("@suites_file@")
+else()
+  add_test(@name@_NOT_BUILT @name@_NOT_BUILT)
+endif()
+]=] @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # game_add_fuzzers(<dir> LIBS <libs...>): one libFuzzer executable per
@@ -70,6 +124,9 @@ function(game_add_fuzzers dir)
     set_target_properties(${stem} PROPERTIES UNITY_BUILD OFF)
     target_link_libraries(${stem} PRIVATE ${ARG_LIBS})
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+    # Each fuzz target is one small file: the standard library's headers are
+    # most of what it compiles.
+    game_shared_precompiled_headers(${stem} game_fuzz_pch "" "${GAME_STD_PRECOMPILED_HEADERS}")
     set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
   endforeach()
 endfunction()
@@ -91,6 +148,8 @@ function(game_add_bench name dir)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES GAME_BENCH_CODE ON UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  game_shared_precompiled_headers(${name} game_bench_pch GAME_BENCH_CODE
+    "${GAME_BENCH_PRECOMPILED_HEADERS}" benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   # In a test build every benchmark runs once, a single iteration, so that a
   # benchmark that no longer builds or runs fails the test command; timings
