@@ -23,6 +23,7 @@ class C3DBaseShader;
 class C3DFont;
 class C3DImage;
 class C3DMesh;
+class C3DModel;
 class Core3D;
 class cKV9_GlobalWrapper;
 struct RenderVertex;
@@ -238,7 +239,10 @@ class cEntity_GamePlot : public cEntity_Base,
   // entrance gap (the outputs hold the block reached).
   bool TraceFenceRun(int32_t x, int32_t y, int32_t* outX, int32_t* outY, uint8_t* code,
                      const std::vector<uint16_t>& bitmap) const;
+  // The grid lines are a dynamic mesh; every other slot is a polymesh model,
+  // the kind the renderer makes for "polymesh" names.
   C3DMesh* GetMesh(uint32_t slot) const { return slot < kMeshCount ? meshes_[slot] : nullptr; }
+  C3DModel* GetModel(uint32_t slot) const { return slot < kMeshCount ? models_[slot] : nullptr; }
   // Draws the ground, grid lines, highlight, selection, overlays and marker.
   CoreStatus Render(C3DPass* pass, Core3D* renderer) override;
   // The translucent pass: fence and road lead-in outside the overview, then
@@ -457,7 +461,8 @@ class cEntity_GamePlot : public cEntity_Base,
   std::vector<uint32_t> miniMap_;
   uint16_t entranceX_ = 0xFFFF;
   uint16_t entranceY_ = 0xFFFF;
-  C3DMesh* meshes_[kMeshCount] = {};
+  C3DMesh* meshes_[kMeshCount] = {};   // the grid lines' slot only
+  C3DModel* models_[kMeshCount] = {};  // every other slot
   C3DBaseShader* materials_[kMaterialCount] = {};
   std::vector<FenceRun> fenceRuns_;
   // Display switches, the overview and the mini-map picture.

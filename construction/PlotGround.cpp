@@ -7,6 +7,7 @@
 #include "construction/GamePlot.h"
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/C3DMesh.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/Core3D.h"
 
 namespace {
@@ -23,9 +24,8 @@ void cEntity_GamePlot::BuildGroundPlane() {
 }
 
 void cEntity_GamePlot::ResetPlaneMaterial() {
-  C3DMesh* plane = meshes_[kMesh_Ground];
-  if (plane && materials_[kMaterial_Ground])
-    plane->SetShader(dynamic_cast<C3DMaterialShader*>(materials_[kMaterial_Ground]));
+  C3DModel* plane = models_[kMesh_Ground];
+  if (plane && materials_[kMaterial_Ground]) plane->SetShader(0, materials_[kMaterial_Ground]);
 }
 
 void cEntity_GamePlot::BuildGridLines() {
