@@ -255,6 +255,10 @@ class cEntity_GamePlot : public cEntity_Base,
   // PlotHighlight.cpp) ------------------------------------------------------
   // A white vertex with both texture sets at (u, v): every plot mesh's.
   static RenderVertex PlotVertex(float x, float y, float z, float u, float v);
+  // How far the ground plane and the land overlays lie above the plot's
+  // height: the terrain under the plot is flattened to that height, and a
+  // plane in the same place would fight it for depth.
+  static constexpr float kGroundLift = 0.01f;
   // The plot-sized ground plane wearing the location's plot texture.
   void BuildGroundPlane();
   // Puts the ground material back on the plane.

@@ -18,8 +18,9 @@ constexpr float kGridLift = 0.02f;
 }  // namespace
 
 void cEntity_GamePlot::BuildGroundPlane() {
-  std::vector<RenderVertex> v = {PlotVertex(0, 0, 0, 0, 0), PlotVertex(worldSizeX_, 0, 0, 1, 0),
-                                 PlotVertex(worldSizeX_, 0, worldSizeZ_, 1, 1), PlotVertex(0, 0, worldSizeZ_, 0, 1)};
+  const float y = kGroundLift;
+  std::vector<RenderVertex> v = {PlotVertex(0, y, 0, 0, 0), PlotVertex(worldSizeX_, y, 0, 1, 0),
+                                 PlotVertex(worldSizeX_, y, worldSizeZ_, 1, 1), PlotVertex(0, y, worldSizeZ_, 0, 1)};
   SetMesh(kMesh_Ground, "polymesh_plane_GamePlot", std::move(v), {0, 1, 2, 0, 2, 3}, kMaterial_Ground);
 }
 

@@ -109,7 +109,7 @@ void cEntity_GamePlot::BuildPlotMeshes(const std::vector<uint16_t>& bitmap, uint
   const std::vector<CornerBlock> rects = CoverRectangles(bitmap, testRunway, &sizes);
   std::vector<RenderVertex> vertices;
   std::vector<uint16_t> indices;
-  const float y = originY_;
+  const float y = originY_ + kGroundLift;
   for (size_t r = 0; r < rects.size() && vertices.size() + 4 <= 0xFFFF; ++r) {
     const uint32_t w = sizes[r] >> 16, h = sizes[r] & 0xFFFF;
     float ax0, az0, ax1, az1, bx0, bz0, bx1, bz1;
