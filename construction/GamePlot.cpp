@@ -60,7 +60,7 @@ void cEntity_GamePlot::SetFineGrid(bool fine) {
   viewHeight_ = static_cast<uint16_t>(fine ? blocksZ_ * cellsPerBlock_ : blocksZ_);
   viewCellSize_ = viewWidth_ ? worldSizeX_ / viewWidth_ : 0.0f;
   // The cursor planes and the grid lines follow the view cell.
-  if (meshes_[kMesh_Highlight]) {
+  if (models_[kMesh_Highlight]) {
     SizeCursorPlanes();
     BuildGridLines();
   }

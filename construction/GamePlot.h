@@ -24,6 +24,7 @@ class C3DBaseShader;
 class C3DFont;
 class C3DImage;
 class C3DMesh;
+class C3DModel;
 class Core3D;
 class cKV9_GlobalWrapper;
 struct RenderVertex;
@@ -240,7 +241,10 @@ class cEntity_GamePlot : public cEntity_Base,
   // entrance gap (the outputs hold the block reached).
   bool TraceFenceRun(int32_t x, int32_t y, int32_t* outX, int32_t* outY, uint8_t* code,
                      const std::vector<uint16_t>& bitmap) const;
+  // The grid lines are a dynamic mesh; every other slot is a polymesh model,
+  // the kind the renderer makes for "polymesh" names.
   C3DMesh* GetMesh(uint32_t slot) const { return slot < kMeshCount ? meshes_[slot] : nullptr; }
+  C3DModel* GetModel(uint32_t slot) const { return slot < kMeshCount ? models_[slot] : nullptr; }
   // Draws the ground, grid lines, highlight, selection, overlays and marker.
   CoreStatus Render(C3DPass* pass, Core3D* renderer) override;
   // The translucent pass: fence and road lead-in outside the overview, then
@@ -253,6 +257,10 @@ class cEntity_GamePlot : public cEntity_Base,
   // PlotHighlight.cpp) ------------------------------------------------------
   // A white vertex with both texture sets at (u, v): every plot mesh's.
   static RenderVertex PlotVertex(float x, float y, float z, float u, float v);
+  // How far the ground plane and the land overlays lie above the plot's
+  // height: the terrain under the plot is flattened to that height, and a
+  // plane in the same place would fight it for depth.
+  static constexpr float kGroundLift = 0.01f;
   // The plot-sized ground plane wearing the location's plot texture.
   void BuildGroundPlane();
   // Puts the ground material back on the plane.
@@ -459,7 +467,8 @@ class cEntity_GamePlot : public cEntity_Base,
   std::vector<uint32_t> miniMap_;
   uint16_t entranceX_ = 0xFFFF;
   uint16_t entranceY_ = 0xFFFF;
-  C3DMesh* meshes_[kMeshCount] = {};
+  C3DMesh* meshes_[kMeshCount] = {};   // the grid lines' slot only
+  C3DModel* models_[kMeshCount] = {};  // every other slot
   C3DBaseShader* materials_[kMaterialCount] = {};
   std::vector<FenceRun> fenceRuns_;
   // Display switches, the overview and the mini-map picture.

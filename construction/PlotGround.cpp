@@ -7,6 +7,7 @@
 #include "construction/GamePlot.h"
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/C3DMesh.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/Core3D.h"
 
 namespace {
@@ -17,15 +18,15 @@ constexpr float kGridLift = 0.02f;
 }  // namespace
 
 void cEntity_GamePlot::BuildGroundPlane() {
-  std::vector<RenderVertex> v = {PlotVertex(0, 0, 0, 0, 0), PlotVertex(worldSizeX_, 0, 0, 1, 0),
-                                 PlotVertex(worldSizeX_, 0, worldSizeZ_, 1, 1), PlotVertex(0, 0, worldSizeZ_, 0, 1)};
+  const float y = kGroundLift;
+  std::vector<RenderVertex> v = {PlotVertex(0, y, 0, 0, 0), PlotVertex(worldSizeX_, y, 0, 1, 0),
+                                 PlotVertex(worldSizeX_, y, worldSizeZ_, 1, 1), PlotVertex(0, y, worldSizeZ_, 0, 1)};
   SetMesh(kMesh_Ground, "polymesh_plane_GamePlot", std::move(v), {0, 1, 2, 0, 2, 3}, kMaterial_Ground);
 }
 
 void cEntity_GamePlot::ResetPlaneMaterial() {
-  C3DMesh* plane = meshes_[kMesh_Ground];
-  if (plane && materials_[kMaterial_Ground])
-    plane->SetShader(dynamic_cast<C3DMaterialShader*>(materials_[kMaterial_Ground]));
+  C3DModel* plane = models_[kMesh_Ground];
+  if (plane && materials_[kMaterial_Ground]) plane->SetShader(0, materials_[kMaterial_Ground]);
 }
 
 void cEntity_GamePlot::BuildGridLines() {

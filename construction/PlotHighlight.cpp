@@ -11,6 +11,7 @@
 #include "construction/GamePlot.h"
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/C3DMesh.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/GlobalWrapper.h"
 #include "simulation/MoneyText.h"
 #include "simulation/SimulationWidgets.h"
@@ -66,11 +67,11 @@ void cEntity_GamePlot::PositionSelectionMesh() {
   selectionMatrix_.m[3][0] = originX_ + bx0 * block;
   selectionMatrix_.m[3][1] = originY_ + kCursorLift;
   selectionMatrix_.m[3][2] = by0 * block - originZ_;
-  C3DMesh* mesh = meshes_[kMesh_Selection];
+  C3DModel* model = models_[kMesh_Selection];
   const uint32_t material = landMode_ == LandMode::Purchasing ? kMaterial_Purchasing
                             : landMode_ == LandMode::Selling  ? kMaterial_Selling
                                                               : kMaterial_GreyedPurchasing;
-  if (mesh && materials_[material]) mesh->SetShader(dynamic_cast<C3DMaterialShader*>(materials_[material]));
+  if (model && materials_[material]) model->SetShader(0, materials_[material]);
 }
 
 void cEntity_GamePlot::BuildCursorGridMesh(int32_t x, int32_t y) {

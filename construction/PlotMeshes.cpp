@@ -9,6 +9,7 @@
 #include "construction/PlotWorld.h"
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/C3DMesh.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"
 
@@ -54,6 +55,10 @@ void cEntity_GamePlot::ReleaseMeshes() {
     if (mesh && renderer) renderer->ReleaseResource(mesh);
     mesh = nullptr;
   }
+  for (C3DModel*& model : models_) {
+    if (model && renderer) renderer->ReleaseResource(model);
+    model = nullptr;
+  }
   for (C3DBaseShader*& material : materials_) {
     if (material && renderer) renderer->ReleaseResource(material);
     material = nullptr;
@@ -63,21 +68,39 @@ void cEntity_GamePlot::ReleaseMeshes() {
 void cEntity_GamePlot::SetMesh(uint32_t slot, const std::string& name, std::vector<RenderVertex> vertices,
                                std::vector<uint16_t> indices, uint32_t material) {
   Core3D* renderer = Renderer();
-  if (!renderer) return;
+  if (!renderer || slot >= kMeshCount) return;
   if (meshes_[slot]) renderer->ReleaseResource(meshes_[slot]);
   meshes_[slot] = nullptr;
-  if (vertices.empty()) return;
-  C3DMesh* mesh = renderer->CreateMesh(kMeshFlags, name);
-  if (!mesh) return;
-  auto* v = new RenderVertex[vertices.size()];
-  std::memcpy(v, vertices.data(), vertices.size() * sizeof(RenderVertex));
-  auto* i = new uint16_t[indices.size()];
-  std::memcpy(i, indices.data(), indices.size() * sizeof(uint16_t));
-  mesh->SetVertices(v, static_cast<uint32_t>(vertices.size()), true, true);
-  mesh->SetIndices(i, static_cast<uint32_t>(indices.size()), true, true);
-  if (material < kMaterialCount && materials_[material])
-    mesh->SetShader(dynamic_cast<C3DMaterialShader*>(materials_[material]));
-  meshes_[slot] = mesh;
+  if (models_[slot]) renderer->ReleaseResource(models_[slot]);
+  models_[slot] = nullptr;
+  if (vertices.empty() || vertices.size() > 0xFFFF) return;
+  C3DBaseShader* shader = material < kMaterialCount ? materials_[material] : nullptr;
+  if (slot == kMesh_GridLines) {
+    // The renderer makes dynamic meshes only for "dynamicmesh" names.
+    C3DMesh* mesh = renderer->CreateMesh(kMeshFlags, name);
+    if (!mesh) return;
+    auto* v = new RenderVertex[vertices.size()];
+    std::memcpy(v, vertices.data(), vertices.size() * sizeof(RenderVertex));
+    auto* i = new uint16_t[indices.size()];
+    std::memcpy(i, indices.data(), indices.size() * sizeof(uint16_t));
+    mesh->SetVertices(v, static_cast<uint32_t>(vertices.size()), true, true);
+    mesh->SetIndices(i, static_cast<uint32_t>(indices.size()), true, true);
+    if (shader) mesh->SetShader(dynamic_cast<C3DMaterialShader*>(shader));
+    meshes_[slot] = mesh;
+    return;
+  }
+  // Every other plot resource is a "polymesh" name: an editable model with
+  // one part, all its indices in it.
+  C3DModel* model = renderer->CreateModel(kMeshFlags, name);
+  if (!model) return;
+  const std::vector<uint16_t> parts(indices.size(), 0);
+  model->BeginEdit();
+  model->SetPartCount(1);
+  model->SetVertices(vertices.data(), static_cast<uint16_t>(vertices.size()));
+  model->SetIndices(indices.data(), parts.data(), static_cast<uint32_t>(indices.size()));
+  model->EndEdit();
+  if (shader) model->SetShader(0, shader);
+  models_[slot] = model;
 }
 
 void cEntity_GamePlot::BuildPlotMeshes(const std::vector<uint16_t>& bitmap, uint32_t slot, const char* name,
@@ -86,7 +109,7 @@ void cEntity_GamePlot::BuildPlotMeshes(const std::vector<uint16_t>& bitmap, uint
   const std::vector<CornerBlock> rects = CoverRectangles(bitmap, testRunway, &sizes);
   std::vector<RenderVertex> vertices;
   std::vector<uint16_t> indices;
-  const float y = originY_;
+  const float y = originY_ + kGroundLift;
   for (size_t r = 0; r < rects.size() && vertices.size() + 4 <= 0xFFFF; ++r) {
     const uint32_t w = sizes[r] >> 16, h = sizes[r] & 0xFFFF;
     float ax0, az0, ax1, az1, bx0, bz0, bx1, bz1;
@@ -303,18 +326,18 @@ CoreStatus cEntity_GamePlot::Render(C3DPass* pass, Core3D* renderer) {
   atOrigin.m[3][0] = originX_;
   atOrigin.m[3][1] = originY_;
   atOrigin.m[3][2] = -originZ_;
-  if (meshes_[kMesh_Ground]) renderer->DrawResource(pass, meshes_[kMesh_Ground], &atOrigin);
+  if (models_[kMesh_Ground]) renderer->DrawModel(pass, models_[kMesh_Ground], &atOrigin);
   if (showGridLines_ && meshes_[kMesh_GridLines]) renderer->DrawResource(pass, meshes_[kMesh_GridLines], &atOrigin);
   const bool dragging = purchaseActive_ || saleActive_;
-  if (overPlot_ && !dragging && showHighlight_ && meshes_[kMesh_Highlight])
-    renderer->DrawResource(pass, meshes_[kMesh_Highlight], &highlightMatrix_);
-  if (dragging && showSelection_ && meshes_[kMesh_Selection])
-    renderer->DrawResource(pass, meshes_[kMesh_Selection], &selectionMatrix_);
+  if (overPlot_ && !dragging && showHighlight_ && models_[kMesh_Highlight])
+    renderer->DrawModel(pass, models_[kMesh_Highlight], &highlightMatrix_);
+  if (dragging && showSelection_ && models_[kMesh_Selection])
+    renderer->DrawModel(pass, models_[kMesh_Selection], &selectionMatrix_);
   for (uint32_t slot : {kMesh_Purchased, kMesh_Unavailable, kMesh_Tagged, kMesh_Markers}) {
-    if (!meshes_[slot]) continue;
+    if (!models_[slot]) continue;
     if (slot == kMesh_Purchased && !showOwned) continue;
     if (slot == kMesh_Unavailable && !showUnavailable) continue;
-    renderer->DrawResource(pass, meshes_[slot], &identity);
+    renderer->DrawModel(pass, models_[slot], &identity);
   }
   return 0;
 }
@@ -324,8 +347,8 @@ void cEntity_GamePlot::DrawTranslucent(C3DPass* pass, Core3D* renderer) {
   const JMatrix identity = JMatrix::Identity();
   if (!overview_) {
     for (uint32_t slot : {kMesh_Fence, kMesh_RoadLeadIn})
-      if (meshes_[slot]) renderer->DrawResource(pass, meshes_[slot], &identity);
+      if (models_[slot]) renderer->DrawModel(pass, models_[slot], &identity);
   }
-  if (showBuildingGrid_ && meshes_[kMesh_BuildingGrid])
-    renderer->DrawResource(pass, meshes_[kMesh_BuildingGrid], &identity);
+  if (showBuildingGrid_ && models_[kMesh_BuildingGrid])
+    renderer->DrawModel(pass, models_[kMesh_BuildingGrid], &identity);
 }

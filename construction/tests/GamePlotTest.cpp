@@ -380,37 +380,37 @@ TEST_F(PlotTest, TheFenceLeavesTheEntranceOpen) {
   EXPECT_TRUE(runs[3].gap);
   EXPECT_EQ(runs[3].x1, -1);
   EXPECT_EQ(runs[3].y1, 5);
-  auto* fence = dynamic_cast<fake3d::FakeMesh*>(plot.GetMesh(cEntity_GamePlot::kMesh_Fence));
+  auto* fence = dynamic_cast<fake3d::FakeModel*>(plot.GetModel(cEntity_GamePlot::kMesh_Fence));
   ASSERT_NE(fence, nullptr);
   EXPECT_EQ(fence->Name(), "polymesh_Fence");
-  EXPECT_EQ(fence->vertexCount, 3u * 4);  // the gap run draws nothing
+  EXPECT_EQ(fence->vertices.size(), 3u * 4);  // the gap run draws nothing
 }
 
 TEST_F(PlotTest, OverlaysMarkerAndLeadIn) {
-  EXPECT_EQ(plot.GetMesh(cEntity_GamePlot::kMesh_Markers), nullptr);
+  EXPECT_EQ(plot.GetModel(cEntity_GamePlot::kMesh_Markers), nullptr);
   plot.BuildMarkers();
-  EXPECT_EQ(plot.GetMesh(cEntity_GamePlot::kMesh_Markers), nullptr);  // no entrance, no marker
+  EXPECT_EQ(plot.GetModel(cEntity_GamePlot::kMesh_Markers), nullptr);  // no entrance, no marker
   Buy(0, 5, 0, 5);
-  auto* owned = dynamic_cast<fake3d::FakeMesh*>(plot.GetMesh(cEntity_GamePlot::kMesh_Purchased));
+  auto* owned = dynamic_cast<fake3d::FakeModel*>(plot.GetModel(cEntity_GamePlot::kMesh_Purchased));
   ASSERT_NE(owned, nullptr);
   EXPECT_EQ(owned->Name(), "polymesh_GamePlot_PurchasedMesh");
-  ASSERT_EQ(owned->vertexCount, 4u);  // one block, one quad
-  EXPECT_EQ(owned->indexCount, 6u);
+  ASSERT_EQ(owned->vertices.size(), 4u);  // one block, one quad
+  EXPECT_EQ(owned->indices.size(), 6u);
   EXPECT_FLOAT_EQ(owned->vertices[0].x, -128.0f);
   EXPECT_FLOAT_EQ(owned->vertices[2].x - owned->vertices[0].x, 6.4f);
   Buy(1, 5, 3, 6);  // owned land of 4 x 1 and 3 x 1 below: two quads
-  owned = dynamic_cast<fake3d::FakeMesh*>(plot.GetMesh(cEntity_GamePlot::kMesh_Purchased));
-  EXPECT_EQ(owned->vertexCount, 8u);
+  owned = dynamic_cast<fake3d::FakeModel*>(plot.GetModel(cEntity_GamePlot::kMesh_Purchased));
+  EXPECT_EQ(owned->vertices.size(), 8u);
   plot.BuildMarkers();
-  auto* marker = dynamic_cast<fake3d::FakeMesh*>(plot.GetMesh(cEntity_GamePlot::kMesh_Markers));
+  auto* marker = dynamic_cast<fake3d::FakeModel*>(plot.GetModel(cEntity_GamePlot::kMesh_Markers));
   ASSERT_NE(marker, nullptr);
-  EXPECT_EQ(marker->vertexCount, 5u);
-  EXPECT_EQ(marker->indexCount, 12u);
+  EXPECT_EQ(marker->vertices.size(), 5u);
+  EXPECT_EQ(marker->indices.size(), 12u);
   plot.BuildRoadLeadInMesh();
-  auto* road = dynamic_cast<fake3d::FakeMesh*>(plot.GetMesh(cEntity_GamePlot::kMesh_RoadLeadIn));
+  auto* road = dynamic_cast<fake3d::FakeModel*>(plot.GetModel(cEntity_GamePlot::kMesh_RoadLeadIn));
   ASSERT_NE(road, nullptr);
-  EXPECT_EQ(road->vertexCount, 44u);
-  EXPECT_EQ(road->indexCount, 126u);
+  EXPECT_EQ(road->vertices.size(), 44u);
+  EXPECT_EQ(road->indices.size(), 126u);
   EXPECT_LT(road->vertices[43].x, road->vertices[0].x);  // out of the plot to the west
   renderer.draws.clear();
   plot.DrawTranslucent(nullptr, &renderer);

@@ -15,13 +15,20 @@ namespace {
 using plottest::FakeImage;
 using plottest::PlotTest;
 
+// The grid lines are the plot's one dynamic mesh; its other pieces are
+// polymesh models, the only kind the renderer makes for their names.
 fake3d::FakeMesh* MeshOf(cEntity_GamePlot& plot, uint32_t slot) {
   return dynamic_cast<fake3d::FakeMesh*>(plot.GetMesh(slot));
 }
 
-std::string ShaderName(fake3d::FakeMesh* mesh) {
-  auto* shader = mesh ? dynamic_cast<C3DBaseShader*>(mesh->shader) : nullptr;
-  return shader ? shader->GetName() : std::string();
+fake3d::FakeModel* ModelOf(cEntity_GamePlot& plot, uint32_t slot) {
+  return dynamic_cast<fake3d::FakeModel*>(plot.GetModel(slot));
+}
+
+template <typename Shader>
+std::string ShaderName(Shader* shader) {
+  auto* named = dynamic_cast<C3DBaseShader*>(shader);
+  return named ? named->GetName() : std::string();
 }
 
 // The names of the drawn resources, in order.
@@ -67,32 +74,40 @@ TEST_F(PlotTest, TheWorldAsksForEveryPlotMaterialFontAndPicture) {
       {"polymesh_plane_Highlight", cEntity_GamePlot::kMesh_Highlight, "Models\\Plot\\highlight.jsm", 4},
       {"polymesh_plane_Purchasing", cEntity_GamePlot::kMesh_Selection, "Models\\Plot\\purchasing.jsm", 4},
       {"polymesh_planeUL_BuildingGrid", cEntity_GamePlot::kMesh_BuildingGrid, "Models\\Plot\\gridunit.jsm", 4},
-      // 41 lines across and 41 down over the 40 x 40 block grid.
-      {"dynamicmesh_grid", cEntity_GamePlot::kMesh_GridLines, "Shaders\\gridshader.jsm", 164},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fake3d::FakeMesh* mesh = MeshOf(plot, c.slot);
-    ASSERT_NE(mesh, nullptr);
-    EXPECT_EQ(mesh->GetName(), c.name);
-    EXPECT_EQ(mesh->GetFlags(), 0x28u);
-    EXPECT_EQ(ShaderName(mesh), c.material);
-    EXPECT_EQ(mesh->vertexCount, c.vertices);
+    fake3d::FakeModel* model = ModelOf(plot, c.slot);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetName(), c.name);
+    EXPECT_EQ(model->GetFlags(), 0x28u);
+    EXPECT_EQ(ShaderName(model->shader), c.material);
+    EXPECT_EQ(model->vertices.size(), c.vertices);
+    EXPECT_EQ(model->partCount, 1u);
   }
-  fake3d::FakeMesh* ground = MeshOf(plot, cEntity_GamePlot::kMesh_Ground);
+  // 41 lines across and 41 down over the 40 x 40 block grid.
+  fake3d::FakeMesh* grid = MeshOf(plot, cEntity_GamePlot::kMesh_GridLines);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetName(), "dynamicmesh_grid");
+  EXPECT_EQ(ShaderName(grid->shader), "Shaders\\gridshader.jsm");
+  EXPECT_EQ(grid->vertexCount, 164u);
+  EXPECT_EQ(grid->lineMode, 1);
+  // The renderer makes a dynamic mesh only for a "dynamicmesh" name.
+  for (const std::string& name : renderer.meshNames) EXPECT_EQ(name.rfind("dynamicmesh", 0), 0u) << name;
+  fake3d::FakeModel* ground = ModelOf(plot, cEntity_GamePlot::kMesh_Ground);
   EXPECT_FLOAT_EQ(ground->vertices[2].x, 256.0f);
   EXPECT_FLOAT_EQ(ground->vertices[2].z, 256.0f);
-  EXPECT_EQ(MeshOf(plot, cEntity_GamePlot::kMesh_GridLines)->lineMode, 1);
 
   // The fine grid: cursor planes of one cell, a line per cell border.
   plot.SetFineGrid(true);
-  fake3d::FakeMesh* highlight = MeshOf(plot, cEntity_GamePlot::kMesh_Highlight);
+  fake3d::FakeModel* highlight = ModelOf(plot, cEntity_GamePlot::kMesh_Highlight);
   ASSERT_NE(highlight, nullptr);
   EXPECT_FLOAT_EQ(highlight->vertices[2].x - highlight->vertices[0].x, 0.4f);
   EXPECT_EQ(MeshOf(plot, cEntity_GamePlot::kMesh_GridLines)->vertexCount, 641u * 4);
 
   plot.ClearWorld();
   for (const auto& mesh : renderer.meshes) EXPECT_EQ(mesh->GetRefCount(), 0) << mesh->GetName();
+  for (const auto& model : renderer.models) EXPECT_EQ(model->GetRefCount(), 0) << model->GetName();
   for (const auto& shader : renderer.shaders) EXPECT_EQ(shader->GetRefCount(), 0) << shader->GetName();
   for (const auto& font : renderer.fonts) EXPECT_EQ(font->GetRefCount(), 0) << font->GetName();
   for (const auto& image : renderer.images) EXPECT_EQ(image->GetRefCount(), 0) << image->GetName();
@@ -177,10 +192,10 @@ TEST_F(PlotTest, HighlightAndSelectionFollowThePointerAndTheDrag) {
     Drag(c.sale, c.x0, c.y0, c.x1, c.y1);
     renderer.draws.clear();
     plot.Render(nullptr, &renderer);
-    fake3d::FakeMesh* selection = MeshOf(plot, cEntity_GamePlot::kMesh_Selection);
+    fake3d::FakeModel* selection = ModelOf(plot, cEntity_GamePlot::kMesh_Selection);
     ASSERT_EQ(renderer.draws.size(), 4u);
     ASSERT_EQ(renderer.draws[2].resource, selection);
-    EXPECT_EQ(ShaderName(selection), c.material);
+    EXPECT_EQ(ShaderName(selection->shader), c.material);
     const JMatrix& m = renderer.draws[2].world;
     const float x = selection->vertices[2].x * m.m[0][0], z = selection->vertices[2].z * m.m[2][2];
     EXPECT_FLOAT_EQ(x, c.width);
@@ -210,10 +225,10 @@ TEST_F(PlotTest, TheBuildingGridCoversTheCursorOrTheObjectInHand) {
     SCOPED_TRACE(c.name);
     plot.SetSelectionSize(c.size);
     plot.BuildCursorGridMesh(c.x, c.y);
-    fake3d::FakeMesh* grid = MeshOf(plot, cEntity_GamePlot::kMesh_BuildingGrid);
+    fake3d::FakeModel* grid = ModelOf(plot, cEntity_GamePlot::kMesh_BuildingGrid);
     ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->vertexCount, 4u);
-    ASSERT_EQ(grid->indexCount, 6u);
+    ASSERT_EQ(grid->vertices.size(), 4u);
+    ASSERT_EQ(grid->indices.size(), 6u);
     EXPECT_NEAR(grid->vertices[0].x, c.x0, 1e-3);
     EXPECT_NEAR(grid->vertices[0].z, c.z0, 1e-3);
     EXPECT_NEAR(grid->vertices[2].x, c.x1, 1e-3);
@@ -227,13 +242,13 @@ TEST_F(PlotTest, TheBuildingGridCoversTheCursorOrTheObjectInHand) {
   held->rotation = 1;
   plot.SetSelectionSize(1);
   plot.BuildFootprintGridMesh(held);
-  fake3d::FakeMesh* grid = MeshOf(plot, cEntity_GamePlot::kMesh_BuildingGrid);
+  fake3d::FakeModel* grid = ModelOf(plot, cEntity_GamePlot::kMesh_BuildingGrid);
   ASSERT_NE(grid, nullptr);
-  ASSERT_EQ(grid->vertexCount, 4u);
+  ASSERT_EQ(grid->vertices.size(), 4u);
   EXPECT_NEAR(grid->vertices[2].x - grid->vertices[0].x, 30 * 0.4f + 2 * 6.4f, 1e-3);
   EXPECT_NEAR(grid->vertices[2].z - grid->vertices[0].z, 4 * 0.4f + 2 * 6.4f, 1e-3);
   plot.BuildFootprintGridMesh(nullptr);
-  EXPECT_EQ(plot.GetMesh(cEntity_GamePlot::kMesh_BuildingGrid), nullptr);
+  EXPECT_EQ(plot.GetModel(cEntity_GamePlot::kMesh_BuildingGrid), nullptr);
 }
 
 TEST_F(PlotTest, TheTooltipPricesTheDragInItsColour) {
@@ -337,13 +352,13 @@ TEST_F(PlotTest, TheOverviewTagsBuiltLandAndPausesTheClock) {
   EXPECT_TRUE(plot.IsOverview());
   EXPECT_TRUE(plot.IsTagged(5 * 40 + 1));
   EXPECT_FALSE(plot.IsTagged(5 * 40));
-  fake3d::FakeMesh* tagged = MeshOf(plot, cEntity_GamePlot::kMesh_Tagged);
+  fake3d::FakeModel* tagged = ModelOf(plot, cEntity_GamePlot::kMesh_Tagged);
   ASSERT_NE(tagged, nullptr);
-  EXPECT_EQ(tagged->vertexCount, 4u);
+  EXPECT_EQ(tagged->vertices.size(), 4u);
   EXPECT_EQ(sim.Clock().speed, 0.0f);
   plot.SetGameViewActive(true);
   EXPECT_FALSE(plot.IsOverview());
-  EXPECT_EQ(plot.GetMesh(cEntity_GamePlot::kMesh_Tagged), nullptr);
+  EXPECT_EQ(plot.GetModel(cEntity_GamePlot::kMesh_Tagged), nullptr);
   EXPECT_FALSE(plot.IsTagged(5 * 40 + 1));
   EXPECT_GT(sim.Clock().speed, 0.0f);
 }

@@ -1,3 +1,4 @@
 // The road leading into the plot from outside: asphalt repeated along it.
-cull none;
-layer 0; image Textures\ roadleadin.tga;
+// Lit: the day's ambient light scales the colour, dark at night.
+light; cull none;
+layer 0; image Textures\ roadleadin.tga; suckme2;

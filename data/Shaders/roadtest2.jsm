@@ -1,2 +1,4 @@
 // Straight road: one texture repeat per cell along the section.
-layer 0; image Textures\ road.tga; addressu wrap; addressv wrap;
+// Lit: the day's ambient light scales the colour, dark at night.
+light;
+layer 0; image Textures\ road.tga; addressu wrap; addressv wrap; suckme2;

@@ -1,2 +1,4 @@
 // Taxiways: the texture repeats once a cell.
-layer 0; image Textures\ taxiway.tga; addressu wrap; addressv wrap;
+// Lit: the day's ambient light scales the colour, dark at night.
+light;
+layer 0; image Textures\ taxiway.tga; addressu wrap; addressv wrap; suckme2;

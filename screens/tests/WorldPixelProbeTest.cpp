@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "construction/GamePlot.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/frame/RenderService.h"
+#include "engine/math/CameraView.h"
 #include "engine/services/Core3D.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
+#include "game/world/KV9WeatherManager.h"
 #include "game/world/TerrainManager.h"
 #include "game/world/TerrainSurface.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/ProgramRig.h"
+#include "simulation/Simulation.h"
 
 namespace frontend {
 namespace {
@@ -92,6 +98,25 @@ class WorldPixelProbe : public ::testing::Test {
   }
   bool WorldBuilt() const { return Terrain() && Terrain()->IsWorldBuilt(); }
 
+  // Where a world point shows on the screen through the world's render
+  // service's view: false when there is no view or the point is behind it.
+  bool ScreenPoint(float x, float y, float z, int* sx, int* sy) const {
+    cEntity_Manager* entities = program.GameTable()->entityManager;
+    auto* service = entities ? dynamic_cast<cRenderService*>(entities->FindEntity("RenderService")) : nullptr;
+    const CameraView* view = service ? service->GetView() : nullptr;
+    if (!view) return false;
+    const float p[4] = {x, y, z, 1.0f};
+    float e[4] = {}, c[4] = {};
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) e[j] += p[i] * view->view.m[i][j];
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) c[j] += e[i] * view->projection.m[i][j];
+    if (c[3] <= 0.0f) return false;
+    *sx = static_cast<int>((1.0f + c[0] / c[3]) * 0.5f * kWidth);
+    *sy = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * kHeight);
+    return true;
+  }
+
   Shot Screenshot(const std::string& name) {
     const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
     EXPECT_TRUE(program.SaveScreenshot(path)) << path;
@@ -132,6 +157,55 @@ TEST_F(WorldPixelProbe, ANewGameShowsTheTerrainThenTheSkyAboveTheHorizon) {
   EXPECT_LT(ShareDistance(sky, skyPicture), 0.06f) << "sky " << sky.r << " " << sky.g << " " << sky.b;
   const Colour below = view.Mean(kWidth / 2, kHeight - 12, 6);
   EXPECT_GT(ShareDistance(below, skyPicture), 0.06f) << "the sky reaches the bottom of the screen";
+}
+
+// Land bought in the middle of the plot, seen from the land screen's
+// overview: at the bought land's centre the frame shows the owned land's
+// colour after the purchase where it showed the plain ground before, while
+// ground of the plot outside the purchase keeps its colour.
+TEST_F(WorldPixelProbe, BoughtLandLooksDifferentFromUnownedLand) {
+  cEntity_GamePlot* plot = program.GameTable()->gamePlot;
+  ASSERT_NE(plot, nullptr);
+  const int32_t blocks = plot->GetBlockCountX(), first = blocks / 2 - 6, last = blocks / 2 + 5;
+  float x0, z0, x1, z1, ox0, oz0, ox1, oz1;
+  ASSERT_TRUE(plot->GetCellWorldRect(blocks / 2, blocks / 2, &x0, &z0, &x1, &z1, true));
+  ASSERT_TRUE(plot->GetCellWorldRect(first - 3, blocks / 2, &ox0, &oz0, &ox1, &oz1, true));
+  int inX, inY, outX, outY;
+  ASSERT_TRUE(ScreenPoint(x0, plot->GetOriginY(), z0, &inX, &inY));
+  ASSERT_TRUE(ScreenPoint((ox0 + ox1) / 2, plot->GetOriginY(), (oz0 + oz1) / 2, &outX, &outY));
+  const Shot before = Screenshot("world-land-unowned");
+  plot->BeginPurchaseSelection(first, first);
+  plot->ExtendPurchaseSelection(last, last);
+  plot->PurchaseSelection();
+  ASSERT_TRUE(plot->IsOwned(static_cast<uint32_t>(first * blocks + first))) << "nothing was bought";
+  const Shot after = Screenshot("world-land-owned");
+  auto change = [&](int x, int y) {
+    const Colour a = before.Mean(x, y, 4), b = after.Mean(x, y, 4);
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+  };
+  EXPECT_GT(change(inX, inY), 40.0f) << "the bought land at " << inX << "," << inY << " looks as before";
+  EXPECT_LT(change(outX, outY), 20.0f) << "the land beside it at " << outX << "," << outY << " changed";
+}
+
+// The clock set to noon and then to midnight, each taken up by the weather
+// as a minute's tick takes it up: the terrain beside the plot (the screen's
+// lower left corner) is much darker at night than at noon.
+TEST_F(WorldPixelProbe, TheWorldIsDarkerAtNightThanAtNoon) {
+  cKV9_GlobalWrapper* t = program.GameTable();
+  auto* weather = dynamic_cast<cKV9_WeatherManager*>(t->weatherManager);
+  ASSERT_NE(weather, nullptr);
+  ASSERT_NE(t->simulation, nullptr);
+  cSimulation_Clock& clock = t->simulation->clock;
+  weather->SetDayNightCycle(true);
+  auto lightAt = [&](uint8_t hour, const std::string& name) {
+    clock.SetDate(clock.year, clock.month, clock.day, hour, 0, 0);
+    weather->OnTime(clock.totalSeconds, 60, 0x04, 0.0f);
+    return Screenshot(name).Mean(kWidth / 8, kHeight * 7 / 8, 20);
+  };
+  const Colour noon = lightAt(12, "world-noon");
+  const Colour night = lightAt(24, "world-midnight");
+  EXPECT_GT(noon.Sum(), 90.0f) << "the ground is dark at noon";
+  EXPECT_LT(night.Sum(), noon.Sum() * 0.5f) << "noon " << noon.Sum() << ", midnight " << night.Sum();
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
-// A see-through land overlay lying on the ground: drawn over it, both sides.
-alphablend; depthwrite no; cull none; light no;
+// A see-through land overlay lying on the ground: drawn over it, both sides,
+// after the ground and pulled toward the viewer so the two never fight for
+// depth where they lie in one plane.
+alphablend; depthwrite no; depthbias 16; sortpriority 1; cull none; light no;
 layer 0; image Models\Plot\ unavailable.tga; addressu clamp; addressv clamp;
