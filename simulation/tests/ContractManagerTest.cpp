@@ -61,7 +61,8 @@ class ContractManagerTest : public ::testing::Test {
   void AddBusinessBuildings() {
     for (const char* name : {"Hotel", "Budget Inn", "Gas Station", "Truck Stop", "Car Rental", "Restaurant", "Bank"})
       w.world.buildings.AddNamedType(kBuildingClass_Amenity, name, 1);
-    for (const char* name : {"Check-in Desk", "Newsstand", "Coffee Shop", "Gift Shop", "Duty Free Shop", "Bookstore"}) {
+    for (const char* name :
+         {"Check-in Desk", "Newsstand", "Coffee Shop", "Gift Shop", "Duty Free Shop", "Bookstore", "Bramwick Arcade"}) {
       auto item = std::make_unique<TerminalItem>();
       item->name = name;
       item->type = 4;
