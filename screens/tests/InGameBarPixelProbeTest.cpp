@@ -38,19 +38,7 @@ class InGameBarPixelProbe : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(SCREENSHOT_DIR);
     ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
-    ASSERT_TRUE(program.Click("btnPMNew"));
-    ASSERT_TRUE(program.Click("btnNAmerica"));
-    ASSERT_TRUE(program.ClickAt("lbCLMLocations", 0.5f, 0.4f));
-    ASSERT_TRUE(program.Click("btnCLMStart", 1));
-    for (int i = 0; i < 3000 && !WorldBuilt(); ++i) ASSERT_TRUE(program.RunFrames(1));
-    ASSERT_TRUE(WorldBuilt()) << "no world after START";
-    ASSERT_TRUE(program.RunFrames(5));
-  }
-  bool WorldBuilt() const {
-    cKV9_GlobalWrapper* t = program.GameTable();
-    cKV9_GameManager* manager = t ? t->gameManager : nullptr;
-    auto* terrain = manager ? dynamic_cast<cEntity_TerrainManager*>(manager->GetTerrainManagerEntity()) : nullptr;
-    return terrain && terrain->IsWorldBuilt();
+    ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
   }
   // The window pixel at the middle of a widget.
   bool Middle(const std::string& name, int* x, int* y) {

@@ -6,7 +6,9 @@
 
 #include "engine/services/Core3D.h"
 #include "engine/services/Panelis.h"
+#include "game/KV9GameManager.h"
 #include "game/ScriptedClickCheck.h"
+#include "game/world/TerrainManager.h"
 #include "gui/core/GUIEntity.h"
 #include "gui/core/GUIWorld.h"
 #include "platform/audio/AudioOutput.h"
@@ -150,6 +152,29 @@ bool ProgramRig::StartAtMainMenu(int maxFrames) {
     return false;
   }
   return true;
+}
+
+bool ProgramRig::StartNewGame(const std::string& continentButton, int maxFrames) {
+  if (!Click("btnPMNew") || !Click(continentButton) || !ClickAt("lbCLMLocations", 0.5f, 0.4f) ||
+      !Click("btnCLMStart", 1)) {
+    failure_ = "the location choice could not be clicked through";
+    return false;
+  }
+  for (int i = 0; i < maxFrames && !WorldBuilt(); ++i) {
+    if (!RunFrames(1)) return false;
+  }
+  if (!WorldBuilt()) {
+    failure_ = "no world after START";
+    return false;
+  }
+  return RunFrames(5);
+}
+
+bool ProgramRig::WorldBuilt() const {
+  cKV9_GlobalWrapper* table = Table();
+  cKV9_GameManager* manager = table ? table->gameManager : nullptr;
+  auto* terrain = manager ? dynamic_cast<cEntity_TerrainManager*>(manager->GetTerrainManagerEntity()) : nullptr;
+  return terrain && terrain->IsWorldBuilt();
 }
 
 bool ProgramRig::SaveScreenshot(const std::string& path) {

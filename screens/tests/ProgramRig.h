@@ -48,6 +48,12 @@ class ProgramRig {
   // Start, the rating screen skipped with the space bar, frames until the
   // main menu has been drawn. False with Failure() set.
   bool StartAtMainMenu(int maxFrames = 2000);
+  // From the main menu: NEW GAME, the continent's button, its first
+  // location, START, then frames until the world is built and five more.
+  // False with Failure() set.
+  bool StartNewGame(const std::string& continentButton, int maxFrames = 3000);
+  // The new game's terrain is built.
+  bool WorldBuilt() const;
   // Runs `frames` frames.
   bool RunFrames(int frames);
   // Two more frames, so the last one presented is current, then that frame

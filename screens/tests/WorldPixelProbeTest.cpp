@@ -82,13 +82,7 @@ class WorldPixelProbe : public ::testing::Test {
     std::filesystem::create_directories(SCREENSHOT_DIR);
     ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
     // NEW GAME, a warm continent's first location, START.
-    ASSERT_TRUE(program.Click("btnPMNew"));
-    ASSERT_TRUE(program.Click("btnAfrica"));
-    ASSERT_TRUE(program.ClickAt("lbCLMLocations", 0.5f, 0.4f));
-    ASSERT_TRUE(program.Click("btnCLMStart", 1));
-    for (int i = 0; i < 3000 && !WorldBuilt(); ++i) ASSERT_TRUE(program.RunFrames(1));
-    ASSERT_TRUE(WorldBuilt()) << "no world after START";
-    ASSERT_TRUE(program.RunFrames(5));
+    ASSERT_TRUE(program.StartNewGame("btnAfrica")) << program.Failure();
   }
 
   cEntity_TerrainManager* Terrain() const {
@@ -96,7 +90,6 @@ class WorldPixelProbe : public ::testing::Test {
     cKV9_GameManager* manager = t ? t->gameManager : nullptr;
     return manager ? dynamic_cast<cEntity_TerrainManager*>(manager->GetTerrainManagerEntity()) : nullptr;
   }
-  bool WorldBuilt() const { return Terrain() && Terrain()->IsWorldBuilt(); }
 
   // Where a world point shows on the screen through the world's render
   // service's view: false when there is no view or the point is behind it.
