@@ -19,7 +19,10 @@ export CCACHE_DEPEND=true
 
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGAME_SANITIZE=ON -DGAME_FUZZ=ON -DGAME_BENCH=ON -DGAME_UNITY_BUILD=ON
-cmake --build build/asan -j "$JOBS"
+# The build runs its own tools (asset generators, test listings) dozens of
+# times each; their leak check at exit, a large share of a short run's time,
+# is left to the tools' own tests below.
+ASAN_OPTIONS=detect_leaks=0 cmake --build build/asan -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # Graphics drivers stay loaded to the end of a run, so the blocks they keep
 # are named by module in the leak report and suppressed there; ours are not.

@@ -3,7 +3,7 @@
 # libboost-graph-dev serves one benchmark's comparison only; the game does
 # not use it.
 set -euo pipefail
-PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang
+PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang lld
   libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
   libjpeg-dev zlib1g-dev libsdl2-dev libepoxy-dev libvorbis-dev libogg-dev
   libfreetype-dev fonts-dejavu-core)

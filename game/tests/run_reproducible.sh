@@ -23,8 +23,10 @@ play() {
 }
 
 play first
-# A loaded machine: one busy loop for as long as the second run lasts.
-( while :; do :; done ) &
+# A loaded machine for as long as the second run lasts: a loop busy half the
+# time, in bursts of a few frames, so frame times vary from frame to frame at
+# half the cost of a loop busy throughout.
+( while :; do for ((i = 0; i < 20000; i++)); do :; done; sleep 0.04; done ) &
 load=$!
 play second
 kill "$load"
