@@ -60,11 +60,12 @@ if [[ $status -eq 0 ]]; then
   [[ $broken_status -ne 0 && $broken_status -ne 124 ]] || { echo "no main.gui: status $broken_status"; exit 1; }
   [[ $(echo "$broken" | grep -c 'Loading failed: cannot read "main.gui"') -eq 1 ]] ||
     { echo "no main.gui: not said once"; echo "$broken" | tail -n 5; exit 1; }
-  # A new game through the menus, by the scripted input: the world is built
+  # A new game through the menus, by the scripted input (at 30 frames a
+  # second, as the committed tours are played): the world is built
   # on the chosen location, every file it reads is there, and closing the
   # window ends the program with 0.
   [[ -f new-game.input ]] || exit 0
-  out=$("$program" --headless --fixed-step 16.667 --input new-game.input 2>&1)
+  out=$("$program" --headless --fixed-step 33.333 --input new-game.input 2>&1)
   status=$?
   echo "$out" | tail -n 20
   [[ $status -eq 0 ]] || { echo "the new game ended with status $status"; exit 1; }
