@@ -29,6 +29,7 @@
 #include "simulation/FlightContract.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
+#include "simulation/StatManager.h"
 #include "simulation/TerminalItem.h"
 
 PreparedSaves::PreparedSaves(std::string runTree) : program_(std::move(runTree)) {}
@@ -200,7 +201,6 @@ bool PreparedSaves::StockContracts(TerminalInstance* terminal) {
     c->timeStamp = now;
     c->satisfaction = 75.0f;
     c->baseOffer = c->GetSatisfaction();
-    c->NegotiateTerms(table);
     airlineOffers.push_back(c);
     m->AcceptAirlineOffer(IndexIn(airlineOffers, c));
     // Passenger flights signed without a gate: the airline's requirements,
@@ -215,13 +215,17 @@ bool PreparedSaves::StockContracts(TerminalInstance* terminal) {
     return c;
   };
 
-  // Airline offers: one the airport meets, a cargo one it does not yet.
-  if (!offerAirline("Outback Air") || !offerAirline("Tasman Freight")) return false;
   // Signed airlines, more than the screen's four rows, cargo among them.
   cAirlineContract* deskAirline = signAirline("Coral Coast Airways", 2);
   if (!deskAirline || !signAirline("Southern Cross Air", 2) || !signAirline("Transworld Cargo", 0) ||
       !signAirline("Meridian International", 1) || !signAirline("Oceanic Express", 1))
     return false;
+  // A day of the statistics: the airlines' satisfaction, which bounds the
+  // terms of every airline, signed or offered.
+  if (table->statManager) table->statManager->DailyUpdate();
+  for (cAirlineContract* c : m->airlineLists[kList_Active]) c->NegotiateTerms(table);
+  // Airline offers: one the airport meets, a cargo one it does not yet.
+  if (!offerAirline("Outback Air") || !offerAirline("Tasman Freight")) return false;
   // Business offers past the four rows, and a business signed beside the
   // arcade; a hotel signed and one on offer; a gas station signed and a
   // truck stop signed earlier whose year is running out, so that the
