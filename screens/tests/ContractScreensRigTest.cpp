@@ -18,6 +18,7 @@
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStatic.h"
+#include "platform/DebugOutput.h"
 #include "screens/ActionAirlineContractProposal.h"
 #include "screens/ActionAirportInfoScreen.h"
 #include "screens/ActionBusinessContractProposal.h"
@@ -616,12 +617,18 @@ TEST_F(ContractScreensRig, AirlinePanelAndProposalDecisions) {
   // the screen's view.
   EXPECT_EQ(airline->Execute(nullptr, 0, "accept"), kNotHandled);
   EXPECT_EQ(m->airlineLists[kList_Offered].size(), 2u);
-  EXPECT_EQ(airline->Execute(nullptr, 0, "Accept"), 0);
-  EXPECT_EQ(m->airlineLists[kList_Active], std::vector<cAirlineContract*>{passenger});
-  EXPECT_EQ(menu->highlight, -1);
-  // The same answer again finds its offer gone: nothing more is decided.
-  EXPECT_EQ(airline->Execute(nullptr, 0, "Reject"), kNotHandled);
-  EXPECT_EQ(m->airlineLists[kList_Offered], std::vector<cAirlineContract*>{cargo});
+  {
+    // Each answer given is named in the run log, and only those.
+    platform::ScopedDebugCapture log;
+    EXPECT_EQ(airline->Execute(nullptr, 0, "Accept"), 0);
+    EXPECT_EQ(m->airlineLists[kList_Active], std::vector<cAirlineContract*>{passenger});
+    EXPECT_EQ(menu->highlight, -1);
+    // The same answer again finds its offer gone: nothing more is decided.
+    EXPECT_EQ(airline->Execute(nullptr, 0, "Reject"), kNotHandled);
+    EXPECT_EQ(m->airlineLists[kList_Offered], std::vector<cAirlineContract*>{cargo});
+    EXPECT_TRUE(log.Contains("[AirlineContractProposal] Accept: " + passenger->data->name + "\n")) << log.Text();
+    EXPECT_FALSE(log.Contains("Reject")) << log.Text();
+  }
 
   // The panel's offer moved down a place behind the player's back: the
   // answer does not fall on the offer now at that index.
@@ -713,12 +720,16 @@ TEST_F(ContractScreensRig, BusinessPanelAndProposalDecisions) {
   EXPECT_EQ(m->businessLists[kGroup_Business][kList_Offered], std::vector<cBusinessContract*>{shop});
   Menu("ShowBusinessContracts");
   EXPECT_EQ(business->Execute(nullptr, 0, "accept"), kNotHandled);
+  platform::ScopedDebugCapture log;
   EXPECT_EQ(business->Execute(nullptr, 0, "Reject"), 0);
   EXPECT_TRUE(m->businessLists[kGroup_Business][kList_Offered].empty());
   EXPECT_EQ(shop->coolDown, 180);
-  // Answered once: a second answer finds no offer.
+  // Answered once: a second answer finds no offer. The log names the one
+  // answer given.
   EXPECT_EQ(business->Execute(nullptr, 0, "Accept"), kNotHandled);
   EXPECT_TRUE(m->businessLists[kGroup_Business][kList_Active].empty());
+  EXPECT_TRUE(log.Contains("[BusinessContractProposal] Reject: " + record.name + "\n")) << log.Text();
+  EXPECT_FALSE(log.Contains("Accept")) << log.Text();
 }
 
 // The information sheet: each money line in both forms, the rows placed by
