@@ -5,11 +5,13 @@
 #include "engine/services/GlobalWrapper.h"
 #include "gui/core/GUICheckBox.h"
 #include "gui/core/GUIScene.h"
+#include "platform/DebugOutput.h"
 #include "screens/ActionContractMenu.h"
 #include "screens/AirlineTerms.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
 
 namespace {
@@ -41,6 +43,8 @@ CoreStatus ActionAirlineContractProposal::Execute(cEntity_Base*, uintptr_t, cons
   // list: the answer goes only to the offer the panel showed.
   if (!OfferStillListed()) return screens::kNotHandled;
   cEntity_ContractManager* contracts = table_->contractManager;
+  const cAirlineContract* answered = contracts->GetOfferedAirline(static_cast<uint16_t>(offerIndex));
+  const std::string name = answered->data ? answered->data->name : answered->GetName();
   if (reject) {
     contracts->DeclineAirlineOffer(offerIndex);
   } else if (negotiate) {
@@ -50,6 +54,8 @@ CoreStatus ActionAirlineContractProposal::Execute(cEntity_Base*, uintptr_t, cons
   } else {
     contracts->AcceptAirlineOffer(offerIndex);
   }
+  // The run log names each answer: a scripted run shows what it decided.
+  platform::DebugPrintf("[%s] %s: %s\n", kScreen, std::string(command.word).c_str(), name.c_str());
   offer_ = nullptr;
   if (ActionContractMenu* menu = ActionContractMenu::GetInstance()) menu->ResetView();
   return 0;

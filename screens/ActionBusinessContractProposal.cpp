@@ -3,10 +3,12 @@
 #include "engine/services/GlobalWrapper.h"
 #include "gui/core/GUICheckBox.h"
 #include "gui/core/GUIScene.h"
+#include "platform/DebugOutput.h"
 #include "screens/ActionContractMenu.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/BusinessContract.h"
+#include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
 
 namespace {
@@ -53,9 +55,13 @@ CoreStatus ActionBusinessContractProposal::Execute(cEntity_Base*, uintptr_t, con
     if (!OfferStillListed(static_cast<uint8_t>(group))) return screens::kNotHandled;
     cEntity_ContractManager* contracts = table_->contractManager;
     const auto g = static_cast<uint32_t>(group);
+    const cBusinessContract* answered = contracts->businessLists[g][kList_Offered][offerIndex];
+    const std::string name = answered->data ? answered->data->name : answered->GetName();
     if (reject) contracts->DeclineBusinessOffer(g, offerIndex);
     if (negotiate) contracts->NegotiateBusinessOffer(g, offerIndex);
     if (accept) contracts->AcceptBusinessOffer(g, offerIndex);
+    // The run log names each answer: a scripted run shows what it decided.
+    platform::DebugPrintf("[%s] %s: %s\n", kScreen, std::string(command.word).c_str(), name.c_str());
     offer_ = nullptr;
   }
   if (menu) menu->ResetView();

@@ -71,17 +71,27 @@ void ActionContractMenu::Initialize() {
     highlightShader.Adopt(graphics->CreateShader(8, root + kHighlightShader));
     backgroundShader.Adopt(graphics->CreateShader(8, root + kBackgroundShader));
   }
+  MatchFilterBoxes();
   Panelis* gui = table_->gui;
   if (!gui || !gui->GetWorld()) return;
-  // Quietly: the in-game scenes are not loaded while the front end runs.
+  if (auto* heading = dynamic_cast<GUIStaticText*>(gui->FindEntity("sttCMContractType")))
+    heading->SetText("Offered Contracts", true);
+}
+
+void ActionContractMenu::MatchFilterBoxes() {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  if (!gui || !gui->GetWorld()) return;
+  // Quietly: the in-game scenes are not loaded while the front end runs,
+  // nor yet when a game being loaded clears the world.
   auto box = [&](const char* name, bool on) {
     if (auto* check = dynamic_cast<GUICheckBox*>(gui->FindEntity(name))) check->SetChecked(on);
   };
-  box("chkCMPendingContracts", true);
-  box("chkCMActiveContracts", false);
-  if (auto* heading = dynamic_cast<GUIStaticText*>(gui->FindEntity("sttCMContractType")))
-    heading->SetText("Offered Contracts", true);
-  for (int32_t k = 0; k < kKinds; ++k) box(kKindBoxes[k], k == kAirline);
+  box("chkCMPendingContracts", !signedView);
+  box("chkCMActiveContracts", signedView);
+  for (int32_t k = 0; k < kKinds; ++k) box(kKindBoxes[k], k == contractKind);
+  // Checking a box shows its enabled look: flights are never on offer.
+  if (auto* flights = dynamic_cast<GUICheckBox*>(gui->FindEntity("chkCMFlightContracts")))
+    flights->SetEnabled(signedView ? 1 : 0);
 }
 
 CoreStatus ActionContractMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
@@ -161,6 +171,10 @@ void ActionContractMenu::Show() {
     savedSpeed = static_cast<uint16_t>(speed);
     clock->SetSpeed(0);
   }
+  // The boxes show the view and kind kept from the last visit, also on the
+  // first visit after a load, whose world was cleared before the in-game
+  // scenes were there to be set.
+  MatchFilterBoxes();
   if (!signedView) SetEnabled("chkCMFlightContracts", false);
   ResetView();
   if (table_ && table_->buildingManager) table_->buildingManager->LeaveDemolishMode();

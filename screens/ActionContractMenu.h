@@ -83,6 +83,9 @@ class ActionContractMenu : public cAction_Base, public Singleton<ActionContractM
   void ShowBusinessPanel(uint8_t kind, bool signedView);
   void SetHighlightFromRow(std::string_view rest);
   void SetViewHeading(const char* text);
+  // The view and kind boxes checked as the view and kind stand, the flight
+  // box enabled only in the signed view; no event is raised.
+  void MatchFilterBoxes();
   void SetBoxChecked(const char* name, bool on);
   void SetEnabled(const char* name, bool on);
   bool IsChecked(const char* name);

@@ -12,6 +12,9 @@
 #     F5 in the game view saved "ScreenShot1.bmp" in the resource folder;
 #   check "saves-tour": the tour's save was written and the in-game options
 #     (day and night off) saved.
+#   check "contracts-tour": the run log names the tour's three answers (the
+#     airline offer negotiated, the hotel offer accepted, the business offer
+#     rejected) and no contract or information screen skipped a step.
 # The run must end by itself with status 0: the script's own EXIT or close.
 set -uo pipefail
 tree=$1
@@ -40,6 +43,13 @@ case "$check" in
     [[ -s Save/Normal/mytour1.kv9 ]] || { echo "$script: the tour's save mytour1.kv9 was not written"; exit 1; }
     grep -Eiq 'setting[[:space:]]+day.nightcycle[[:space:]]+"false"' KV9.cfg ||
       { echo "$script: the in-game options were not applied (KV9.cfg)"; exit 1; } ;;
+  contracts-tour)
+    for answer in "[AirlineContractProposal] Negotiate: Outback Air" "[BusinessContractProposal] Accept: Budget Inn" \
+                  "[BusinessContractProposal] Reject: Gift Shop"; do
+      echo "$out" | grep -qF "$answer" || { echo "$script: the run log does not say \"$answer\""; exit 1; }
+    done
+    skipped=$(echo "$out" | grep -E '^\[(ContractMenu|AirlineContractProposal|BusinessContractProposal|AirportInfoScreen|IGAwards)\] .*(skipped|not opened|kept)')
+    [[ -z $skipped ]] || { echo "$script: a screen skipped a step:"; echo "$skipped"; exit 1; } ;;
   *) echo "unknown check $check"; exit 1 ;;
 esac
 exit 0

@@ -18,6 +18,7 @@
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStatic.h"
+#include "platform/DebugOutput.h"
 #include "screens/ActionAirlineContractProposal.h"
 #include "screens/ActionAirportInfoScreen.h"
 #include "screens/ActionBusinessContractProposal.h"
@@ -428,6 +429,94 @@ TEST_F(ContractScreensRig, ViewAndKindCommandsAndTheClockPause) {
   EXPECT_EQ(clock->speed, 0.0f);
 }
 
+// The filter boxes show the view and kind on every visit, also the first
+// one after a load, whose cleared world had no in-game scenes to set: each
+// case starts from boxes as the GUI file leaves them, all unchecked.
+TEST_F(ContractScreensRig, TheFilterBoxesShowTheViewAndKindOnEveryVisit) {
+  const char* const boxes[] = {"chkCMPendingContracts", "chkCMActiveContracts", "chkCMAirlineContracts",
+                               "chkCMFlightContracts",  "chkCMBusinessContracts", "chkCMHotelContracts",
+                               "chkCMGasContracts"};
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // after the boxes are cleared
+    const char* checked[2];        // the view's box and the kind's box
+    bool flightsEnabled;
+  } cases[] = {
+      {"after the world was cleared", [&] { menu->Initialize(); }, {"chkCMPendingContracts", "chkCMAirlineContracts"},
+       false},
+      {"signed hotels kept from the last visit",
+       [&] {
+         Menu("ShowSignedContracts");
+         Menu("ShowHotelContracts");
+       },
+       {"chkCMActiveContracts", "chkCMHotelContracts"}, true},
+      {"signed flights kept", [&] { Menu("ShowFlightContracts"); }, {"chkCMActiveContracts", "chkCMFlightContracts"},
+       true},
+      {"offered businesses kept",
+       [&] {
+         Menu("ShowPendingContracts");
+         Menu("ShowBusinessContracts");
+       },
+       {"chkCMPendingContracts", "chkCMBusinessContracts"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    Close();
+    for (const char* box : boxes) Box(box)->SetChecked(false);
+    Open();
+    for (const char* box : boxes) {
+      const bool expected = std::string(box) == c.checked[0] || std::string(box) == c.checked[1];
+      EXPECT_EQ(rig.Checked(box), expected) << box;
+    }
+    EXPECT_EQ(rig.Enabled("chkCMFlightContracts"), c.flightsEnabled);
+    // The screen's own state is untouched by the boxes' display.
+    EXPECT_EQ(menu->signedView, std::string(c.checked[0]) == "chkCMActiveContracts");
+  }
+  Close();
+}
+
+// The scroll bars' own arrows, clicked through the GUI, move the contract
+// rows and the information sheet's lines.
+TEST_F(ContractScreensRig, TheScrollBarsArrowsMoveTheRowsAndTheSheet) {
+  NewAirlines(6);
+  Open();
+  const auto names = [&](std::vector<int> shown) {
+    std::vector<std::string> expected;
+    for (int i : shown) expected.push_back(OfferedAirlineName(static_cast<size_t>(i)));
+    return expected;
+  };
+  ASSERT_EQ(RowNames(), names({5, 4, 3, 2}));
+  struct Step {
+    const char* arrow;
+    std::vector<int> shown;
+  } steps[] = {
+      {"decrease", {4, 3, 2, 1}},
+      {"decrease", {3, 2, 1, 0}},
+      {"decrease", {3, 2, 1, 0}},
+      {"increase", {4, 3, 2, 1}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.arrow);
+    ASSERT_TRUE(rig.ClickWidget(std::string("Scrollbar sbCMListScroll's ") + step.arrow + " button"));
+    EXPECT_EQ(RowNames(), names(step.shown));
+  }
+  Close();
+
+  auto* sheet = ActionAirportInfoScreen::GetInstance();
+  ASSERT_NE(sheet, nullptr);
+  Open("scnAirportInfo");
+  ASSERT_TRUE(rig.Visible("tbLine1"));
+  ASSERT_TRUE(rig.ClickWidget("Scrollbar sbAIListScroll's decrease button"));
+  EXPECT_EQ(sheet->scrollValue, ActionAirportInfoScreen::kTop - 1);
+  EXPECT_FALSE(rig.Visible("tbLine1"));
+  EXPECT_TRUE(rig.Visible("tbLine11"));
+  ASSERT_TRUE(rig.ClickWidget("Scrollbar sbAIListScroll's increase button"));
+  EXPECT_EQ(sheet->scrollValue, ActionAirportInfoScreen::kTop);
+  EXPECT_TRUE(rig.Visible("tbLine1"));
+  Close("scnAirportInfo");
+}
+
 // The airline panel: readouts, which boxes and buttons show, the offer
 // handed to the proposal screen; the proposal's words on the real manager.
 TEST_F(ContractScreensRig, AirlinePanelAndProposalDecisions) {
@@ -528,12 +617,18 @@ TEST_F(ContractScreensRig, AirlinePanelAndProposalDecisions) {
   // the screen's view.
   EXPECT_EQ(airline->Execute(nullptr, 0, "accept"), kNotHandled);
   EXPECT_EQ(m->airlineLists[kList_Offered].size(), 2u);
-  EXPECT_EQ(airline->Execute(nullptr, 0, "Accept"), 0);
-  EXPECT_EQ(m->airlineLists[kList_Active], std::vector<cAirlineContract*>{passenger});
-  EXPECT_EQ(menu->highlight, -1);
-  // The same answer again finds its offer gone: nothing more is decided.
-  EXPECT_EQ(airline->Execute(nullptr, 0, "Reject"), kNotHandled);
-  EXPECT_EQ(m->airlineLists[kList_Offered], std::vector<cAirlineContract*>{cargo});
+  {
+    // Each answer given is named in the run log, and only those.
+    platform::ScopedDebugCapture log;
+    EXPECT_EQ(airline->Execute(nullptr, 0, "Accept"), 0);
+    EXPECT_EQ(m->airlineLists[kList_Active], std::vector<cAirlineContract*>{passenger});
+    EXPECT_EQ(menu->highlight, -1);
+    // The same answer again finds its offer gone: nothing more is decided.
+    EXPECT_EQ(airline->Execute(nullptr, 0, "Reject"), kNotHandled);
+    EXPECT_EQ(m->airlineLists[kList_Offered], std::vector<cAirlineContract*>{cargo});
+    EXPECT_TRUE(log.Contains("[AirlineContractProposal] Accept: " + passenger->data->name + "\n")) << log.Text();
+    EXPECT_FALSE(log.Contains("Reject")) << log.Text();
+  }
 
   // The panel's offer moved down a place behind the player's back: the
   // answer does not fall on the offer now at that index.
@@ -625,12 +720,16 @@ TEST_F(ContractScreensRig, BusinessPanelAndProposalDecisions) {
   EXPECT_EQ(m->businessLists[kGroup_Business][kList_Offered], std::vector<cBusinessContract*>{shop});
   Menu("ShowBusinessContracts");
   EXPECT_EQ(business->Execute(nullptr, 0, "accept"), kNotHandled);
+  platform::ScopedDebugCapture log;
   EXPECT_EQ(business->Execute(nullptr, 0, "Reject"), 0);
   EXPECT_TRUE(m->businessLists[kGroup_Business][kList_Offered].empty());
   EXPECT_EQ(shop->coolDown, 180);
-  // Answered once: a second answer finds no offer.
+  // Answered once: a second answer finds no offer. The log names the one
+  // answer given.
   EXPECT_EQ(business->Execute(nullptr, 0, "Accept"), kNotHandled);
   EXPECT_TRUE(m->businessLists[kGroup_Business][kList_Active].empty());
+  EXPECT_TRUE(log.Contains("[BusinessContractProposal] Reject: " + record.name + "\n")) << log.Text();
+  EXPECT_FALSE(log.Contains("Accept")) << log.Text();
 }
 
 // The information sheet: each money line in both forms, the rows placed by

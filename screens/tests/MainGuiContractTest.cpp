@@ -292,6 +292,12 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
         {"btnAIAwards", B, "scnAirportInfo"},
         {"scnAwards", S, "TheWorld"}, {"lbAwards", L, "scnAwards"}, {"stcAwardDisplay", ST, "scnAwards"},
         {"mltbAwardDescription", ML, "scnAwards"},
+        // The airline panel's requirements dialog, shared with the misc
+        // dialogs, and each scene's own close button.
+        {"scnRequirementsDlg", S, "TheWorld"}, {"lbReqList", L, "scnRequirementsDlg"},
+        {"sbReqScroll", SB, "scnRequirementsDlg"}, {"btnContractClose", B, "scnContractMenu"},
+        {"btnCPAClose", B, "scnContractProposal_Airline"}, {"btnCPBClose", B, "scnContractProposal_Business"},
+        {"btnAIClose", B, "scnAirportInfo"}, {"btnAWClose", B, "scnAwards"},
     };
     CheckWidgets(fe, contracts, sizeof(contracts) / sizeof(contracts[0]));
     // Widgets whose names are made from a number or a term.

@@ -3,10 +3,14 @@
 // no sound, the renderer on its recording backend), a new game built on a
 // chosen location the way the location menu's start button builds it, and
 // the game saved under a name through the scenario's own save.
+#include <cstdint>
 #include <string>
 
 #include "game/RunTreeProgram.h"
 
+class BOInstance;
+class TerminalInstance;
+class cAirlineContract;
 class cKV9_GlobalWrapper;
 class cKV9_GameScenario;
 
@@ -39,6 +43,16 @@ class PreparedSaves {
   // places, a turnaround, a post office, a fuel service and a cargo store;
   // passenger and cargo airlines under contract and on offer.
   bool SaveFurnishedGame(const std::string& location, const std::string& saveName);
+  // The tour's buildings and arcade as SaveFurnishedGame places them, the
+  // airport counted as working (its base requirements taken as met, the
+  // first technology level reached) with ten days of traffic behind it,
+  // and every list of the contract screen filled: airline offers of both
+  // fleets (one the airport meets, a cargo one it does not yet), signed
+  // airlines past the screen's four rows with signed passenger flights,
+  // business offers past four rows and two businesses signed, a hotel
+  // signed and one on offer, a gas station signed and a truck stop up for
+  // renewal; three awards won. The desk serves a signed airline.
+  bool SaveContractsGame(const std::string& location, const std::string& saveName);
   // The saved game of that name loaded back into the running game, as the
   // load menu loads it. False with Failure() set.
   bool Load(const std::string& saveName);
@@ -55,6 +69,19 @@ class PreparedSaves {
   void TakePreview();
   bool NewGame(const std::string& location);
   bool Furnish();
+  struct PlacedBuilding {
+    uint8_t cls;
+    const char* name;
+    uint16_t x, y;
+  };
+  // The tour's land and buildings: the terminal (set) and the panel kinds'.
+  bool PlaceTourBuildings(TerminalInstance** terminal);
+  // One building of that type's first level placed and finished.
+  bool PlaceBuilding(const PlacedBuilding& building, BOInstance** placed = nullptr);
+  bool PlaceArcade(TerminalInstance* terminal);
+  // The terminal's first check-in desk dedicated to the airline.
+  bool DedicateDesk(TerminalInstance* terminal, cAirlineContract* airline);
+  bool StockContracts(TerminalInstance* terminal);
 
   RunTreeProgram program_;
   bool worldBuilt_ = false;

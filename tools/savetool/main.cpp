@@ -5,11 +5,14 @@
 // The game's screens are installed as the program installs them, so that
 // after "--messages" the saves hold posted PDA notices. A pair after
 // "--furnished" is saved with its airport furnished (buildings, a terminal
-// with its pieces, airlines), into the save folder.
+// with its pieces, airlines), into the save folder; a pair after
+// "--contracts" is saved furnished and working, with contracts of every
+// kind on offer and signed and awards won, for the contract screens' tour.
 //
 //   savetool <run tree> <save name> <location> [<save name> <location> ...]
 //            [--messages <save name> <location> ...]
 //            [--furnished <save name> <location>]
+//            [--contracts <save name> <location>]
 //            [--into <folder> <save name> <location> ...]
 #include <cstdio>
 #include <string>
@@ -23,11 +26,13 @@ int main(int argc, char** argv) {
       "usage: savetool <run tree> <save name> <location> [<save name> <location> ...]\n"
       "                [--messages <save name> <location> ...]\n"
       "                [--furnished <save name> <location>]\n"
+      "                [--contracts <save name> <location>]\n"
       "                [--into <folder> <save name> <location> ...]\n";
   struct Job {
     std::string save, location, folder;
     bool messages = false;
     bool furnished = false;
+    bool contracts = false;
   };
   std::vector<Job> jobs;
   std::string folder;
@@ -38,12 +43,13 @@ int main(int argc, char** argv) {
       --i;
       continue;
     }
-    if (std::string(argv[i]) == "--furnished") {
+    const bool furnished = std::string(argv[i]) == "--furnished";
+    if (furnished || std::string(argv[i]) == "--contracts") {
       if (i + 2 >= argc) {
         jobs.clear();
         break;
       }
-      jobs.push_back({argv[i + 1], argv[i + 2], "", false, true});
+      jobs.push_back({argv[i + 1], argv[i + 2], "", false, furnished, !furnished});
       ++i;
       continue;
     }
@@ -57,7 +63,7 @@ int main(int argc, char** argv) {
       jobs.clear();
       break;
     }
-    jobs.push_back({argv[i], argv[i + 1], folder, messages, false});
+    jobs.push_back({argv[i], argv[i + 1], folder, messages, false, false});
   }
   if (argc < 4 || jobs.empty()) {
     std::fputs(kUsage, stderr);
@@ -70,7 +76,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const Job& job : jobs) {
-    const bool saved = job.furnished       ? saves.SaveFurnishedGame(job.location, job.save)
+    const bool saved = job.contracts        ? saves.SaveContractsGame(job.location, job.save)
+                       : job.furnished      ? saves.SaveFurnishedGame(job.location, job.save)
                        : job.folder.empty() ? saves.SaveNewGame(job.location, job.save, job.messages)
                                             : saves.SaveNewGameInto(job.location, job.save, job.folder);
     if (!saved) {

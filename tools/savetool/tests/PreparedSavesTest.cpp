@@ -21,6 +21,8 @@
 #include "game/world/SaveGameFile.h"
 #include "platform/tests/ScratchDir.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/AirportManager.h"
+#include "simulation/BusinessContract.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
 #include "tools/savetool/PreparedSaves.h"
@@ -163,6 +165,59 @@ TEST_F(PreparedSavesTest, TheFurnishedSaveLoadsWithItsTerminalBuildingsAndAirlin
     EXPECT_TRUE(cargo) << list;
     EXPECT_TRUE(passenger) << list;
   }
+}
+
+// The contract screens' tour save loads working, with every list the tour
+// reads: airline offers of both fleets that stay listed (one met, one not
+// yet), signed airlines past four rows with signed flights, business
+// offers past four rows, hotel and gas-station contracts on both lists with
+// a renewal among the offers, and three awards won.
+TEST_F(PreparedSavesTest, TheContractsSaveLoadsWithEveryListOfTheContractScreen) {
+  ASSERT_TRUE(saves.Load("tour-contracts.kv9")) << saves.Failure();
+  ExpectGameOn("Port Wirra");
+  cKV9_GlobalWrapper* table = saves.Table();
+  cEntity_ContractManager* m = table->contractManager;
+  EXPECT_TRUE(m->IsAirportFunctional());
+
+  const auto& offers = m->airlineLists[kList_Offered];
+  ASSERT_EQ(offers.size(), 2u);
+  int met = 0;
+  bool cargo = false;
+  for (cAirlineContract* offer : offers) {
+    SCOPED_TRACE(offer->data->name);
+    offer->CheckRequirements(table, nullptr);
+    EXPECT_EQ(offer->possible, 1) << "the screen would withdraw it";
+    met += offer->met;
+    cargo = cargo || offer->data->cargo;
+  }
+  EXPECT_EQ(met, 1);
+  EXPECT_TRUE(cargo);
+
+  const auto& signedAirlines = m->airlineLists[kList_Active];
+  EXPECT_GT(signedAirlines.size(), 4u);
+  bool signedCargo = false;
+  bool signedPassenger = false;
+  for (const cAirlineContract* c : signedAirlines) (c->data->cargo ? signedCargo : signedPassenger) = true;
+  EXPECT_TRUE(signedCargo);
+  EXPECT_TRUE(signedPassenger);
+  EXPECT_FALSE(m->allFlights.empty());
+
+  struct Lists {
+    uint32_t group;
+    size_t offered, signedCount;
+  } lists[] = {{kGroup_Business, 5, 2}, {kGroup_Hotel, 1, 1}, {kGroup_GasStation, 1, 1}};
+  for (const Lists& l : lists) {
+    SCOPED_TRACE(l.group);
+    EXPECT_EQ(m->BusinessList(l.group, kList_Offered).size(), l.offered);
+    EXPECT_EQ(m->BusinessList(l.group, kList_Active).size(), l.signedCount);
+    for (cBusinessContract* offer : m->BusinessList(l.group, kList_Offered))
+      EXPECT_TRUE(offer->CheckRequirements(table, nullptr)) << offer->data->name << ": the screen would withdraw it";
+  }
+  EXPECT_EQ(m->BusinessList(kGroup_GasStation, kList_Offered).front()->renewal, 1);
+
+  std::vector<std::string> won;
+  table->airportManager->ListWonAwards(won);
+  EXPECT_EQ(won.size(), 3u);
 }
 
 // An unknown location or an unsafe save name writes nothing and says why; a
