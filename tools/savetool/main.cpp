@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/Random.h"
 #include "screens/ScreenActions.h"
 #include "tools/savetool/PreparedSaves.h"
 
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   InstallScreenActions();
+  // Time stands on the test clock and the random draws start from one seed,
+  // as under the program's fixed step: every build writes the same bytes.
+  platform::TestClock clock;
+  platform::SRand(1);
   PreparedSaves saves(argv[1]);
   if (!saves.Start()) {
     std::fprintf(stderr, "savetool: %s\n", saves.Failure().c_str());
