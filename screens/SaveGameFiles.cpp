@@ -123,7 +123,7 @@ CoreStatus FillSaveList(cKV9_GlobalWrapper* table, const std::string& gameType, 
   std::vector<std::string> names;
   ListSaveNames(SaveDirectory(table), gameType, &names);
   list->ClearLines();
-  for (const std::string& name : names) list->AddLine(name);
+  list->AddLines(names);
   return names.empty() ? screens::kNotHandled : status::Ok;
 }
 
