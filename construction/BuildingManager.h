@@ -166,8 +166,12 @@ class cEntity_BuildingManager : public cEntity_Base,
   // The blob RestoreFromSave reads.
   bool Save(SerialBlock* bytes, uint32_t* n) override;
   bool Serialize(SerialBlock* bytes, uint32_t* n) { return Save(bytes, n); }
-  // Checks a building blob throughout without changing anything.
+  // Checks a building blob throughout, on the running game's plot, without
+  // changing anything.
   bool CheckBlob(const uint8_t* bytes, uint32_t n, std::string* why) const;
+  // The same on a plot of width x height cells.
+  static constexpr uint32_t kLargestPlotSide = 1024;  // the side held to when no plot is known
+  static bool CheckRecord(const uint8_t* bytes, uint32_t n, uint32_t width, uint32_t height, std::string* why);
   // A new instance of (class, id, level) with that serial at cell (0, 0),
   // or null when there is no such type.
   BOInstance* CreateInstanceForLoad(uint8_t classCode, uint16_t id, uint8_t level, uint16_t serial);

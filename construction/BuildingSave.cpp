@@ -134,6 +134,16 @@ bool ClassBlockBytes(uint8_t classCode, const ByteReader& at, size_t* bytes, std
 }  // namespace
 
 bool cEntity_BuildingManager::CheckBlob(const uint8_t* bytes, uint32_t n, std::string* why) const {
+  uint32_t width = kLargestPlotSide, height = kLargestPlotSide;
+  if (table_ && table_->gamePlot && table_->gamePlot->GetWidth()) {
+    width = table_->gamePlot->GetWidth();
+    height = table_->gamePlot->GetHeight();
+  }
+  return CheckRecord(bytes, n, width, height, why);
+}
+
+bool cEntity_BuildingManager::CheckRecord(const uint8_t* bytes, uint32_t n, uint32_t width, uint32_t height,
+                                          std::string* why) {
   std::string reason;
   std::string& out = why ? *why : reason;
   ByteReader in(bytes, n);
@@ -141,11 +151,6 @@ bool cEntity_BuildingManager::CheckBlob(const uint8_t* bytes, uint32_t n, std::s
   if (!in.Ok() || count > in.Remaining() / kRecordBytes) {
     out = "record count beyond the end";
     return false;
-  }
-  uint32_t width = 1024, height = 1024;
-  if (table_ && table_->gamePlot && table_->gamePlot->GetWidth()) {
-    width = table_->gamePlot->GetWidth();
-    height = table_->gamePlot->GetHeight();
   }
   for (uint32_t i = 0; i < count; ++i) {
     if (in.Remaining() < kRecordBytes) {

@@ -359,26 +359,40 @@ bool cEntity_GamePlot::Save(SerialBlock* bytes, uint32_t* n) {
   return out.Release(bytes, n);
 }
 
-bool cEntity_GamePlot::LoadFromBlob(const uint8_t* bytes, uint32_t n) {
-  ByteReader in(bytes, n);
-  const uint16_t blocks = in.U16();
-  const uint16_t perBlock = in.U16();
-  auto refuse = [&](const char* why) {
-    platform::DebugPrintf("[cEntity_GamePlot] saved plot refused: %s\n", why);
+namespace {
+
+// A plot record read whole: the bitmaps, corner posts and mini-map, with
+// the bytes after the mini-map left in the reader.
+struct PlotRecord {
+  uint16_t blocks = 0;
+  uint16_t perBlock = 0;
+  std::vector<uint16_t> owned;
+  std::vector<uint16_t> unavailable;
+  std::vector<CornerBlock> corners;
+  std::vector<uint32_t> miniMap;
+};
+
+bool ParsePlotRecord(ByteReader& in, PlotRecord* r, const char** why) {
+  auto refuse = [why](const char* reason) {
+    *why = reason;
     return false;
   };
+  r->blocks = in.U16();
+  r->perBlock = in.U16();
   if (!in.Ok()) return refuse("too short");
-  const uint32_t cellsPerSide = static_cast<uint32_t>(blocks) * perBlock;
-  if (blocks == 0 || perBlock == 0 || cellsPerSide < 5 || cellsPerSide > 1023)
+  const uint16_t blocks = r->blocks;
+  const uint32_t cellsPerSide = static_cast<uint32_t>(blocks) * r->perBlock;
+  if (blocks == 0 || r->perBlock == 0 || cellsPerSide < 5 || cellsPerSide > 1023)
     return refuse("plot side outside 5-1023 cells");
   const uint32_t words = (static_cast<uint32_t>(blocks) * blocks + 15) / 16;
-  std::vector<uint16_t> owned(words), unavailable(words);
-  for (uint16_t& word : owned) word = in.U16();
-  for (uint16_t& word : unavailable) word = in.U16();
+  r->owned.resize(words);
+  r->unavailable.resize(words);
+  for (uint16_t& word : r->owned) word = in.U16();
+  for (uint16_t& word : r->unavailable) word = in.U16();
   const uint32_t count = in.U32();
   if (!in.Ok() || count > in.Remaining() / 6) return refuse("corner posts beyond the end");
-  std::vector<CornerBlock> corners(count);
-  for (CornerBlock& corner : corners) {
+  r->corners.resize(count);
+  for (CornerBlock& corner : r->corners) {
     corner.x = in.U16();
     corner.y = in.U16();
     corner.code = in.U8();
@@ -387,16 +401,39 @@ bool cEntity_GamePlot::LoadFromBlob(const uint8_t* bytes, uint32_t n) {
   }
   const size_t pixels = static_cast<size_t>(cellsPerSide / kMiniMapCellsPerPixel) * (cellsPerSide / kMiniMapCellsPerPixel);
   if (!in.Ok() || pixels > in.Remaining() / 4) return refuse("mini-map beyond the end");
-  std::vector<uint32_t> miniMap(pixels);
-  for (uint32_t& pixel : miniMap) pixel = in.U32();
+  r->miniMap.resize(pixels);
+  for (uint32_t& pixel : r->miniMap) pixel = in.U32();
   if (!in.Ok()) return refuse("mini-map beyond the end");
+  return true;
+}
+
+}  // namespace
+
+bool cEntity_GamePlot::CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why) {
+  ByteReader in(bytes, n);
+  PlotRecord record;
+  const char* reason = "";
+  const bool ok = ParsePlotRecord(in, &record, &reason);
+  if (!ok && why) *why = reason;
+  return ok;
+}
+
+bool cEntity_GamePlot::LoadFromBlob(const uint8_t* bytes, uint32_t n) {
+  ByteReader in(bytes, n);
+  PlotRecord r;
+  const char* why = "";
+  if (!ParsePlotRecord(in, &r, &why)) {
+    platform::DebugPrintf("[cEntity_GamePlot] saved plot refused: %s\n", why);
+    return false;
+  }
+  const uint32_t words = static_cast<uint32_t>(r.owned.size());
   // Everything checked out: take it whole.
-  SetDimensions(blocks, perBlock);
-  owned_ = std::move(owned);
-  unavailable_ = std::move(unavailable);
+  SetDimensions(r.blocks, r.perBlock);
+  owned_ = std::move(r.owned);
+  unavailable_ = std::move(r.unavailable);
   tagged_.assign(words, 0);
-  corners_ = std::move(corners);
-  miniMap_ = std::move(miniMap);
+  corners_ = std::move(r.corners);
+  miniMap_ = std::move(r.miniMap);
   // Bytes past the mini-map are kept as the trailing block.
   SetBlob(nullptr, 0);
   if (in.Remaining()) {

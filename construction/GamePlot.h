@@ -335,6 +335,8 @@ class cEntity_GamePlot : public cEntity_Base,
   bool Save(SerialBlock* bytes, uint32_t* n) override;
   // Checks the whole blob first; a refused blob changes nothing.
   bool LoadFromBlob(const uint8_t* bytes, uint32_t n) override;
+  // What LoadFromBlob checks, changing nothing: false with the reason.
+  static bool CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why);
 
   static const uint32_t kPalette[15];
 

@@ -76,6 +76,8 @@ class cEntity_RoadManager : public cEntity_Base, public cSerialized_Object, publ
   // Keeps a blob that checks out for BuildWorld; refuses any other and keeps
   // what was held.
   bool LoadFromBlob(const uint8_t* bytes, uint32_t n) override;
+  // What LoadFromBlob checks, changing nothing: false with the reason.
+  static bool CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why);
 
   const std::vector<RoadSection*>& GetSections() const { return sections_; }
   // The first road model; more follow when one model's 16-bit indices

@@ -1,5 +1,6 @@
 // Saving the road network and building it again after a new game or load.
 #include <cstring>
+#include <string>
 
 #include "construction/GamePlot.h"
 #include "simulation/PathFinder.h"
@@ -78,8 +79,7 @@ bool cEntity_RoadManager::Save(SerialBlock* bytes, uint32_t* n) {
   return out.Release(bytes, n);
 }
 
-bool cEntity_RoadManager::LoadFromBlob(const uint8_t* bytes, uint32_t n) {
-  if (n == 0) return true;
+bool cEntity_RoadManager::CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why) {
   SaveRecordReader in(bytes, n);
   uint16_t ex = 0, ey = 0;
   uint32_t count = 0;
@@ -87,16 +87,25 @@ bool cEntity_RoadManager::LoadFromBlob(const uint8_t* bytes, uint32_t n) {
   in.GetU16(&ey);
   in.GetU32(&count);
   if (!in.Ok() || in.Remaining() / kRecordSize != count || in.Remaining() % kRecordSize != 0) {
-    platform::DebugPrintf("[cEntity_RoadManager] road record of %u bytes refused: it does not hold its %u sections\n",
-                          n, count);
+    if (why) *why = "it does not hold its " + std::to_string(count) + " sections";
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {
     SectionRecord record{};
     if (!ReadRecord(in, &record) || !ShapeFits(record)) {
-      platform::DebugPrintf("[cEntity_RoadManager] road record refused: section %u is malformed\n", i);
+      if (why) *why = "section " + std::to_string(i) + " is malformed";
       return false;
     }
+  }
+  return true;
+}
+
+bool cEntity_RoadManager::LoadFromBlob(const uint8_t* bytes, uint32_t n) {
+  if (n == 0) return true;
+  std::string why;
+  if (!CheckRecord(bytes, n, &why)) {
+    platform::DebugPrintf("[cEntity_RoadManager] road record of %u bytes refused: %s\n", n, why.c_str());
+    return false;
   }
   return cSerialized_Object::LoadFromBlob(bytes, n);
 }

@@ -504,14 +504,19 @@ bool cEntity_TaxiwayManager::Save(SerialBlock* bytes, uint32_t* n) {
   return out.Release(bytes, n);
 }
 
-bool cEntity_TaxiwayManager::LoadFromBlob(const uint8_t* bytes, uint32_t n) {
-  if (n == 0) return true;
+bool cEntity_TaxiwayManager::CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why) {
   SaveRecordReader in(bytes, n);
   uint32_t taxiways = 0, aprons = 0;
   in.GetU32(&taxiways);
   const bool fits = in.Ok() && uint64_t{taxiways} * 8 + 4 <= in.Remaining() && in.Skip(size_t{taxiways} * 8) &&
                     in.GetU32(&aprons) && uint64_t{aprons} * 8 == in.Remaining();
-  if (!fits) {
+  if (!fits && why) *why = "its counts do not match";
+  return fits;
+}
+
+bool cEntity_TaxiwayManager::LoadFromBlob(const uint8_t* bytes, uint32_t n) {
+  if (n == 0) return true;
+  if (!CheckRecord(bytes, n, nullptr)) {
     platform::DebugPrintf("[cEntity_TaxiwayManager] pavement record of %u bytes refused: its counts do not match\n", n);
     return false;
   }

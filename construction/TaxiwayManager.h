@@ -7,6 +7,7 @@
 // their lists, model, material, price and cell bit.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/entity/EntityBase.h"
@@ -78,6 +79,8 @@ class cEntity_TaxiwayManager : public cEntity_Base, public cSerialized_Object {
   bool Save(SerialBlock* bytes, uint32_t* n) override;
   // Keeps a blob whose counts match its size; refuses any other.
   bool LoadFromBlob(const uint8_t* bytes, uint32_t n) override;
+  // What LoadFromBlob checks, changing nothing: false with the reason.
+  static bool CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why);
 
   const std::vector<std::unique_ptr<PavementSection>>& GetSections(Kind kind) const { return kinds_[kind].sections; }
   C3DModel* GetModel(Kind kind) const { return kinds_[kind].models.empty() ? nullptr : kinds_[kind].models[0]; }

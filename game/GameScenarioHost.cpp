@@ -10,6 +10,7 @@
 #include "game/GameCamera.h"
 #include "game/GameKV9.h"
 #include "game/KV9GameManager.h"
+#include "game/SaveRecordChecks.h"
 #include "game/Skyvane.h"
 #include "game/WorldPartOps.h"
 #include "game/world/KV9WeatherManager.h"
@@ -17,14 +18,12 @@
 #include "gui/core/GUIEntity.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/GUIWorld.h"
-#include "simulation/AirportBlob.h"
 #include "simulation/AirportManager.h"
 #include "simulation/AmbientManager.h"
 #include "simulation/ContractManager.h"
 #include "simulation/EventManager.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationWidgets.h"
-#include "simulation/StatBlock.h"
 #include "simulation/StatManager.h"
 
 namespace {
@@ -79,7 +78,10 @@ std::string GameScenarioHost::ScenarioDirectory() {
 std::array<SaveRecordSlot, kSaveManagerRecords> GameScenarioHost::SaveRecordSlots() {
   std::array<SaveRecordSlot, kSaveManagerRecords> slots{};
   cKV9_GlobalWrapper* t = game_.Table();
-  if (!t) return slots;
+  if (!t) {
+    SetSaveRecordChecks(&slots, nullptr);
+    return slots;
+  }
   slots[0] = SlotOf(game_.Live(t->statManager));
   slots[1] = ClockSlot(game_.Live(t->simulation));
   slots[2] = SlotOf(game_.Live(t->airportManager));
@@ -92,27 +94,7 @@ std::array<SaveRecordSlot, kSaveManagerRecords> GameScenarioHost::SaveRecordSlot
   slots[9] = SlotOf(game_.Live(t->ambientManager));
   slots[10] = SlotOf(game_.Live(t->weatherManager));
   slots[11] = SlotOf(game_.Live(t->eventManager));
-  // The records whose readers can check them on their own, so a bad one is
-  // found before the running game is cleared.
-  slots[0].check = [](const uint8_t* bytes, uint32_t n, std::string* why) {
-    StatBlock block;
-    const char* reason = "";
-    const bool ok = StatBlock::Parse(bytes, n, &block, &reason);
-    if (!ok && why) *why = reason;
-    return ok;
-  };
-  slots[2].check = [](const uint8_t* bytes, uint32_t n, std::string* why) {
-    AirportBlob blob;
-    const char* reason = "";
-    const bool ok = AirportBlob::Parse(bytes, n, &blob, &reason);
-    if (!ok && why) *why = reason;
-    return ok;
-  };
-  if (cEntity_BuildingManager* buildings = game_.Live(t->buildingManager)) {
-    slots[6].check = [buildings](const uint8_t* bytes, uint32_t n, std::string* why) {
-      return buildings->CheckBlob(bytes, n, why);
-    };
-  }
+  SetSaveRecordChecks(&slots, game_.Live(t->buildingManager));
   return slots;
 }
 

@@ -46,13 +46,17 @@ cKV9_GameScenario* ScenarioOf(cKV9_GlobalWrapper* table) {
   return table ? dynamic_cast<cKV9_GameScenario*>(table->scenario) : nullptr;
 }
 
-bool ReadDefaultPreview(cKV9_GlobalWrapper* table, std::vector<uint8_t>* bytes) {
-  const std::string resources = table && table->entityManager ? table->entityManager->GetResourcePath() : "";
+bool ReadDefaultPreview(const std::string& path, std::vector<uint8_t>* bytes) {
   platform::FileReadError why;
-  if (platform::ReadFileBytes(resources + kDefaultPreview, kMaxPreviewBytes, bytes, &why)) return true;
-  platform::DebugPrintf("[SaveScreens] default preview %s: %s\n", kDefaultPreview, why.text.c_str());
+  if (platform::ReadFileBytes(path, kMaxPreviewBytes, bytes, &why)) return true;
+  platform::DebugPrintf("[SaveScreens] default preview %s: %s\n", path.c_str(), why.text.c_str());
   bytes->clear();
   return false;
+}
+
+std::string DefaultPreviewPath(cKV9_GlobalWrapper* table) {
+  const std::string resources = table && table->entityManager ? table->entityManager->GetResourcePath() : "";
+  return resources + kDefaultPreview;
 }
 
 }  // namespace
@@ -119,16 +123,20 @@ CoreStatus FillSaveList(cKV9_GlobalWrapper* table, const std::string& gameType, 
   std::vector<std::string> names;
   ListSaveNames(SaveDirectory(table), gameType, &names);
   list->ClearLines();
-  for (const std::string& name : names) list->AddLine(name);
+  list->AddLines(names);
   return names.empty() ? screens::kNotHandled : status::Ok;
 }
 
 PreviewKind ReadPreview(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName,
                         std::vector<uint8_t>* bytes, bool* headerOk) {
+  return ReadPreviewAt(ScenarioOf(table), ResolveInFolder(table, gameType, fileName), DefaultPreviewPath(table), bytes,
+                       headerOk);
+}
+
+PreviewKind ReadPreviewAt(cKV9_GameScenario* scenario, const std::string& path, const std::string& defaultPreview,
+                          std::vector<uint8_t>* bytes, bool* headerOk) {
   bytes->clear();
   *headerOk = false;
-  const std::string path = ResolveInFolder(table, gameType, fileName);
-  cKV9_GameScenario* scenario = ScenarioOf(table);
   if (!path.empty() && scenario) {
     cSerializer file;
     if (file.Initialize(path, false)) {
@@ -142,11 +150,11 @@ PreviewKind ReadPreview(cKV9_GlobalWrapper* table, const std::string& gameType, 
           bytes->assign(block.get(), block.get() + size);
           return PreviewKind::kSaved;
         }
-        platform::DebugPrintf("[SaveScreens] %s: a preview of %u bytes is refused\n", fileName.c_str(), size);
+        platform::DebugPrintf("[SaveScreens] %s: a preview of %u bytes is refused\n", path.c_str(), size);
       }
     }
   }
-  return ReadDefaultPreview(table, bytes) ? PreviewKind::kDefault : PreviewKind::kNone;
+  return ReadDefaultPreview(defaultPreview, bytes) ? PreviewKind::kDefault : PreviewKind::kNone;
 }
 
 HeldPreview::~HeldPreview() {
@@ -208,17 +216,24 @@ bool RemoveListLine(GUIListBox* list, const std::string& name) {
 
 bool SaveChecksOut(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName) {
   if (gameType != kNormalFolder) return false;
-  cKV9_GameScenario* scenario = ScenarioOf(table);
   const std::string path = ResolveInFolder(table, gameType, fileName);
-  if (!scenario || path.empty()) return false;
-  SaveFileImage image;
   std::string why;
-  if (!scenario->ReadSaveFile(path, &image, nullptr, &why)) {
+  if (!SaveFileChecksOut(ScenarioOf(table), path, &why)) {
     platform::DebugPrintf("[SaveScreens] %s is refused: %s\n", fileName.c_str(), why.c_str());
     return false;
   }
+  return true;
+}
+
+bool SaveFileChecksOut(cKV9_GameScenario* scenario, const std::string& path, std::string* why) {
+  if (!scenario || path.empty()) {
+    *why = "there is no such save";
+    return false;
+  }
+  SaveFileImage image;
+  if (!scenario->ReadSaveFile(path, &image, nullptr, why)) return false;
   if (image.RecordSize(kSaveRecordBlob) > kMaxPreviewBytes) {
-    platform::DebugPrintf("[SaveScreens] %s is refused: its preview record is over the cap\n", fileName.c_str());
+    *why = "its preview record is over the cap";
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 class C3DImage;
 class GUIListBox;
 class Panelis;
+class cKV9_GameScenario;
 class cKV9_GlobalWrapper;
 
 namespace savefiles {
@@ -62,6 +63,11 @@ enum class PreviewKind { kSaved, kDefault, kNone };
 // cannot be read. `headerOk` gets the header check's result.
 PreviewKind ReadPreview(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName,
                         std::vector<uint8_t>* bytes, bool* headerOk);
+// The same for the save at `path` (already checked to lie in a save folder;
+// empty for none), `scenario` making the header check and `defaultPreview`
+// the default picture's path.
+PreviewKind ReadPreviewAt(cKV9_GameScenario* scenario, const std::string& path, const std::string& defaultPreview,
+                          std::vector<uint8_t>* bytes, bool* headerOk);
 // The screen's own references to the images its preview widget showed. The
 // widgets share their material shader with every widget of the same shader
 // file, and the renderer's queued draws name the shader's layer images
@@ -102,5 +108,7 @@ bool RemoveListLine(GUIListBox* list, const std::string& name);
 // bounds, the scenario record and its location, the managers' records),
 // changing nothing. Only saves of "Normal\" can be loaded.
 bool SaveChecksOut(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName);
+// The same check of the save at `path`: false with the reason.
+bool SaveFileChecksOut(cKV9_GameScenario* scenario, const std::string& path, std::string* why);
 
 }  // namespace savefiles

@@ -154,15 +154,25 @@ bool cEntity_AmbientManager::Save(SerialBlock* bytes, uint32_t* size) {
   return out.Release(bytes, size);
 }
 
-bool cEntity_AmbientManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
-  if (!bytes) return false;
+bool cEntity_AmbientManager::CheckRecord(const uint8_t* bytes, uint32_t size, std::string* why) {
   ByteReader r(bytes, size);
   const uint32_t n = r.U32();
-  if (!r.Ok() || r.Remaining() / 4 != n || r.Remaining() % 4 != 0) {
-    platform::DebugPrintf("[cEntity_AmbientManager] save blob of %u bytes does not hold its %u flights; refused\n",
-                          size, n);
+  if (!bytes || !r.Ok() || r.Remaining() / 4 != n || r.Remaining() % 4 != 0) {
+    if (why) *why = "it does not hold its " + std::to_string(n) + " flights";
     return false;
   }
+  return true;
+}
+
+bool cEntity_AmbientManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
+  if (!bytes) return false;
+  std::string why;
+  if (!CheckRecord(bytes, size, &why)) {
+    platform::DebugPrintf("[cEntity_AmbientManager] save blob of %u bytes refused: %s\n", size, why.c_str());
+    return false;
+  }
+  ByteReader r(bytes, size);
+  const uint32_t n = r.U32();
   std::vector<uint32_t> ids(n);
   for (uint32_t& id : ids) id = r.U32();
   flightsToRestore = std::move(ids);

@@ -63,6 +63,8 @@ class cEntity_AmbientManager : public cEntity_Base, public cSimulation_TimeObjec
   // Keeps the flight ids to restore; false, changing nothing, for a blob
   // whose count does not match its size.
   bool LoadFromBlob(const uint8_t* bytes, uint32_t size) override;
+  // What LoadFromBlob checks, changing nothing: false with the reason.
+  static bool CheckRecord(const uint8_t* bytes, uint32_t size, std::string* why);
 
   // The airplane of a flight that has a runway and a gate or storage.
   virtual void CreatePassengerAirplane(cFlightContract* flight, BOInstance* runway, BOInstance* terminal);

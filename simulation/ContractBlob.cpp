@@ -3,6 +3,7 @@
 // flags. Every list carries a one-byte length.
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/ByteReader.h"
 #include "engine/services/GlobalWrapper.h"
@@ -94,6 +95,36 @@ bool cEntity_ContractManager::Save(SerialBlock* bytes, uint32_t* size) {
   *at++ = running;
   *bytes = std::move(out);
   *size = static_cast<uint32_t>(total);
+  return true;
+}
+
+bool cEntity_ContractManager::CheckBlob(const uint8_t* bytes, uint32_t size, std::string* why) {
+  if (!bytes) {
+    if (why) *why = "no bytes";
+    return false;
+  }
+  // The lists' lengths walked as ParseBlob walks them; records of airlines,
+  // airplanes or businesses the tables lack are skipped there, not refused.
+  ByteReader r(bytes, size);
+  for (int list = 0; list < 4 && r.Ok(); ++list) {
+    const uint8_t count = r.U8();
+    for (uint32_t i = 0; i < count && r.Ok(); ++i) {
+      r.Skip(kAirlineRecordSize);
+      for (int which = 0; which < 3 && r.Ok(); ++which) {
+        const uint8_t flights = r.U8();
+        r.Skip(size_t{flights} * kFlightRecordSize);
+      }
+    }
+  }
+  for (int list = 0; list < 12 && r.Ok(); ++list) {
+    const uint8_t count = r.U8();
+    r.Skip(size_t{count} * kBusinessRecordSize);
+  }
+  r.Skip(6);  // the flight-id counter and the two flags
+  if (!r.Ok() || r.Remaining() != 0) {
+    if (why) *why = r.Ok() ? "longer than its lists" : "cut short";
+    return false;
+  }
   return true;
 }
 

@@ -59,6 +59,9 @@ class cEntity_ContractManager : public cEntity_Base, public cSimulation_TimeObje
   // Rebuilds the lists from a blob; false, changing nothing, when it does
   // not check out.
   bool ParseBlob(const uint8_t* bytes, uint32_t size);
+  // Whether ParseBlob would take the blob, without the tables and changing
+  // nothing: false with the reason.
+  static bool CheckBlob(const uint8_t* bytes, uint32_t size, std::string* why);
 
   // The table readers on text in memory; each replaces its table. Records
   // that cannot be filed are logged and skipped.

@@ -400,17 +400,28 @@ bool cEntity_EventManager::Save(SerialBlock* bytes, uint32_t* size) {
   return out.Release(bytes, size);
 }
 
-bool cEntity_EventManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
-  if (!bytes) return false;
-  auto fail = [](const char* why) {
-    platform::OutputDebugString(std::string("[cEntity_EventManager::Load] event blob refused: ") + why + "\n");
+namespace {
+
+// A condition as saved: the building's class code and id are turned into
+// its types only when the record is taken.
+struct SavedCondition {
+  EndGame record;
+  uint8_t classCode = 0;
+  uint16_t id = 0;
+};
+
+bool ParseEventRecord(const uint8_t* bytes, uint32_t size, std::vector<EventRecord>* events,
+                      std::vector<SavedCondition>* conditions, const char** why) {
+  auto fail = [why](const char* reason) {
+    *why = reason;
     return false;
   };
+  if (!bytes) return fail("no bytes");
   ByteReader in(bytes, size);
-  const uint32_t events = in.U32();
-  if (!in.Ok() || events > in.Remaining() / kEventBytes) return fail("event count exceeds the bytes left");
-  std::vector<EventRecord> loaded(events);
-  for (EventRecord& e : loaded) {
+  const uint32_t count = in.U32();
+  if (!in.Ok() || count > in.Remaining() / kEventBytes) return fail("event count exceeds the bytes left");
+  events->assign(count, EventRecord{});
+  for (EventRecord& e : *events) {
     e.kind = in.U32();
     e.second = in.U8();
     e.minute = in.U8();
@@ -423,17 +434,12 @@ bool cEntity_EventManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
     if (e.dayOfYear < 1 || e.dayOfYear > 366 || e.year < calendar::kEpochYear) return fail("event date out of range");
     e.hour = calendar::HourOfDay(hour);
   }
-  struct LoadedCondition {
-    EndGame record;
-    uint8_t classCode = 0;
-    uint16_t id = 0;
-  };
-  std::vector<LoadedCondition> conditions;
+  conditions->clear();
   for (int list = 0; list < 2; ++list) {
-    const uint32_t count = in.U32();
-    if (!in.Ok() || count > in.Remaining() / kConditionBytes) return fail("condition count exceeds the bytes left");
-    for (uint32_t i = 0; i < count; ++i) {
-      LoadedCondition c;
+    const uint32_t n = in.U32();
+    if (!in.Ok() || n > in.Remaining() / kConditionBytes) return fail("condition count exceeds the bytes left");
+    for (uint32_t i = 0; i < n; ++i) {
+      SavedCondition c;
       c.record.value = in.F32();
       c.record.criterion = in.I32();
       c.classCode = in.U8();
@@ -445,18 +451,41 @@ bool cEntity_EventManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
       if (!std::isfinite(c.record.value)) return fail("condition threshold is not a number");
       if (c.record.lose != list) return fail("condition lose flag does not match its list");
       if (c.classCode >= kBuildingClassCount) return fail("condition building class out of range");
-      conditions.push_back(c);
+      conditions->push_back(c);
     }
   }
   if (!in.Ok()) return fail("truncated");
   if (in.Remaining() != 0) return fail("bytes left over after the lose conditions");
+  return true;
+}
+
+}  // namespace
+
+bool cEntity_EventManager::CheckRecord(const uint8_t* bytes, uint32_t size, std::string* why) {
+  std::vector<EventRecord> events;
+  std::vector<SavedCondition> conditions;
+  const char* reason = "";
+  const bool ok = ParseEventRecord(bytes, size, &events, &conditions, &reason);
+  if (!ok && why) *why = reason;
+  return ok;
+}
+
+bool cEntity_EventManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
+  if (!bytes) return false;
+  std::vector<EventRecord> loaded;
+  std::vector<SavedCondition> conditions;
+  const char* why = "";
+  if (!ParseEventRecord(bytes, size, &loaded, &conditions, &why)) {
+    platform::OutputDebugString(std::string("[cEntity_EventManager::Load] event blob refused: ") + why + "\n");
+    return false;
+  }
 
   // Scheduled last to first: among events of equal time the one scheduled
   // last runs first, so this keeps the saved order of ties.
   for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) ScheduleEvent(*it);
   cKV9_GlobalWrapper* table = Table();
   AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
-  for (LoadedCondition& c : conditions) {
+  for (SavedCondition& c : conditions) {
     if (c.record.criterion == kCriterion_Building && buildings) {
       for (uint8_t level = 0; level < kBuildingLevelCount; ++level)
         c.record.types[level] = buildings->GetBuildingType(c.classCode, c.id, level);

@@ -63,6 +63,8 @@ class cEntity_EventManager : public cEntity_Base, public cSimulation_TimeObject,
   // Adds the blob's events and conditions; false, changing nothing, without
   // a blob or for one that does not check out.
   bool LoadFromBlob(const uint8_t* bytes, uint32_t size) override;
+  // What LoadFromBlob checks, changing nothing: false with the reason.
+  static bool CheckRecord(const uint8_t* bytes, uint32_t size, std::string* why);
 
   // The queued events, earliest first.
   std::vector<EventRecord> GetQueue() const;

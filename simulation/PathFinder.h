@@ -6,6 +6,7 @@
 // serves queued requests on clock ticks and saves the whole graph as a blob.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "simulation/PathOpenList.h"
@@ -130,6 +131,9 @@ class cPathFinder : public cSimulation_TimeObject, public cSerialized_Object {
   // The graph as records of kRecordSize bytes, cells walked x outer, y
   // inner; false with size 0 when there are no nodes.
   bool Save(SerialBlock* bytes, uint32_t* n) override;
+  // What a saved graph must be to be restored, as far as it can be told
+  // without the plot's grid; changes nothing. False with the reason.
+  static bool CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why);
 
   bool IsBusy() const { return busy_; }
   size_t QueueSize() const { return queue_.size(); }

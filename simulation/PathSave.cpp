@@ -3,7 +3,9 @@
 // the cell index of the node linked in each direction (i32, -1 for none), the
 // four run lengths (u16), the visited mark, the `connected` byte and 2
 // padding bytes. Padding is written as 0.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/ByteReader.h"
 #include "simulation/PathFinder.h"
@@ -66,6 +68,37 @@ bool cPathFinder::Save(SerialBlock* bytes, uint32_t* n) {
     }
   }
   return out.Release(bytes, n);
+}
+
+bool cPathFinder::CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why) {
+  auto refuse = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  ByteReader in(bytes, n);
+  const uint32_t count = in.U32();
+  if (!in.Ok()) return refuse("shorter than its record count");
+  if (uint64_t{n} != 4 + uint64_t{count} * kRecordSize) return refuse("size does not match its record count");
+  // What can be checked without the plot's grid: the kinds, no cell twice,
+  // links that are a cell index or none. The grid's bounds wait for Start.
+  std::vector<uint32_t> cells(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint16_t x = in.U16();
+    const uint16_t y = in.U16();
+    const uint8_t kind = in.U8();
+    in.Skip(3);
+    for (int d = 0; d < 4; ++d) {
+      if (in.I32() < -1) return refuse("record " + std::to_string(i) + " links off the grid");
+    }
+    in.Skip(12);
+    if (kind < kPathNode_Road || kind > kPathNode_Apron) {
+      return refuse("record " + std::to_string(i) + " has unknown kind " + std::to_string(kind));
+    }
+    cells[i] = (uint32_t{x} << 16) | y;
+  }
+  std::sort(cells.begin(), cells.end());
+  if (std::adjacent_find(cells.begin(), cells.end()) != cells.end()) return refuse("a record repeats a cell");
+  return true;
 }
 
 void cPathFinder::RestoreNodes() {

@@ -97,27 +97,62 @@ bool cEntity_Simulation::Save(SerialBlock* bytes, uint32_t* size) {
   return writer.Release(bytes, size);
 }
 
-bool cEntity_Simulation::Load(const uint8_t* bytes, uint32_t size) {
-  if (!bytes) return false;
-  auto fail = [](const char* why) {
-    platform::OutputDebugString(std::string("[cEntity_Simulation::Load] clock blob refused: ") + why + "\n");
+namespace {
+
+// The eight words of the clock record, range-checked.
+struct ClockRecord {
+  uint32_t day = 0, hour = 0, minute = 0, month = 0, second = 0, week = 0, year = 0;
+};
+
+bool ParseClockRecord(const uint8_t* bytes, uint32_t size, ClockRecord* out, const char** why) {
+  auto fail = [why](const char* reason) {
+    *why = reason;
     return false;
   };
-  if (size != kBlobSize) return fail("size is not 32 bytes");
+  if (!bytes) return fail("no bytes");
+  if (size != cEntity_Simulation::kBlobSize) return fail("size is not 32 bytes");
   ByteReader in(bytes, size);
-  const uint32_t day = in.U32(), hour = in.U32();
+  ClockRecord r;
+  r.day = in.U32();
+  r.hour = in.U32();
   in.U32();  // the day of year follows from the date
-  const uint32_t minute = in.U32(), month = in.U32(), second = in.U32(), week = in.U32(), year = in.U32();
-  if (year < calendar::kEpochYear || year > 0xFFFF) return fail("year out of range");
-  if (month < 1 || month > 12) return fail("month out of range");
-  if (day < 1 || day > calendar::DaysInMonth(month, year) || calendar::IsSkippedDay(year, month, day))
+  r.minute = in.U32();
+  r.month = in.U32();
+  r.second = in.U32();
+  r.week = in.U32();
+  r.year = in.U32();
+  if (r.year < calendar::kEpochYear || r.year > 0xFFFF) return fail("year out of range");
+  if (r.month < 1 || r.month > 12) return fail("month out of range");
+  if (r.day < 1 || r.day > calendar::DaysInMonth(r.month, r.year) || calendar::IsSkippedDay(r.year, r.month, r.day))
     return fail("day out of range");
-  if (hour < 1 || hour > 24) return fail("hour out of range");
-  if (minute > 59 || second > 59) return fail("minute or second out of range");
-  if (week > 53) return fail("week out of range");
-  clock.week = static_cast<uint8_t>(week);
-  clock.SetDate(static_cast<uint16_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day),
-                static_cast<uint8_t>(hour), static_cast<uint8_t>(minute), static_cast<uint8_t>(second));
+  if (r.hour < 1 || r.hour > 24) return fail("hour out of range");
+  if (r.minute > 59 || r.second > 59) return fail("minute or second out of range");
+  if (r.week > 53) return fail("week out of range");
+  *out = r;
+  return true;
+}
+
+}  // namespace
+
+bool cEntity_Simulation::CheckRecord(const uint8_t* bytes, uint32_t size, std::string* why) {
+  ClockRecord record;
+  const char* reason = "";
+  const bool ok = ParseClockRecord(bytes, size, &record, &reason);
+  if (!ok && why) *why = reason;
+  return ok;
+}
+
+bool cEntity_Simulation::Load(const uint8_t* bytes, uint32_t size) {
+  if (!bytes) return false;
+  ClockRecord r;
+  const char* why = "";
+  if (!ParseClockRecord(bytes, size, &r, &why)) {
+    platform::OutputDebugString(std::string("[cEntity_Simulation::Load] clock blob refused: ") + why + "\n");
+    return false;
+  }
+  clock.week = static_cast<uint8_t>(r.week);
+  clock.SetDate(static_cast<uint16_t>(r.year), static_cast<uint8_t>(r.month), static_cast<uint8_t>(r.day),
+                static_cast<uint8_t>(r.hour), static_cast<uint8_t>(r.minute), static_cast<uint8_t>(r.second));
   loadedTime_ = true;
   return true;
 }

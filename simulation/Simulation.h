@@ -3,6 +3,7 @@
 // it once per frame from the engine time service, and spawns and owns the
 // airline manager and the event manager.
 #include <cstdint>
+#include <string>
 
 #include "engine/entity/EntityBase.h"
 #include "engine/files/SerializedObject.h"
@@ -31,6 +32,8 @@ class cEntity_Simulation : public cEntity_Base, public TimeServiceItem {
   virtual bool Save(SerialBlock* bytes, uint32_t* size);
   // False, changing nothing, without a blob or for one that does not check out.
   virtual bool Load(const uint8_t* bytes, uint32_t size);
+  // What Load checks, changing nothing: false with the reason.
+  static bool CheckRecord(const uint8_t* bytes, uint32_t size, std::string* why);
   // Destroys the child managers; answers 0x80004005 as the system does.
   CoreStatus Exit() override;
 

@@ -313,6 +313,12 @@ int32_t GUIListBox::AddLine(const std::string& text) {
   return GetLineCount() - 1;
 }
 
+void GUIListBox::AddLines(const std::vector<std::string>& texts) {
+  if (texts.empty()) return;
+  lines_.insert(lines_.end(), texts.begin(), texts.end());
+  RebuildLines(false);
+}
+
 int32_t GUIListBox::InsertLineAtTop(const std::string& text) {
   lines_.insert(lines_.begin(), text);
   RebuildLines(false);

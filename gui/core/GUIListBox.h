@@ -78,6 +78,9 @@ class GUIListBox : public Widget {
   virtual void SetScrollBarShader(int32_t part, C3DBaseShader* shader);
   virtual void UpdateScrollBar();
   virtual int32_t AddLine(const std::string& text);
+  // Appends every text as AddLine would, laying the shown lines out once
+  // rather than once a line.
+  void AddLines(const std::vector<std::string>& texts);
   virtual int32_t InsertLineAtTop(const std::string& text);
   // Empty outside the lines.
   virtual std::string GetLine(int32_t index);

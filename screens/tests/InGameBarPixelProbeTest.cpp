@@ -1,12 +1,15 @@
 // The in-game bar drawn by the real program on the gl renderer (SDL's
 // offscreen driver): a bar button in its normal colour, greyed while the
 // build menu is open and back after, and the first item button wearing its
-// building type's thumbnail. Screenshots stay beside the test's build.
+// building type's thumbnail; the MESSAGES button blinking after a notice is
+// posted, on the program's test clock. Screenshots stay beside the test's
+// build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/BuildMenuScreen.h"
 #include "screens/tests/ProgramRig.h"
+#include "simulation/ActionPDA.h"
 
 namespace frontend {
 namespace {
@@ -62,11 +66,38 @@ class InGameBarPixelProbe : public ::testing::Test {
     return Unpack(pixels[size_t(y) * kWidth + size_t(x)]);
   }
 
+  // The most frequent colour of the widget's middle half in a screenshot
+  // saved under `shot`: the button's face, not its caption's letters.
+  Rgb FaceOf(const std::string& shot, const std::string& widget) {
+    const std::string path = std::string(SCREENSHOT_DIR) + "/" + shot + ".bmp";
+    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
+    GUIEntity* e = program.Gui() ? program.Gui()->FindEntity(widget) : nullptr;
+    GUIWorld* world = program.Gui() ? program.Gui()->GetWorld() : nullptr;
+    float rect[4];
+    if (!world || !program.WidgetRect(e, rect) || pixels.size() != size_t(kWidth) * kHeight) {
+      ADD_FAILURE() << widget << " is not on the screen";
+      return {};
+    }
+    const JMatrix& w = *world->GetTranslationMatrixPtr();
+    auto column = [&](float x) { return std::clamp(int((x - w.m[3][0]) / world->GetWidth() * kWidth), 0, kWidth - 1); };
+    auto row = [&](float y) { return std::clamp(int((w.m[3][1] - y) / world->GetHeight() * kHeight), 0, kHeight - 1); };
+    const int left = column(rect[0]), right = column(rect[2]), top = row(rect[1]), bottom = row(rect[3]);
+    std::map<uint32_t, int> seen;
+    for (int y = top + (bottom - top) / 4; y <= bottom - (bottom - top) / 4; ++y)
+      for (int x = left + (right - left) / 4; x <= right - (right - left) / 4; ++x)
+        ++seen[pixels[size_t(y) * kWidth + size_t(x)] & 0xFFFFFF];
+    if (seen.empty()) return {};
+    return Unpack(std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+  }
+
   ProgramRig program;
 };
 
-// The button pictures are solid colours: navy normally, grey disabled.
-TEST_F(InGameBarPixelProbe, TheBarGreysWhileTheBuildMenuIsOpen) {
+// The button pictures are solid colours: navy normally, grey disabled,
+// near-black blue in the default state.
+TEST_F(InGameBarPixelProbe, TheBarGreysUnderTheBuildMenuAndMessagesBlinksAfterAPost) {
   const Rgb normal{0x1C, 0x2E, 0x50};
   const Rgb disabled{0x80, 0x80, 0x80};
   const Rgb before = PixelOf("ingame-bar", "btnIGDestroy");
@@ -97,6 +128,28 @@ TEST_F(InGameBarPixelProbe, TheBarGreysWhileTheBuildMenuIsOpen) {
   ASSERT_TRUE(program.RunFrames(90));
   const Rgb after = PixelOf("ingame-bar-menu-closed", "btnIGDestroy");
   EXPECT_TRUE(Near(after, normal, 12)) << after.r << " " << after.g << " " << after.b;
+
+  // A notice posted: MESSAGES blinks once a second between state 4's look
+  // (the grey of "btn_disabled") and state 3's (the near-black blue of
+  // "list"), and after ten seconds stops in state 3's. The waits are long
+  // frames on the test clock.
+  const Rgb resting{0x0C, 0x14, 0x20};
+  const Rgb quiet = FaceOf("messages-before-post", "btnIGMessages");
+  EXPECT_TRUE(Near(quiet, normal, 12)) << quiet.r << " " << quiet.g << " " << quiet.b;
+  cAction_Base* pdaAction = factory->GetAction("PDA");
+  auto* pda = dynamic_cast<ActionPDA*>(pdaAction);
+  ASSERT_NE(pda, nullptr);
+  pda->PostMessage(pda->AddMessage("Probe notice", "Posted by the pixel probe."));
+  factory->ReleaseAction(pdaAction);
+  program.AdvanceClock(1'100'000);  // with the screenshot's frames: 1.15 s after the post
+  const Rgb blink = FaceOf("messages-1s-after-post", "btnIGMessages");
+  EXPECT_TRUE(Near(blink, disabled, 12)) << blink.r << " " << blink.g << " " << blink.b;
+  program.AdvanceClock(9'000'000);  // 10.2 s: the blinking ends
+  ASSERT_TRUE(program.RunFrames(1));
+  // Another second: a button still blinking would be in state 4's look again.
+  program.AdvanceClock(1'000'000);
+  const Rgb rest = FaceOf("messages-11s-after-post", "btnIGMessages");
+  EXPECT_TRUE(Near(rest, resting, 12)) << rest.r << " " << rest.g << " " << rest.b;
 }
 
 }  // namespace

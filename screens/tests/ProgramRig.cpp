@@ -181,6 +181,10 @@ bool ProgramRig::SaveScreenshot(const std::string& path) {
   return RunFrames(2) && Graphics() && Graphics()->SaveScreenshot(path);
 }
 
+void ProgramRig::AdvanceClock(int64_t microseconds) {
+  if (clock_) clock_->AdvanceMicroseconds(microseconds);
+}
+
 bool ProgramRig::RunFrames(int frames) {
   for (int i = 0; i < frames; ++i)
     if (!Frame()) return false;

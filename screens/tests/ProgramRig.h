@@ -56,6 +56,9 @@ class ProgramRig {
   bool WorldBuilt() const;
   // Runs `frames` frames.
   bool RunFrames(int frames);
+  // Moves the test clock on by `microseconds` at once: the next frame lasts
+  // that much longer than a step, so a wait of seconds takes one frame.
+  void AdvanceClock(int64_t microseconds);
   // Two more frames, so the last one presented is current, then that frame
   // saved as a BMP at `path`.
   bool SaveScreenshot(const std::string& path);

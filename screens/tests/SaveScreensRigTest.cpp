@@ -6,6 +6,7 @@
 // touching the game; names that would leave the save folder refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,11 +15,14 @@
 
 #include "construction/BuildPlacement.h"
 #include "construction/GamePlot.h"
+#include "construction/RoadManager.h"
+#include "construction/TaxiwayManager.h"
 #include "engine/config/ConfigManager.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/services/GlobalWrapper.h"
 #include "game/KV9ConfigManager.h"
 #include "game/KV9GameManager.h"
+#include "game/KV9GamePlot.h"
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
 #include "game/world/tests/WorldCore3D.h"
@@ -29,6 +33,7 @@
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/tests/ScratchDir.h"
+#include "scene/AudioManager.h"
 #include "screens/ActionIGLoadMenu.h"
 #include "screens/ActionIGOptionsMenu.h"
 #include "screens/ActionLoadMenu.h"
@@ -38,6 +43,8 @@
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/tests/InGameRig.h"
+#include "simulation/EventManager.h"
+#include "simulation/EventRecord.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
 #include "simulation/StatManager.h"
@@ -405,17 +412,55 @@ TEST_F(SaveScreensRig, AFailedSaveShowsTheDialogAgain) {
 // Broken saves: the default preview where the header fails, a load refused
 // before anything is cleared, files unchanged.
 
+// The audio manager's full stop, which a load makes once it clears the game.
+class WatchedAudio : public simkit::RecordingAudio {
+ public:
+  using simkit::RecordingAudio::RecordingAudio;
+  void StopAllSounds() override { calls.push_back("stop all"); }
+};
+
+// The save with record `number` (1-15) cut to its first `keep` bytes.
+std::vector<uint8_t> WithRecordCut(const std::vector<uint8_t>& good, const std::vector<size_t>& at, int number,
+                                   uint32_t keep) {
+  const size_t start = at[static_cast<size_t>(number - 1)];
+  const uint32_t n = good[start] | (good[start + 1] << 8) | (good[start + 2] << 16) | (uint32_t(good[start + 3]) << 24);
+  std::vector<uint8_t> b(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(start));
+  for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(keep >> (8 * k)));
+  b.insert(b.end(), good.begin() + static_cast<std::ptrdiff_t>(start + 4),
+           good.begin() + static_cast<std::ptrdiff_t>(start + 4 + keep));
+  b.insert(b.end(), good.begin() + static_cast<std::ptrdiff_t>(start + 4 + n), good.end());
+  return b;
+}
+
 TEST_F(SaveScreensRig, CorruptSavesAreRefusedAndTheGameIsUntouched) {
+  // Land, a road, a taxiway and an event a year ahead: every manager then
+  // writes a record of its own, so each can be cut.
+  cKV9_GamePlot* plot = rig.Plot();
+  ASSERT_NE(plot, nullptr);
+  Cash() = 1e9;
+  plot->BeginPurchaseSelection(0, 0);
+  plot->ExtendPurchaseSelection(9, 9);
+  plot->PurchaseSelection();
+  ASSERT_TRUE(plot->CommitTransactions());
+  ASSERT_TRUE(T().roadManager->PlaceRoad(2, 0, 1, 6));
+  T().roadManager->FinishRoadPlacement();
+  ASSERT_TRUE(T().taxiwayManager->AddTaxiway(5, 2, 3, 2));
+  EventRecord ahead;
+  ahead.kind = kEvent_Blizzard;
+  ahead.year = static_cast<uint16_t>(GameClockOf(&T())->year + 1);
+  T().eventManager->ScheduleEvent(ahead);
+  rig.Frames(2);
   ASSERT_EQ(SaveAs("Good"), status::Ok);
   const std::vector<uint8_t> good = ReadAll(Normal() / "Good.kv9");
   const std::vector<size_t> at = RecordOffsets(good);
   ASSERT_EQ(at.size(), static_cast<size_t>(kSaveRecordCount));
+  ASSERT_TRUE(savefiles::SaveChecksOut(&T(), "Normal\\", "Good.kv9")) << "the uncut save loads";
   std::vector<uint8_t> defaultPreview;
   ASSERT_TRUE(platform::ReadFileBytes(RunTreeData() + savefiles::kDefaultPreview, savefiles::kMaxPreviewBytes,
                                       &defaultPreview, nullptr));
 
   struct Case {
-    const char* name;
+    std::string name;
     std::vector<uint8_t> bytes;
     bool headerOk;  // the preview's header check
   };
@@ -431,29 +476,26 @@ TEST_F(SaveScreensRig, CorruptSavesAreRefusedAndTheGameIsUntouched) {
     cases.push_back({"preview past the end", b, false});
   }
   {
-    std::vector<uint8_t> b(good.begin(), good.begin() + at[1]);
+    std::vector<uint8_t> b(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at[1]));
     const uint32_t big = static_cast<uint32_t>(savefiles::kMaxPreviewBytes) + 4;
     for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(big >> (8 * k)));
     b.insert(b.end(), big, 0);
-    b.insert(b.end(), good.begin() + at[2], good.end());
+    b.insert(b.end(), good.begin() + static_cast<std::ptrdiff_t>(at[2]), good.end());
     cases.push_back({"preview over the cap", b, true});
   }
-  // The records whose contents the full check reads: statistics, airport,
-  // buildings, weather.
-  for (int record : {4, 6, 10, 14}) {
-    const size_t start = at[record - 1];
+  // Each record cut by one byte: the scenario record, then the managers'
+  // records in file order, each read by its own manager's check.
+  const char* const kRecordNames[kSaveRecordCount + 1] = {
+      "",          "header",    "preview",  "scenario", "statistics", "clock",   "airport", "plot",
+      "path graph", "roads",    "buildings", "taxiways", "contracts", "ambient", "weather", "events"};
+  for (int number = kSaveRecordScenario; number <= kSaveRecordCount; ++number) {
+    const size_t start = at[static_cast<size_t>(number - 1)];
     const uint32_t n = good[start] | (good[start + 1] << 8) | (good[start + 2] << 16) | (uint32_t(good[start + 3]) << 24);
-    if (n == 0) continue;
-    std::vector<uint8_t> b(good.begin(), good.begin() + start);
-    const uint32_t cut = n - 1;
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(cut >> (8 * k)));
-    b.insert(b.end(), good.begin() + start + 4, good.begin() + start + 4 + cut);
-    b.insert(b.end(), good.begin() + start + 4 + n, good.end());
-    cases.push_back({record == 4    ? "statistics record cut by one byte"
-                     : record == 6  ? "airport record cut by one byte"
-                     : record == 10 ? "building record cut by one byte"
-                                    : "weather record cut by one byte",
-                     b, true});
+    ASSERT_GT(n, 0u) << "the " << kRecordNames[number] << " record is empty: nothing to cut";
+    // The header check reads no further than the location's name: the
+    // stored preview still shows.
+    cases.push_back({std::string(kRecordNames[number]) + " record cut by one byte",
+                     WithRecordCut(good, at, number, n - 1), true});
   }
   {
     auto b = good;
@@ -477,7 +519,13 @@ TEST_F(SaveScreensRig, CorruptSavesAreRefusedAndTheGameIsUntouched) {
   pda->PostMessage(pda->AddMessage("Keep me", "x"));
   Cash() = 4242;
   const uint32_t clock = Clock();
-  ActionIGLoadMenu* load = ActionIGLoadMenu::GetInstance();
+  const size_t roads = T().roadManager->GetSections().size();
+  const size_t taxiways = T().taxiwayManager->GetSections(cEntity_TaxiwayManager::kTaxiway).size();
+  ASSERT_GT(roads, 0u);
+  ASSERT_GT(taxiways, 0u);
+  WatchedAudio audio{nullptr, kEntityType_Base};
+  cEntity_AudioManager* kept = T().audioManager;
+  T().audioManager = &audio;
   const auto cwd = std::filesystem::current_path();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -487,10 +535,11 @@ TEST_F(SaveScreensRig, CorruptSavesAreRefusedAndTheGameIsUntouched) {
     bool headerOk = !c.headerOk;
     const auto kind = savefiles::ReadPreview(&T(), "Normal\\", "Broken.kv9", &preview, &headerOk);
     EXPECT_EQ(headerOk, c.headerOk);
-    if (!c.headerOk || std::string(c.name) == "preview over the cap") {
+    if (!c.headerOk || c.name == "preview over the cap") {
       EXPECT_EQ(kind, savefiles::PreviewKind::kDefault);
       EXPECT_EQ(preview, defaultPreview);
     }
+    EXPECT_FALSE(savefiles::SaveChecksOut(&T(), "Normal\\", "Broken.kv9"));
     Run("IGLoadMenu", "SetGameFile|Broken");
     EXPECT_EQ(rig.Text("stLSaveName"), "Broken");
     EXPECT_EQ(Run("IGLoadMenu", "LoadScenario"), kNo);
@@ -498,12 +547,15 @@ TEST_F(SaveScreensRig, CorruptSavesAreRefusedAndTheGameIsUntouched) {
     EXPECT_EQ(Run("LoadMenu", "LoadScenario"), kNo);
     EXPECT_DOUBLE_EQ(Cash(), 4242) << "the game was not cleared";
     EXPECT_EQ(Clock(), clock);
-    ASSERT_EQ(pda->Inbox().size(), 1u);
+    EXPECT_EQ(T().roadManager->GetSections().size(), roads);
+    EXPECT_EQ(T().taxiwayManager->GetSections(cEntity_TaxiwayManager::kTaxiway).size(), taxiways);
+    EXPECT_EQ(pda->Inbox().size(), 1u);
     EXPECT_EQ(ReadAll(Normal() / "Broken.kv9"), c.bytes);
     EXPECT_EQ(std::filesystem::current_path(), cwd);
-    (void)load;
   }
-  // A directory named like a save is neither listed nor previewed.
+  EXPECT_EQ(std::count(audio.calls.begin(), audio.calls.end(), "stop all"), 0) << "the sounds were left on";
+  T().audioManager = kept;
+  // A directory named like a save is neither listed, previewed nor loaded.
   std::filesystem::remove(Normal() / "Broken.kv9");
   std::filesystem::create_directories(Normal() / "x.kv9");
   platform::ClearPathCache();
@@ -511,8 +563,13 @@ TEST_F(SaveScreensRig, CorruptSavesAreRefusedAndTheGameIsUntouched) {
   bool headerOk = true;
   EXPECT_EQ(savefiles::ReadPreview(&T(), "Normal\\", "x.kv9", &preview, &headerOk), savefiles::PreviewKind::kDefault);
   EXPECT_FALSE(headerOk);
+  EXPECT_FALSE(savefiles::SaveChecksOut(&T(), "Normal\\", "x.kv9"));
+  EXPECT_EQ(Run("LoadMenu", "SetGameFile|x"), status::Ok);
+  EXPECT_EQ(Run("LoadMenu", "LoadScenario"), kNo);
+  EXPECT_DOUBLE_EQ(Cash(), 4242);
   Run("IGLoadMenu", "LoadSaveGames|lbLSaveGames");
   EXPECT_EQ(Lines("lbLSaveGames"), std::vector<std::string>{"Good"});
+  EXPECT_EQ(std::filesystem::current_path(), cwd);
 }
 
 // Names from events never leave the save folder.

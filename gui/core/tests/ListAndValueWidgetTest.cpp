@@ -113,6 +113,46 @@ TEST(ListBox, SelectionAndViewStayInsideTheLines) {
   EXPECT_EQ(list->GetSelectedText(), "e");
 }
 
+TEST(ListBox, AddingLinesAtOnceEndsAsAddingThemOneByOne) {
+  struct Case {
+    const char* name;
+    int before;     // lines already there
+    int selection;  // selected before the adding
+    int added;
+  };
+  const Case cases[] = {
+      {"into an empty list, fewer than the view", 0, -1, 2},
+      {"into an empty list, past the view", 0, -1, 9},
+      {"after a selected line, scrolled", 4, 3, 7},
+      {"nothing", 2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kit kit;
+    GUIListBox* single = MakeList(kit, 3.0f);
+    GUIListBox* bulk = MakeList(kit, 3.0f);
+    for (GUIListBox* list : {single, bulk}) {
+      for (int i = 0; i < c.before; ++i) list->AddLine("old " + std::to_string(i));
+      list->SetSelection(c.selection);
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; i < c.added; ++i) texts.push_back("new " + std::to_string(i));
+    for (const std::string& text : texts) single->AddLine(text);
+    bulk->AddLines(texts);
+    ASSERT_EQ(bulk->GetLineCount(), c.before + c.added);
+    for (int i = 0; i < bulk->GetLineCount(); ++i) EXPECT_EQ(bulk->GetLine(i), single->GetLine(i));
+    EXPECT_EQ(bulk->GetTopLine(), single->GetTopLine());
+    EXPECT_EQ(bulk->GetSelection(), single->GetSelection());
+    ASSERT_EQ(bulk->LineWidgets().size(), single->LineWidgets().size());
+    for (size_t i = 0; i < bulk->LineWidgets().size(); ++i)
+      EXPECT_EQ(bulk->LineWidgets()[i]->GetText(), single->LineWidgets()[i]->GetText());
+    EXPECT_EQ(bulk->GetScrollBar()->IsVisible(), single->GetScrollBar()->IsVisible());
+    EXPECT_EQ(bulk->GetScrollBar()->GetMax(), single->GetScrollBar()->GetMax());
+    EXPECT_EQ(bulk->GetScrollBar()->GetValue(), single->GetScrollBar()->GetValue());
+    EXPECT_FLOAT_EQ(bulk->GetListBounds()[2], single->GetListBounds()[2]);
+  }
+}
+
 TEST(ListBox, DroppedLineWidgetsAreDestroyed) {
   Kit kit;
   GUIListBox* list = MakeList(kit, 3.0f);
