@@ -258,6 +258,8 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
   // The panel starts outside the screen, at the right edge.
   EXPECT_FLOAT_EQ(fe.rig.gui.FindEntity("scnBuildMenu")->GetPositionX(), 20.0f);
+  // The tooltip line lies over the middle of the plot: clicks go through it.
+  EXPECT_FALSE(fe.rig.gui.FindEntity("sttPLMToolTip")->IsSolid());
 
   // Contract screen, its rows and detail panels, the information sheet and
   // the awards dialog.
