@@ -131,6 +131,25 @@ TEST_F(InGameDialogs, EscapeClosesTheFocusedDialogAndTheClockWaitsMeanwhile) {
   }
 }
 
+// Every message dialog stops the running clock while it shows, whatever else
+// its showing does (the events dialog fills its boxes, the requirements
+// their scroll range), and starts it again when it closes.
+TEST_F(InGameDialogs, EveryMessageDialogPausesWhileItShows) {
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(60);
+  for (const char* dialog : {"scnSaleDialog", "scnInvalidSaleDialog", "scnOccupiedDialog", "scnInvalidLandDialog",
+                             "scnInsufficientLandDialog", "scnZoningDialog", "scnControlTowerDialog",
+                             "scnContractorDissatisfied", "scnObjectiveMenu", "scnRequirementsDlg",
+                             "scnIGEventsDlg"}) {
+    SCOPED_TRACE(dialog);
+    Show(dialog);
+    EXPECT_FLOAT_EQ(Clock().speed, 0.0f) << "paused while open";
+    Hide(dialog);
+    EXPECT_FLOAT_EQ(Clock().speed, 60.0f) << "running again once closed";
+    EXPECT_EQ(ActionInGame::GetInstance()->pauseCount, 0);
+  }
+}
+
 // The land screen keeps the clock stopped: its refusals pause and unpause
 // like every dialog without starting it.
 TEST_F(InGameDialogs, LandDialogsLeaveTheLandScreensClockStopped) {
