@@ -194,7 +194,7 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"scnIGOptions", S, "TheWorld"}, {"chkOHelp", GUIKIND_CHECKBOX, "scnIGOptions"},
       {"chkODayNight", GUIKIND_CHECKBOX, "scnIGOptions"}, {"grpOSliders", GUIKIND_GROUP, "scnIGOptions"},
       {"sbOMusicVolume", SB, "grpOSliders"}, {"sbOSoundVolume", SB, "grpOSliders"},
-      {"btnOAccept", B, "scnIGOptions"}, {"scnPDA", S, "TheWorld"},
+      {"btnOAccept", B, "scnIGOptions"}, {"btnOSlowDown", B, "scnIGOptions"}, {"scnPDA", S, "TheWorld"},
       {"lbPDASubjects", GUIKIND_LISTBOX, "scnPDA"}, {"mltbPDABody", GUIKIND_MLTEXTBOX, "scnPDA"},
       {"btnPDAUp", B, "scnPDA"}, {"btnPDADown", B, "scnPDA"}, {"btnPDADelete", B, "scnPDA"},
       {"btnPDADeleteAll", B, "scnPDA"}, {"sttIGPDAMessage", T, nullptr}, {"btnBMMessages", B, nullptr},
