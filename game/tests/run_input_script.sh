@@ -9,7 +9,9 @@
 #   check "new-game": a new game started before the window was closed, and
 #     F5 in the game view saved "ScreenShot1.bmp" in the resource folder;
 #   check "saves-tour": the tour's save was written and the in-game options
-#     (day and night off) saved.
+#     (day and night off) saved;
+#   check "ingame-tour": a new game started and the console ran the line the
+#     tour typed into it.
 # The run must end by itself with status 0: the script's own EXIT or close.
 set -uo pipefail
 tree=$1
@@ -38,6 +40,11 @@ case "$check" in
     [[ -s Save/Normal/mytour1.kv9 ]] || { echo "$script: the tour's save mytour1.kv9 was not written"; exit 1; }
     grep -Eiq 'setting[[:space:]]+day.nightcycle[[:space:]]+"false"' KV9.cfg ||
       { echo "$script: the in-game options were not applied (KV9.cfg)"; exit 1; } ;;
+  ingame-tour)
+    echo "$out" | grep -q "\[ActionStartScenario\] a new game started" ||
+      { echo "$script: no new game started"; exit 1; }
+    echo "$out" | grep -qF '[ActionConsole] "INeedCash" done' ||
+      { echo "$script: the console did not run INeedCash"; exit 1; } ;;
   *) echo "unknown check $check"; exit 1 ;;
 esac
 exit 0
