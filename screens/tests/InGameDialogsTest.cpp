@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "construction/BuildingInstances.h"
 #include "construction/BuildingManager.h"
@@ -249,6 +250,28 @@ TEST_F(InGameDialogs, ZoningAndTowerDialogs) {
   EXPECT_EQ(buildings->SelectBuildingType(kClass_Runway, runway->GetId(), runway->GetLevel()),
             nullptr);
   EXPECT_TRUE(rig.Visible("scnControlTowerDialog"));
+  Hide("scnControlTowerDialog");
+
+  // Every instance number of a type in use: the building manager refuses the
+  // selection with the zoning dialog.
+  const uint16_t id = buildings->FindTypeIndexByName(kClass_Terminal, "Terminal");
+  cBuildableObject* terminal = nullptr;
+  for (uint8_t level = 0; level < kBuildingLevelCount && !terminal; ++level)
+    terminal = buildings->GetBuildingType(kClass_Terminal, id, level);
+  ASSERT_NE(terminal, nullptr);
+  std::vector<BOInstance*> numbered;
+  for (uint16_t i = 0; i < kInstanceSerialCount; ++i) {
+    ASSERT_TRUE(terminal->ReserveInstanceSerial()) << i;
+    numbered.push_back(terminal->CreateInstance());
+    terminal->AddInstance(numbered.back());
+  }
+  EXPECT_FALSE(rig.Visible("scnZoningDialog"));
+  EXPECT_EQ(buildings->SelectBuildingType(kClass_Terminal, id, terminal->GetLevel()), nullptr);
+  EXPECT_TRUE(rig.Visible("scnZoningDialog"));
+  for (BOInstance* instance : numbered) {
+    terminal->RemoveInstance(instance);
+    delete instance;
+  }
 }
 
 }  // namespace
