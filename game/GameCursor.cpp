@@ -10,10 +10,13 @@
 #include "engine/services/Core3D.h"
 #include "engine/services/CoreInput.h"
 #include "engine/services/GlobalWrapper.h"
+#include "game/GameCamera.h"
+#include "game/KV9GameManager.h"
 #include "game/WorldPartOps.h"
 
 namespace {
 
+// The GUI's word that the pointer went onto a widget, and off again.
 constexpr uint32_t kCursorMessageA = 32;
 constexpr uint32_t kCursorMessageB = 33;
 
@@ -115,6 +118,12 @@ bool cEntity_GameCursor::OnMessage(uintptr_t sender, uint32_t messageId, uintptr
   if (messageId != kCursorMessageA && messageId != kCursorMessageB)
     return cEntity_BaseCursor::OnMessage(sender, messageId, parameter);
   const bool first = messageId == kCursorMessageA;
+  // The GUI keeps the packets over its widgets from the camera, so a pointer
+  // that went from the edge band straight onto a widget would leave the
+  // camera scrolling: it stops here.
+  cKV9_GameManager* game = wrapper_ ? wrapper_->gameManager : nullptr;
+  if (cEntity_GameCamera* camera = first && game ? game->GetGameCamera() : nullptr)
+    camera->SetCommandActive(cEntity_GameCamera::kEdge, false);
   if (auto* buildings = wrapper_ ? dynamic_cast<BuildingManagerOps*>(wrapper_->buildingManager) : nullptr)
     first ? buildings->OnCursorMessageA() : buildings->OnCursorMessageB();
   if (auto* plot = wrapper_ ? dynamic_cast<GamePlotOps*>(wrapper_->gamePlot) : nullptr)

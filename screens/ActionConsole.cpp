@@ -15,6 +15,7 @@
 #include "game/world/KV9WeatherManager.h"
 #include "gui/core/GUITextBox.h"
 #include "gui/core/GUIWorld.h"
+#include "platform/DebugOutput.h"
 #include "scene/ParticleFactoryManager.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
@@ -107,6 +108,7 @@ CoreStatus ActionConsole::RunTyped(uintptr_t source) {
   bool done = false;
   if (!text.empty()) {
     done = RunLine(text, source);
+    platform::DebugPrintf("[%s] \"%s\" %s\n", kScreen, text.c_str(), done ? "done" : "not done");
     if (done) {
       // A recalled line moves to the front; a new one pushes the oldest out.
       const int32_t last = position_ >= 0 ? position_ : kHistory - 1;
@@ -306,6 +308,9 @@ bool ActionConsole::RunLine(const std::string& line, uintptr_t source) {
     } else if (!str::EqualsNoCase(value, "paused")) {
       speed = static_cast<float>(Real(value));
     }
+    // A speed the clock cannot run (below 0, past its top speed, not a
+    // number) would turn a frame into countless game seconds.
+    if (!(speed >= 0.0f && speed <= static_cast<float>(cSimulation_Clock::kMaxSpeed))) return false;
     if (clock) clock->speed = speed;
     return true;
   }

@@ -3,7 +3,8 @@
 // running game directly (money, clock, weather, disasters, technology
 // levels, drawing switches, scenes). Ten lines of history come back with
 // the arrow keys. The console closes itself after a command that ran; it
-// never opens itself.
+// never opens itself. Each entered line goes to the debug output with
+// whether it ran.
 #include <array>
 #include <string>
 #include <string_view>

@@ -37,7 +37,15 @@ bool IsSkippedDay(uint32_t year, uint32_t month, uint32_t day) {
 
 bool IsClockDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute, uint32_t second) {
   if (year < kEpochYear || month < 1 || month > 12 || day < 1 || hour > 24 || minute > 59 || second > 59) return false;
-  return day <= DaysInMonth(month, year) && !IsSkippedDay(year, month, day);
+  if (day > DaysInMonth(month, year) || IsSkippedDay(year, month, day)) return false;
+  // The clock counts seconds from the epoch in 32 bits: a later moment would
+  // wrap round to a date in 1970.
+  constexpr uint64_t kLastSecond = UINT32_MAX;
+  uint64_t days = 0;
+  for (uint32_t y = kEpochYear; y < year && days * kSecondsPerDay <= kLastSecond; ++y) days += ClockDaysInYear(y);
+  days += DayOfYear(year, month, day) - 1u;
+  const uint64_t seconds = days * kSecondsPerDay + ((hour % 24) * 60 + minute) * 60 + second;
+  return seconds <= kLastSecond;
 }
 
 uint32_t ClockDaysInMonth(uint32_t month, uint32_t year) {

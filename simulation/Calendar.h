@@ -53,7 +53,8 @@ struct EventTime {
 EventTime NormaliseEventTime(int32_t year, int32_t dayOfYear, int32_t hour, int32_t minute);
 
 // True for a date and time the clock can hold: 1970 or later, month 1-12, a
-// day the clock's month has, clock hour 0-24, minute and second 0-59.
+// day the clock's month has, clock hour 0-24, minute and second 0-59, and
+// no later than the last second its 32-bit count reaches (early 2106).
 bool IsClockDate(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute, uint32_t second);
 
 // "January" ... "December"; "" outside 1-12.

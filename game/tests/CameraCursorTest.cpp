@@ -1,8 +1,11 @@
 // The game camera and the game cursor made by the start-up script and
 // driven by packets through the game's input manager: orbit and zoom limits,
 // double clicks against drags, keys while the overview is on, the bound
-// camera keys, the mode the cursor shows, and the cursor's states and lock.
+// camera keys, the mode the cursor shows, the edge scroll stopped by a
+// widget, and the cursor's states and lock.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/config/ConfigParser.h"
 #include "engine/frame/ServiceScript.h"
@@ -136,6 +139,37 @@ TEST(GameCamera, TickMovesAndTellsTheCursor) {
   w.camera->Tick(0.1f);
   EXPECT_NEAR(w.camera->GetHeading(), heading + 3.0f, 1e-3f);
   EXPECT_EQ(w.cursor->GetCurrentState()->name, "rotate");
+}
+
+// The pointer in the edge band scrolls the camera until a packet puts it
+// back inside, or until the GUI tells the cursor the pointer went onto a
+// widget (the GUI keeps those packets, so the camera sees no more of it);
+// the word that it left the widgets changes nothing.
+TEST(GameCamera, AWidgetUnderThePointerStopsTheEdgeScroll) {
+  constexpr uint32_t kPointerOnWidget = 32, kPointerOffWidgets = 33;
+  struct Case {
+    const char* name;
+    uint32_t message;  // 0: none
+    bool scrolls;
+  } cases[] = {
+      {"left at the edge", 0, true},
+      {"then onto a widget", kPointerOnWidget, false},
+      {"then off the widgets", kPointerOffWidgets, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CameraWorld w;
+    ASSERT_TRUE(w.ok && w.camera && w.cursor);
+    w.camera->LeaveFixedView(true, true);
+    w.Mouse(0, 0, 10, 0, 300);
+    ASSERT_TRUE(w.camera->GetCommand(cEntity_GameCamera::kEdge).active);
+    if (c.message) w.cursor->OnMessage(0, c.message, 0);
+    EXPECT_EQ(w.camera->GetCommand(cEntity_GameCamera::kEdge).active != 0, c.scrolls);
+    const JVector before = w.camera->GetTarget();
+    for (int i = 0; i < 20; ++i) w.camera->Tick(0.05f);
+    const JVector after = w.camera->GetTarget();
+    EXPECT_EQ(std::hypot(after.x - before.x, after.z - before.z) > 1.0f, c.scrolls);
+  }
 }
 
 TEST(GameCursor, StatesStackAndLock) {

@@ -11,10 +11,12 @@
 #   check "new-game": a new game started before the window was closed, and
 #     F5 in the game view saved "ScreenShot1.bmp" in the resource folder;
 #   check "saves-tour": the tour's save was written and the in-game options
-#     (day and night off) saved.
+#     (day and night off) saved;
 #   check "contracts-tour": the run log names the tour's three answers (the
 #     airline offer negotiated, the hotel offer accepted, the business offer
-#     rejected) and no contract or information screen skipped a step.
+#     rejected) and no contract or information screen skipped a step;
+#   check "ingame-tour": a new game started and the console ran the line the
+#     tour typed into it.
 # The run must end by itself with status 0: the script's own EXIT or close.
 set -uo pipefail
 tree=$1
@@ -50,6 +52,11 @@ case "$check" in
     done
     skipped=$(echo "$out" | grep -E '^\[(ContractMenu|AirlineContractProposal|BusinessContractProposal|AirportInfoScreen|IGAwards)\] .*(skipped|not opened|kept)')
     [[ -z $skipped ]] || { echo "$script: a screen skipped a step:"; echo "$skipped"; exit 1; } ;;
+  ingame-tour)
+    echo "$out" | grep -q "\[ActionStartScenario\] a new game started" ||
+      { echo "$script: no new game started"; exit 1; }
+    echo "$out" | grep -qF '[ActionConsole] "INeedCash" done' ||
+      { echo "$script: the console did not run INeedCash"; exit 1; } ;;
   *) echo "unknown check $check"; exit 1 ;;
 esac
 exit 0

@@ -1,6 +1,8 @@
 // The console on the in-game rig: the ten-line history with the arrow
-// keys, each command against the game, and the commands that must not run
-// (a level past the table, a date the calendar lacks, no game camera).
+// keys, each command against the game with its line on the debug output,
+// and the commands that must not run (a level past the table, a date the
+// calendar or the clock's count lacks, a speed the clock cannot run, no
+// game camera).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +11,7 @@
 
 #include "construction/BuildingManager.h"
 #include "gui/core/GUITextBox.h"
+#include "platform/DebugOutput.h"
 #include "screens/ActionConsole.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/tests/InGameScreensFixture.h"
@@ -79,6 +82,12 @@ TEST_F(ConsoleScreen, CommandsAgainstTheGame) {
       {"SetSpeed normal", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 8760.0f); }},
       {"SetSpeed 2.5", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 2.5f); }},
       {"SetSpeed PAUSED", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 0.0f); }},
+      {"SetSpeed 50000", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
+      {"SetSpeed 50001", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
+      {"SetSpeed -1", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
+      {"SetSpeed 1e30", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
+      {"SetSpeed nan", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
+      {"SetSpeed paused", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 0.0f); }},
       {"SetDate 3 14 2004 9 30 15", true,
        [](ConsoleScreen& t) {
          EXPECT_EQ(t.Clock().month, 3);
@@ -90,6 +99,7 @@ TEST_F(ConsoleScreen, CommandsAgainstTheGame) {
       {"SetDate 13 1 2004 9 30 15", false, [](ConsoleScreen& t) { EXPECT_EQ(t.Clock().month, 3); }},
       {"SetDate 2 0 2004 9 30 15", false, [](ConsoleScreen& t) { EXPECT_EQ(t.Clock().day, 14); }},
       {"SetDate 2 30 2004 9 30 15", false, nullptr},
+      {"SetDate 3 1 2107 9 30 15", false, [](ConsoleScreen& t) { EXPECT_EQ(t.Clock().year, 2004); }},
       {"GrantTL 3", true, [](ConsoleScreen& t) { EXPECT_TRUE(t.Buildings().technologyFlags[3]); }},
       {"RevokeTL 3", true, [](ConsoleScreen& t) { EXPECT_FALSE(t.Buildings().technologyFlags[3]); }},
       {"GrantTL ALL", true,
@@ -116,7 +126,10 @@ TEST_F(ConsoleScreen, CommandsAgainstTheGame) {
     SCOPED_TRACE(c.line);
     rig.Widget("scnConsole")->OnMessage(0, screens::kMsgShow, 0);
     const std::string newest = Console().History()[0];
+    platform::ScopedDebugCapture capture;
     EXPECT_EQ(Type(c.line), c.done ? 0 : kNotHandled);
+    EXPECT_TRUE(capture.Contains(std::string("[ActionConsole] \"") + c.line + (c.done ? "\" done" : "\" not done")))
+        << capture.Text();
     EXPECT_EQ(Box()->GetText(), "") << "the line is emptied either way";
     EXPECT_EQ(rig.Visible("scnConsole"), !c.done) << "a command that ran closes the console";
     EXPECT_EQ(Console().History()[0], c.done ? c.line : newest);

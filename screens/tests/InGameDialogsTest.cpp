@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "construction/BuildingInstances.h"
 #include "construction/BuildingManager.h"
@@ -131,6 +132,25 @@ TEST_F(InGameDialogs, EscapeClosesTheFocusedDialogAndTheClockWaitsMeanwhile) {
   }
 }
 
+// Every message dialog stops the running clock while it shows, whatever else
+// its showing does (the events dialog fills its boxes, the requirements
+// their scroll range), and starts it again when it closes.
+TEST_F(InGameDialogs, EveryMessageDialogPausesWhileItShows) {
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(60);
+  for (const char* dialog : {"scnSaleDialog", "scnInvalidSaleDialog", "scnOccupiedDialog", "scnInvalidLandDialog",
+                             "scnInsufficientLandDialog", "scnZoningDialog", "scnControlTowerDialog",
+                             "scnContractorDissatisfied", "scnObjectiveMenu", "scnRequirementsDlg",
+                             "scnIGEventsDlg"}) {
+    SCOPED_TRACE(dialog);
+    Show(dialog);
+    EXPECT_FLOAT_EQ(Clock().speed, 0.0f) << "paused while open";
+    Hide(dialog);
+    EXPECT_FLOAT_EQ(Clock().speed, 60.0f) << "running again once closed";
+    EXPECT_EQ(ActionInGame::GetInstance()->pauseCount, 0);
+  }
+}
+
 // The land screen keeps the clock stopped: its refusals pause and unpause
 // like every dialog without starting it.
 TEST_F(InGameDialogs, LandDialogsLeaveTheLandScreensClockStopped) {
@@ -230,6 +250,28 @@ TEST_F(InGameDialogs, ZoningAndTowerDialogs) {
   EXPECT_EQ(buildings->SelectBuildingType(kClass_Runway, runway->GetId(), runway->GetLevel()),
             nullptr);
   EXPECT_TRUE(rig.Visible("scnControlTowerDialog"));
+  Hide("scnControlTowerDialog");
+
+  // Every instance number of a type in use: the building manager refuses the
+  // selection with the zoning dialog.
+  const uint16_t id = buildings->FindTypeIndexByName(kClass_Terminal, "Terminal");
+  cBuildableObject* terminal = nullptr;
+  for (uint8_t level = 0; level < kBuildingLevelCount && !terminal; ++level)
+    terminal = buildings->GetBuildingType(kClass_Terminal, id, level);
+  ASSERT_NE(terminal, nullptr);
+  std::vector<BOInstance*> numbered;
+  for (uint16_t i = 0; i < kInstanceSerialCount; ++i) {
+    ASSERT_TRUE(terminal->ReserveInstanceSerial()) << i;
+    numbered.push_back(terminal->CreateInstance());
+    terminal->AddInstance(numbered.back());
+  }
+  EXPECT_FALSE(rig.Visible("scnZoningDialog"));
+  EXPECT_EQ(buildings->SelectBuildingType(kClass_Terminal, id, terminal->GetLevel()), nullptr);
+  EXPECT_TRUE(rig.Visible("scnZoningDialog"));
+  for (BOInstance* instance : numbered) {
+    terminal->RemoveInstance(instance);
+    delete instance;
+  }
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"scnIGOptions", S, "TheWorld"}, {"chkOHelp", GUIKIND_CHECKBOX, "scnIGOptions"},
       {"chkODayNight", GUIKIND_CHECKBOX, "scnIGOptions"}, {"grpOSliders", GUIKIND_GROUP, "scnIGOptions"},
       {"sbOMusicVolume", SB, "grpOSliders"}, {"sbOSoundVolume", SB, "grpOSliders"},
-      {"btnOAccept", B, "scnIGOptions"}, {"scnPDA", S, "TheWorld"},
+      {"btnOAccept", B, "scnIGOptions"}, {"btnOSlowDown", B, "scnIGOptions"}, {"scnPDA", S, "TheWorld"},
       {"lbPDASubjects", GUIKIND_LISTBOX, "scnPDA"}, {"mltbPDABody", GUIKIND_MLTEXTBOX, "scnPDA"},
       {"btnPDAUp", B, "scnPDA"}, {"btnPDADown", B, "scnPDA"}, {"btnPDADelete", B, "scnPDA"},
       {"btnPDADeleteAll", B, "scnPDA"}, {"sttIGPDAMessage", T, nullptr}, {"btnBMMessages", B, nullptr},
@@ -258,6 +258,8 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
   // The panel starts outside the screen, at the right edge.
   EXPECT_FLOAT_EQ(fe.rig.gui.FindEntity("scnBuildMenu")->GetPositionX(), 20.0f);
+  // The tooltip line lies over the middle of the plot: clicks go through it.
+  EXPECT_FALSE(fe.rig.gui.FindEntity("sttPLMToolTip")->IsSolid());
 
   // Contract screen, its rows and detail panels, the information sheet and
   // the awards dialog.

@@ -46,6 +46,7 @@ TEST(CalendarTest, SecondsAndDatesConvertBothWays) {
       {"10 September 2001, last second", 1000166399, 2001, 9, 10, 23, 59, 59},
       {"next day is 12 September 2001", 1000166400, 2001, 9, 12, 0, 0, 0},
       {"1 January 2002 is a day early", 1009756800, 2002, 1, 1, 0, 0, 0},
+      {"the last second the count holds", 4294967295u, 2106, 2, 8, 6, 28, 15},
   };
   for (const Case& c : cases) {
     const calendar::Date d = calendar::SecondsToDate(c.seconds);
@@ -57,6 +58,34 @@ TEST(CalendarTest, SecondsAndDatesConvertBothWays) {
     EXPECT_EQ(d.second, c.second) << c.name;
     EXPECT_EQ(d.dayOfYear, calendar::DayOfYear(c.year, c.month, c.day)) << c.name;
     EXPECT_EQ(calendar::DateToSeconds(c.year, c.month, c.day, c.hour, c.minute, c.second), c.seconds) << c.name;
+  }
+}
+
+TEST(CalendarTest, ClockDatesAreCalendarDatesTheCountReaches) {
+  struct Case {
+    const char* name;
+    uint32_t year, month, day, hour, minute, second;
+    bool held;
+  } cases[] = {
+      {"the epoch", 1970, 1, 1, 0, 0, 0, true},
+      {"the year before", 1969, 12, 31, 12, 0, 0, false},
+      {"29 February of a leap year", 2004, 2, 29, 12, 0, 0, true},
+      {"29 February of another year", 2003, 2, 29, 12, 0, 0, false},
+      {"month 0", 2004, 0, 1, 12, 0, 0, false},
+      {"month 13", 2004, 13, 1, 12, 0, 0, false},
+      {"day 0", 2004, 2, 0, 12, 0, 0, false},
+      {"the skipped day", 2001, 9, 11, 12, 0, 0, false},
+      {"clock hour 24", 2004, 5, 5, 24, 0, 0, true},
+      {"clock hour 25", 2004, 5, 5, 25, 0, 0, false},
+      {"minute 60", 2004, 5, 5, 12, 60, 0, false},
+      {"second 60", 2004, 5, 5, 12, 0, 60, false},
+      {"the last second the count holds", 2106, 2, 8, 6, 28, 15, true},
+      {"one second later", 2106, 2, 8, 6, 28, 16, false},
+      {"the next year", 2107, 1, 1, 12, 0, 0, false},
+      {"the last year a console date names", 65535, 12, 31, 23, 59, 59, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(calendar::IsClockDate(c.year, c.month, c.day, c.hour, c.minute, c.second), c.held) << c.name;
   }
 }
 

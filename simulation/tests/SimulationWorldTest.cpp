@@ -71,7 +71,7 @@ TEST(SimulationWorldTest, SettingsAndHelpComeFromTheDataFolder) {
   EXPECT_FLOAT_EQ(world.stats->tuning.defaultAirlineSatisfaction, 80.0f);
   cObjectDef* help = world.events->GetHelpFile().FindObject("DefinedHelpMessages");
   ASSERT_NE(help, nullptr);
-  for (int topic : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17}) {
+  for (int topic : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18}) {
     cObjectDef* object = help->FindChild("HelpMess" + std::to_string(topic));
     ASSERT_NE(object, nullptr) << topic;
     EXPECT_GT(object->GetFloat("time"), 0.0f) << topic;
