@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "engine/services/Core3D.h"
 #include "engine/services/Panelis.h"
@@ -18,7 +19,7 @@
 
 namespace frontend {
 
-ProgramRig::ProgramRig() = default;
+ProgramRig::ProgramRig(std::string runTree) : runTree_(std::move(runTree)) {}
 
 ProgramRig::~ProgramRig() {
   script_.Stop();
@@ -39,13 +40,13 @@ bool ProgramRig::Start() {
   // files its game manager opens by name.
   std::error_code error;
   previousDirectory_ = std::filesystem::current_path(error).string();
-  std::filesystem::current_path(RunTreeDir() + "/data", error);
+  std::filesystem::current_path(runTree_ + "/data", error);
   if (error) {
-    failure_ = "no run tree at " + RunTreeDir();
+    failure_ = "no run tree at " + runTree_;
     return false;
   }
   clock_ = std::make_unique<platform::TestClock>();
-  program_ = std::make_unique<RunTreeProgram>(RunTreeDir());
+  program_ = std::make_unique<RunTreeProgram>(runTree_);
   if (!program_->Start(platform::WindowBackend::Sdl)) {
     failure_ = program_->Failure();
     return false;
@@ -70,6 +71,7 @@ bool ProgramRig::Frame() {
   while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
     if (msg.message == platform::WM_QUIT) {
       quit_ = true;
+      quitCode_ = static_cast<int>(msg.wParam);
       return false;
     }
     platform::TranslateMessage(&msg);
