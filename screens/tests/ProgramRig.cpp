@@ -120,7 +120,7 @@ bool ProgramRig::WidgetRect(GUIEntity* e, float rect[4]) const {
   return true;
 }
 
-bool ProgramRig::ClickAt(const std::string& widget, float right, float down, int frames) {
+bool ProgramRig::PixelAt(const std::string& widget, float right, float down, int* x, int* y) const {
   GUIEntity* e = Gui() ? Gui()->FindEntity(widget) : nullptr;
   GUIWorld* world = Gui() ? Gui()->GetWorld() : nullptr;
   float rect[4];
@@ -128,9 +128,16 @@ bool ProgramRig::ClickAt(const std::string& widget, float right, float down, int
   // From the widget's top-left corner in the world to window pixels of the
   // 800 x 600 window the world spans.
   const JMatrix& w = *world->GetTranslationMatrixPtr();
-  const float x = rect[0] + right - w.m[3][0];
-  const float y = w.m[3][1] - (rect[1] - down);
-  const int px = int(x / world->GetWidth() * 800.0f), py = int(y / world->GetHeight() * 600.0f);
+  const float wx = rect[0] + right - w.m[3][0];
+  const float wy = w.m[3][1] - (rect[1] - down);
+  *x = int(wx / world->GetWidth() * 800.0f);
+  *y = int(wy / world->GetHeight() * 600.0f);
+  return true;
+}
+
+bool ProgramRig::ClickAt(const std::string& widget, float right, float down, int frames) {
+  int px = 0, py = 0;
+  if (!PixelAt(widget, right, down, &px, &py)) return false;
   return Play("0 move -4000 -4000\n0 move " + std::to_string(px) + " " + std::to_string(py) +
               "\n20 button down 0\n60 button up 0\n") &&
          RunFrames(frames);

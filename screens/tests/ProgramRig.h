@@ -76,6 +76,9 @@ class ProgramRig {
   // The same at a point `right` and `down` interface units from the
   // widget's top-left corner.
   bool ClickAt(const std::string& widget, float right, float down, int frames = 12);
+  // The window pixel (of the 800 x 600 window) at that point. False when
+  // the widget is not there.
+  bool PixelAt(const std::string& widget, float right, float down, int* x, int* y) const;
 
   Panelis* Gui() const { return Table() ? Table()->gui : nullptr; }
   cKV9_GlobalWrapper* GameTable() const { return Table(); }
