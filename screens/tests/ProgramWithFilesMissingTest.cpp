@@ -1,4 +1,4 @@
-// The real program on a run tree with pieces missing, as a player's copy
+// The real program on a run tree with files missing, as a player's copy
 // may be: without the sound plug-in it says so once and plays silent; without
 // "ingame.gui" START stops the loading, says why once and the program quits
 // with a non-zero status. One program start for both.
@@ -47,7 +47,7 @@ class RunTreeWithout {
   ScratchDir dir_;
 };
 
-TEST(ProgramMissingPieces, NoSoundPlugInIsSaidOnceAndNoInGameGuiStopsTheStartWithAFailure) {
+TEST(ProgramWithFilesMissing, NoSoundPlugInIsSaidOnceAndNoInGameGuiStopsTheStartWithAFailure) {
   const RunTreeWithout tree({"libSound.so"}, {"ingame.gui"});
   platform::ScopedDebugCapture debug;
   ProgramRig program(tree.Root());
