@@ -77,6 +77,10 @@ void cSkyvane::ShowFailure(const std::string& text) {
   platform::MessageBox(text, kCaption, platform::MB_OK | platform::MB_ICONERROR);
 }
 
+void cSkyvane::ShowStartFailure() {
+  if (platform::MessageBoxesShown()) ShowFailure("The game could not start: " + failure_ + ".");
+}
+
 void cSkyvane::NameMissingPlugins() {
   struct Need {
     int32_t type;

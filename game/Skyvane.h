@@ -81,6 +81,10 @@ class cSkyvane {
   // A start that cannot go on (a piece of the interface missing): the
   // failure shown, and the program told to quit with a non-zero status.
   void StopWithFailure(const std::string& why);
+  // After a failed Init: a player who started the game from a desktop sees
+  // why in a box (once, whatever Init showed already); without a display
+  // the debug channel has said it.
+  void ShowStartFailure();
 
   bool IsActive() const { return active_ != 0; }
   bool IsInitialised() const { return initialised_ != 0; }

@@ -12,7 +12,6 @@
 #include "game/Skyvane.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
-#include "platform/MessageBox.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/window/ScriptedInput.h"
 #include "platform/window/Window.h"
@@ -74,10 +73,7 @@ int main(int argc, char** argv) {
         exitCode = 1;
       }
     } else {
-      // A player who started the game from a desktop sees why in a box;
-      // without a display the debug channel has said it already.
-      if (platform::MessageBoxesShown())
-        application.ShowFailure("The game could not start: " + application.GetFailure() + ".");
+      application.ShowStartFailure();
       application.Shutdown();
       exitCode = 1;
     }

@@ -209,6 +209,72 @@ TEST_F(Application, StartUpFailuresAreNamed) {
   }
 }
 
+size_t Count(const std::string& text, const std::string& needle) {
+  size_t count = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+  return count;
+}
+
+// A failed start as the program reports it after Init: where a display is
+// in use (the window layer's box handler installed) one box says why, and
+// standard error has it too; without a display no box, and standard error
+// says it once. A failure Init showed already is not shown twice.
+TEST_F(Application, AFailedStartIsShownInABoxOnceWhereADisplayIsInUse) {
+  const std::string gfx = gametest::TestPlugin("fake_gfx.so");
+  const std::string input = gametest::TestPlugin("fake_input.so");
+  const std::string gui = gametest::TestPlugin("fake_gui.so");
+  struct Case {
+    const char* name;
+    bool display;
+    std::vector<std::string> plugins;
+    const char* script;  // null: the folder's base.cfg
+    const char* caps;    // the test renderer's capabilities, or null
+    const char* said;    // the failure, as Init names it
+    const char* box;     // the box's text, or null for none
+  } cases[] = {
+      {"no base.cfg, a display", true, {gfx, input, gui}, "missing.cfg", nullptr, "cannot read ",
+       "The game could not start: cannot read "},
+      {"no base.cfg, headless", false, {gfx, input, gui}, "missing.cfg", nullptr, "cannot read ", nullptr},
+      {"no renderer, a display", true, {input, gui}, nullptr, nullptr, "missing plug-in: renderer",
+       "The game could not start: missing plug-in: renderer."},
+      {"no renderer, headless", false, {input, gui}, nullptr, nullptr, "missing plug-in: renderer", nullptr},
+      {"below the requirements, a display", true, {gfx, input, gui}, nullptr, "0,0xFFFE,0xFFFF,0",
+       cSkyvane::kMinimumRequirementsMessage, cSkyvane::kMinimumRequirementsMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gametest::StartFolder folder(c.plugins);
+    if (c.caps) setenv("FAKE_GFX_CAPS", c.caps, 1);
+    std::vector<std::string> boxes;
+    const platform::MessageBoxHandler previousBox = platform::SetMessageBoxHandler(
+        c.display ? platform::MessageBoxHandler([&](const std::string& text, const std::string&, unsigned) {
+          boxes.push_back(text);
+          return platform::IDOK;
+        })
+                  : platform::MessageBoxHandler());
+    {
+      platform::ScopedDebugCapture debug;
+      cKV9_GlobalWrapper table(Hooks());
+      cSkyvane app(&table);
+      app.SetConfigScript(c.script ? folder.dir.File(c.script) : folder.script);
+      ASSERT_EQ(app.Init(nullptr), status::Fail);
+      app.ShowStartFailure();
+      app.Shutdown();
+      EXPECT_EQ(Count(debug.Text(), "[cSkyvane::Init] " + std::string(c.said)), 1u) << debug.Text();
+      if (c.box) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(c.box, 0), 0u) << boxes[0];
+        EXPECT_EQ(Count(debug.Text(), "[MessageBox] Airport: " + boxes[0] + "\n"), 1u) << debug.Text();
+      } else {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Count(debug.Text(), "[MessageBox]"), 0u) << debug.Text();
+      }
+    }
+    platform::SetMessageBoxHandler(previousBox);
+    unsetenv("FAKE_GFX_CAPS");
+  }
+}
+
 // The resolution accepted last on the options screen ("KV9.cfg" beside the
 // program) is the window the next start opens; without one, or with one the
 // screens do not offer, the start keeps the size the work area gives.

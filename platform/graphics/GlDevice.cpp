@@ -10,6 +10,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Library.h"
 #include "platform/NativeWindow.h"
+#include "platform/graphics/FramePacing.h"
 #include "platform/graphics/GlProgram.h"
 #include "platform/graphics/GlStateCache.h"
 #include "platform/graphics/GlStreamBuffer.h"
@@ -783,39 +784,33 @@ class GlDevice final : public DeviceCore {
   // (60 Hz when the display does not tell), which sync that returns at
   // once (no display behind it, as on a virtual server) leaves in force.
   // Offscreen runs are not paced: tests and scripted runs go as fast as
-  // they can.
+  // they can. FramePacing.h makes the choice.
   void StartPacing() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    paced_ = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    if (!paced_) {
+    int refreshRate = 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0) refreshRate = mode.refresh_rate;
+    pacing_ = ChooseFramePacing(SDL_GetCurrentVideoDriver(), refreshRate, SDL_GetPerformanceFrequency());
+    if (!pacing_.paced) {
       SDL_GL_SetSwapInterval(0);
       return;
     }
     const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
-    int hz = 60;
-    SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
-    framePeriod_ = SDL_GetPerformanceFrequency() / static_cast<uint64_t>(hz);
     lastPresent_ = SDL_GetPerformanceCounter();
-    DebugPrintf("graphics: frames paced at %d Hz%s\n", hz, vsync ? " with vertical sync" : "");
+    DebugPrintf("graphics: frames paced at %d Hz%s\n", pacing_.hz, vsync ? " with vertical sync" : "");
   }
 
   void Pace() {
-    if (!paced_) return;
-    // A little short of the period, so a real vertical sync is never missed.
-    const uint64_t deadline = lastPresent_ + framePeriod_ - framePeriod_ / 16;
+    if (!pacing_.paced) return;
+    const uint64_t deadline = NextPresentDeadline(lastPresent_, pacing_.period);
     const uint64_t frequency = SDL_GetPerformanceFrequency();
-    for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
-      const uint64_t ms = (deadline - now) * 1000 / frequency;
-      if (ms == 0) break;
-      SDL_Delay(static_cast<Uint32>(ms));
-    }
+    for (uint32_t ms = MillisecondsUntil(SDL_GetPerformanceCounter(), deadline, frequency); ms > 0;
+         ms = MillisecondsUntil(SDL_GetPerformanceCounter(), deadline, frequency))
+      SDL_Delay(ms);
     lastPresent_ = SDL_GetPerformanceCounter();
   }
 
   SDL_Window* window_ = nullptr;
-  bool paced_ = false;
-  uint64_t framePeriod_ = 0;
+  FramePacing pacing_;
   uint64_t lastPresent_ = 0;
   SDL_GLContext context_ = nullptr;
   uint32_t windowId_ = 0;

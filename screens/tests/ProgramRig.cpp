@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "engine/services/Core3D.h"
 #include "engine/services/Panelis.h"
@@ -18,7 +19,7 @@
 
 namespace frontend {
 
-ProgramRig::ProgramRig() = default;
+ProgramRig::ProgramRig(std::string runTree) : runTree_(std::move(runTree)) {}
 
 ProgramRig::~ProgramRig() {
   script_.Stop();
@@ -39,13 +40,13 @@ bool ProgramRig::Start() {
   // files its game manager opens by name.
   std::error_code error;
   previousDirectory_ = std::filesystem::current_path(error).string();
-  std::filesystem::current_path(RunTreeDir() + "/data", error);
+  std::filesystem::current_path(runTree_ + "/data", error);
   if (error) {
-    failure_ = "no run tree at " + RunTreeDir();
+    failure_ = "no run tree at " + runTree_;
     return false;
   }
   clock_ = std::make_unique<platform::TestClock>();
-  program_ = std::make_unique<RunTreeProgram>(RunTreeDir());
+  program_ = std::make_unique<RunTreeProgram>(runTree_);
   if (!program_->Start(platform::WindowBackend::Sdl)) {
     failure_ = program_->Failure();
     return false;
@@ -70,6 +71,7 @@ bool ProgramRig::Frame() {
   while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
     if (msg.message == platform::WM_QUIT) {
       quit_ = true;
+      quitCode_ = static_cast<int>(msg.wParam);
       return false;
     }
     platform::TranslateMessage(&msg);
@@ -118,7 +120,7 @@ bool ProgramRig::WidgetRect(GUIEntity* e, float rect[4]) const {
   return true;
 }
 
-bool ProgramRig::ClickAt(const std::string& widget, float right, float down, int frames) {
+bool ProgramRig::PixelAt(const std::string& widget, float right, float down, int* x, int* y) const {
   GUIEntity* e = Gui() ? Gui()->FindEntity(widget) : nullptr;
   GUIWorld* world = Gui() ? Gui()->GetWorld() : nullptr;
   float rect[4];
@@ -126,9 +128,16 @@ bool ProgramRig::ClickAt(const std::string& widget, float right, float down, int
   // From the widget's top-left corner in the world to window pixels of the
   // 800 x 600 window the world spans.
   const JMatrix& w = *world->GetTranslationMatrixPtr();
-  const float x = rect[0] + right - w.m[3][0];
-  const float y = w.m[3][1] - (rect[1] - down);
-  const int px = int(x / world->GetWidth() * 800.0f), py = int(y / world->GetHeight() * 600.0f);
+  const float wx = rect[0] + right - w.m[3][0];
+  const float wy = w.m[3][1] - (rect[1] - down);
+  *x = int(wx / world->GetWidth() * 800.0f);
+  *y = int(wy / world->GetHeight() * 600.0f);
+  return true;
+}
+
+bool ProgramRig::ClickAt(const std::string& widget, float right, float down, int frames) {
+  int px = 0, py = 0;
+  if (!PixelAt(widget, right, down, &px, &py)) return false;
   return Play("0 move -4000 -4000\n0 move " + std::to_string(px) + " " + std::to_string(py) +
               "\n20 button down 0\n60 button up 0\n") &&
          RunFrames(frames);

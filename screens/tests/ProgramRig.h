@@ -26,7 +26,8 @@ class ProgramRig {
  public:
   static constexpr int64_t kStepMicroseconds = 16667;
 
-  ProgramRig();
+  // `runTree` holds the program's plug-ins and its "data" folder.
+  explicit ProgramRig(std::string runTree = RunTreeDir());
   ~ProgramRig();
   ProgramRig(const ProgramRig&) = delete;
   ProgramRig& operator=(const ProgramRig&) = delete;
@@ -42,6 +43,9 @@ class ProgramRig {
   // Dispatches the waiting window messages, then runs one frame. False once
   // the program asked to quit.
   bool Frame();
+  // The status the program asked to quit with (the program's exit status);
+  // -1 while it runs.
+  int QuitCode() const { return quitCode_; }
   // Frames until the main menu has been drawn (a game frame after the
   // loading, "scnMainMenu" visible); false after `maxFrames`.
   bool RunUntilMainMenu(int maxFrames);
@@ -75,9 +79,13 @@ class ProgramRig {
   // The same at a point `right` and `down` interface units from the
   // widget's top-left corner.
   bool ClickAt(const std::string& widget, float right, float down, int frames = 12);
+  // The window pixel (of the 800 x 600 window) at that point. False when
+  // the widget is not there.
+  bool PixelAt(const std::string& widget, float right, float down, int* x, int* y) const;
 
   Panelis* Gui() const { return Table() ? Table()->gui : nullptr; }
   cKV9_GlobalWrapper* GameTable() const { return Table(); }
+  cSkyvane* Application() const { return application_; }
   Core3D* Graphics() const { return Table() ? Table()->graphics : nullptr; }
   bool Shown(const std::string& name) const;
   const std::string& Failure() const { return failure_; }
@@ -89,8 +97,10 @@ class ProgramRig {
   std::unique_ptr<RunTreeProgram> program_;
   cSkyvane* application_ = nullptr;
   platform::ScriptedInput script_;
+  std::string runTree_;
   std::string previousDirectory_;
   bool quit_ = false;
+  int quitCode_ = -1;
   std::string failure_;
 };
 

@@ -1,7 +1,12 @@
-// Device, buffer and effect-slot behaviour on the recording output.
+// Device, buffer and effect-slot behaviour on the recording output; the SDL
+// output on SDL's dummy driver.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AudioTestUtil.h"
 #include "platform/Clock.h"
@@ -403,6 +408,61 @@ TEST(SdlOutput, OpensOnTheDummyDriver) {
   EXPECT_EQ(primary->SetFormat(&format), DS_OK);
   primary->Release();
   device->Release();
+  SetAudioOutputKind(AudioOutputKind::Recording);
+}
+
+// SDL's playback devices open now, by id, with their status.
+std::vector<std::pair<SDL_AudioDeviceID, SDL_AudioStatus>> OpenSdlDevices() {
+  std::vector<std::pair<SDL_AudioDeviceID, SDL_AudioStatus>> open;
+  for (SDL_AudioDeviceID id = 1; id <= 64; ++id) {
+    const SDL_AudioStatus status = SDL_GetAudioDeviceStatus(id);
+    if (status != SDL_AUDIO_STOPPED) open.emplace_back(id, status);
+  }
+  return open;
+}
+
+// SDL's audio starts once per process: reading the device list or closing
+// the device leaves it started. Setting the format the device already has
+// keeps the SDL device open, so the sound has no gap; another format opens
+// it anew.
+TEST(SdlOutput, TheSameFormatKeepsTheDeviceOpenAndTheAudioSystemStaysStarted) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SetAudioOutputKind(AudioOutputKind::Sdl);
+  Enumerated listed;
+  ASSERT_EQ(DirectSoundEnumerateA(Collect, &listed), DS_OK);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "reading the device list stopped SDL's audio";
+
+  IDirectSound8* device = nullptr;
+  ASSERT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DS_OK);
+  ASSERT_EQ(device->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+  DSBUFFERDESC desc;
+  desc.flags = DSBCAPS_PRIMARYBUFFER;
+  IDirectSoundBuffer8* primary = nullptr;
+  ASSERT_EQ(device->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
+  const WAVEFORMATEX stereo = Pcm(44100, 2, 16);
+  ASSERT_EQ(primary->SetFormat(&stereo), DS_OK);
+  auto open = OpenSdlDevices();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].second, SDL_AUDIO_PLAYING);
+  // A mark on that very SDL device, which a device opened again would not
+  // carry: the test pauses it.
+  const SDL_AudioDeviceID id = open[0].first;
+  SDL_PauseAudioDevice(id, 1);
+  for (int again = 0; again < 2; ++again) {
+    ASSERT_EQ(primary->SetFormat(&stereo), DS_OK);
+    EXPECT_EQ(OpenSdlDevices(), (std::vector<std::pair<SDL_AudioDeviceID, SDL_AudioStatus>>{{id, SDL_AUDIO_PAUSED}}))
+        << "the same format opened the device again";
+  }
+  const WAVEFORMATEX mono = Pcm(22050, 1, 16);
+  ASSERT_EQ(primary->SetFormat(&mono), DS_OK);
+  open = OpenSdlDevices();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].second, SDL_AUDIO_PLAYING) << "another format kept the device of the old one";
+
+  primary->Release();
+  device->Release();
+  EXPECT_TRUE(OpenSdlDevices().empty());
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closing the device stopped SDL's audio";
   SetAudioOutputKind(AudioOutputKind::Recording);
 }
 

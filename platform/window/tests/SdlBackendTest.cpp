@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/window/InputDevices.h"
@@ -16,8 +18,12 @@ namespace {
 
 class SdlBackend : public wtest::DeviceTest {
  protected:
+  // The video driver the window layer starts on: offscreen, as the headless
+  // program, unless a suite needs another.
+  virtual const char* VideoDriver() const { return "offscreen"; }
+
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // no display here
+    setenv("SDL_VIDEODRIVER", VideoDriver(), 1);  // no display here
     ASSERT_EQ(InitWindowSystem(WindowBackend::Sdl), status::Ok);
     hwnd = wtest::MakeWindow();
     ASSERT_NE(hwnd, nullptr);
@@ -66,14 +72,25 @@ class SdlBackend : public wtest::DeviceTest {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
   // A motion event as injected pointer motion may arrive: a position in
-  // the window and no device motion.
-  void PushPointerAt(int x, int y) {
+  // the window and no device motion (unless `dx`, `dy` are given).
+  void PushPointerAt(int x, int y, int dx = 0, int dy = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(sdl);
     e.motion.x = x;
     e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  // The motion the mouse's records hold, summed per axis.
+  std::pair<int32_t, int32_t> RecordedMotion() {
+    int32_t dx = 0, dy = 0;
+    for (const DIDEVICEOBJECTDATA& r : Records(mouse)) {
+      if (r.dwOfs == DIMOFS_X) dx += static_cast<int32_t>(r.dwData);
+      if (r.dwOfs == DIMOFS_Y) dy += static_cast<int32_t>(r.dwData);
+    }
+    return {dx, dy};
   }
   void PushWheel(int y, bool flipped) {
     SDL_Event e{};
@@ -233,15 +250,67 @@ TEST_F(SdlBackend, PointerPositionsBecomeMotionInAbsoluteMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PushPointerAt(c.x, c.y);
-    std::vector<DIDEVICEOBJECTDATA> recs = Records(mouse);
-    int32_t dx = 0, dy = 0;
-    for (const DIDEVICEOBJECTDATA& r : recs) {
-      if (r.dwOfs == DIMOFS_X) dx += static_cast<int32_t>(r.dwData);
-      if (r.dwOfs == DIMOFS_Y) dy += static_cast<int32_t>(r.dwData);
-    }
-    EXPECT_EQ(dx, c.dx);
-    EXPECT_EQ(dy, c.dy);
+    EXPECT_EQ(RecordedMotion(), std::make_pair(c.dx, c.dy));
   }
+}
+
+// SDL in relative mode, as a player's system or SDL's own hints may switch
+// it on. SDL's offscreen driver has no relative mode, its dummy driver has;
+// SDL's video starts once per process, so this suite needs a process of its
+// own, as CTest runs every suite.
+class SdlRelativeMode : public SdlBackend {
+ protected:
+  const char* VideoDriver() const override { return "dummy"; }
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(SdlBackend::SetUp());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "dummy")
+      GTEST_SKIP() << "SDL's video already runs on " << (driver ? driver : "no driver") << " in this process";
+  }
+};
+
+// In relative mode the device motion each event carries is the motion,
+// wherever SDL holds the pointer; it reaches both the buffered records and
+// the immediate state. Back in absolute mode the first position measures
+// nothing from one known before.
+TEST_F(SdlRelativeMode, DeviceMotionMovesThePointerWhereverSdlHoldsIt) {
+  // The exclusive mouse acquired above left SDL in absolute mode, where a
+  // position is known; relative mode comes from elsewhere.
+  PushPointerAt(50, 50);
+  Records(mouse);
+  ASSERT_EQ(SDL_SetRelativeMouseMode(SDL_TRUE), 0) << SDL_GetError();
+  ASSERT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+  struct Case {
+    const char* name;
+    int x, y;    // where SDL says the pointer is
+    int xrel, yrel;
+    int32_t dx, dy;  // the motion recorded
+  } cases[] = {
+      {"moved right and down, held at the centre", 400, 300, 12, 5, 12, 5},
+      {"moved left, still held there", 400, 300, -3, 7, -3, 7},
+      {"a position the motion does not lead to", 10, 590, 4, -4, 4, -4},
+      {"a position and no motion", 700, 20, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PushPointerAt(c.x, c.y, c.xrel, c.yrel);
+    EXPECT_EQ(RecordedMotion(), std::make_pair(c.dx, c.dy));
+  }
+  // The immediate state sums the same motion (from the last state read).
+  DIMOUSESTATE2 state{};
+  ASSERT_EQ(mouse->GetDeviceState(sizeof(state), &state), DI_OK);
+  PushPointerAt(400, 300, 6, -2);
+  PushPointerAt(400, 300, 1, 9);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof(state), &state), DI_OK);
+  EXPECT_EQ(std::make_pair(state.lX, state.lY), std::make_pair(7, 7));
+
+  ASSERT_EQ(SDL_SetRelativeMouseMode(SDL_FALSE), 0);
+  Records(mouse);
+  PushPointerAt(100, 100);
+  EXPECT_EQ(RecordedMotion(), std::make_pair(0, 0)) << "measured from the position before relative mode";
+  PushPointerAt(130, 90);
+  EXPECT_EQ(RecordedMotion(), std::make_pair(30, -10));
 }
 
 }  // namespace
