@@ -7,6 +7,7 @@
 
 #include "game/RunTreeProgram.h"
 
+class cEntity_GameCamera;
 class cKV9_GlobalWrapper;
 class cKV9_GameScenario;
 
@@ -37,7 +38,8 @@ class PreparedSaves {
   // bought, a commuter terminal with its pieces, a check-in desk dedicated
   // and the retail arcade placed; an administration building with free
   // places, a turnaround, a post office, a fuel service and a cargo store;
-  // passenger and cargo airlines under contract and on offer.
+  // passenger and cargo airlines under contract and on offer. The save
+  // opens on a view of the buildings from above the bought corner.
   bool SaveFurnishedGame(const std::string& location, const std::string& saveName);
   // The saved game of that name loaded back into the running game, as the
   // load menu loads it. False with Failure() set.
@@ -55,6 +57,10 @@ class PreparedSaves {
   void TakePreview();
   bool NewGame(const std::string& location);
   bool Furnish();
+  cEntity_GameCamera* GameCamera() const;
+  // The camera over the middle of the placed buildings, that pose stored as
+  // its home view.
+  void AimAtBuildings(cEntity_GameCamera* camera);
 
   RunTreeProgram program_;
   bool worldBuilt_ = false;
