@@ -9,7 +9,9 @@
 #   check "new-game": a new game started before the window was closed, and
 #     F5 in the game view saved "ScreenShot1.bmp" in the resource folder;
 #   check "saves-tour": the tour's save was written and the in-game options
-#     (day and night off) saved.
+#     (day and night off) saved;
+#   check "terminal-tour": the screens reported each change the tour makes
+#     to the terminal's floor and to the buildings' panels, in order.
 # The run must end by itself with status 0: the script's own EXIT or close.
 set -uo pipefail
 tree=$1
@@ -38,6 +40,25 @@ case "$check" in
     [[ -s Save/Normal/mytour1.kv9 ]] || { echo "$script: the tour's save mytour1.kv9 was not written"; exit 1; }
     grep -Eiq 'setting[[:space:]]+day.nightcycle[[:space:]]+"false"' KV9.cfg ||
       { echo "$script: the in-game options were not applied (KV9.cfg)"; exit 1; } ;;
+  terminal-tour)
+    expected=(
+      "[InsideTerminal] Check-In Desk bought for \$4000.00 and placed at 2 2"
+      "[InsideTerminal] Bench Row moved from 8 0 to 8 3"
+      "[InsideTerminal] Check-In Desk at 2 2 removed"
+      "[IGTermObjectInfo] the Check-In Desk at 4 0 serves "
+      "[IGObjectInfo] Turnaround supplied by Golden Spatula Catering"
+      "[IGObjectInfo] Turnaround dedicated to "
+      "[IGObjectInfo] Admin staffing 9"
+      "[IGObjectInfo] Cargo dedicated to "
+    )
+    reported=$(echo "$out" | grep -E '^\[(InsideTerminal|IGTermObjectInfo|IGObjectInfo)\] ')
+    for i in "${!expected[@]}"; do
+      line=$(echo "$reported" | sed -n "$((i + 1))p")
+      [[ "$line" == "${expected[$i]}"* && "$line" != *"no airline" ]] ||
+        { echo "$script: change $((i + 1)) should be \"${expected[$i]}...\", the screens said \"$line\""; exit 1; }
+    done
+    [[ $(echo "$reported" | wc -l) -eq ${#expected[@]} ]] ||
+      { echo "$script: the screens reported more than the tour's changes:"; echo "$reported"; exit 1; } ;;
   *) echo "unknown check $check"; exit 1 ;;
 esac
 exit 0
