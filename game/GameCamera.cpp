@@ -15,6 +15,7 @@
 #include "engine/math/CameraView.h"
 #include "engine/services/GlobalWrapper.h"
 #include "engine/services/InputPackets.h"
+#include "engine/services/Panelis.h"
 #include "game/GameCursor.h"
 #include "game/KV9ConfigManager.h"
 #include "game/KV9GameManager.h"
@@ -514,6 +515,11 @@ void cEntity_GameCamera::RunCommands(float dt) {
   const float mouseX = std::trunc(kMouseSmoothing * PushHistory(mouseHistoryX_, static_cast<float>(mouseX_), 0.25f));
   const float mouseY = std::trunc(kMouseSmoothing * PushHistory(mouseHistoryY_, static_cast<float>(mouseY_), 0.25f));
   mouseX_ = mouseY_ = 0;
+  // The GUI sees every packet first, and one it takes (the pointer on a
+  // widget) never reaches the camera: with the pointer on a widget the view
+  // does not scroll, whatever the last packet the camera saw.
+  if (commands_[kEdge].active && wrapper_ && wrapper_->gui && wrapper_->gui->GetHoverEntity())
+    commands_[kEdge].active = 0;
 
   motion_ = JVector(0.0f, 0.0f, 0.0f);
   int32_t highest = INT32_MIN;

@@ -162,6 +162,13 @@ void GameScenarioHost::SetHomeView(const uint32_t words[11]) {
   }
 }
 
+namespace {
+cEntity_GamePlot* PlotOf(const GameNeighbours& game) {
+  cKV9_GlobalWrapper* t = game.Table();
+  return t ? game.Live(t->gamePlot) : nullptr;
+}
+}  // namespace
+
 void GameScenarioHost::EnterScenarioView(bool fixedView) {
   if (SimulationWidgets* widgets = GetSimulationWidgets()) {
     widgets->ShowScene(fixedView ? "scnPurchaseLand" : "scnInGame", true);
@@ -178,14 +185,11 @@ void GameScenarioHost::EnterScenarioView(bool fixedView) {
   } else {
     camera->LeaveFixedView(false, false);
   }
+  // The land view picks blocks, the game view the plot's cells, as the
+  // camera screen's switch between them sets it; leaving the fixed view
+  // builds the fence on blocks and leaves the grid there.
+  if (cEntity_GamePlot* plot = PlotOf(game_)) plot->SetFineGrid(!fixedView);
 }
-
-namespace {
-cEntity_GamePlot* PlotOf(const GameNeighbours& game) {
-  cKV9_GlobalWrapper* t = game.Table();
-  return t ? game.Live(t->gamePlot) : nullptr;
-}
-}  // namespace
 
 float GameScenarioHost::PlotExtent() {
   auto* plot = dynamic_cast<GamePlotOps*>(PlotOf(game_));

@@ -17,6 +17,7 @@
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScene.h"
 #include "gui/core/GUISlider.h"
+#include "platform/DebugOutput.h"
 #include "screens/PanelText.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
@@ -273,7 +274,11 @@ CoreStatus ActionIGObjectInfo::Staffing(int32_t step, bool adjust) {
     slider->SetValue(value);
     value = slider->GetValue();
   }
-  if (stored) building->SetCondition(value);
+  if (stored) {
+    const bool changed = building->condition != value;
+    building->SetCondition(value);
+    if (changed) platform::DebugPrintf("[%s] %s staffing %d\n", kScreen, building->GetType()->GetName().c_str(), value);
+  }
   RefreshUsageCharge();
   return 0;
 }
@@ -310,6 +315,8 @@ CoreStatus ActionIGObjectInfo::SelectSupplier(bool fuel) {
   if (building) {
     building->serviceLevel = list ? list->GetSelection() : -1;
     const Supplier& row = SupplierRow(building->serviceLevel);
+    platform::DebugPrintf("[%s] %s supplied by %s\n", kScreen, building->GetType()->GetName().c_str(),
+                          fuel ? row.fuel : row.caterer);
     building->serviceValue = row.charge;
     char charge[32];
     std::snprintf(charge, sizeof charge, "$%.02f", static_cast<double>(row.charge));
@@ -386,6 +393,8 @@ CoreStatus ActionIGObjectInfo::Dedicate(int index) {
   // The place held for the airline served so far is given back first.
   if (building->owner && airport) airport->ReleaseFromAdmin(building);
   building->owner = chosen;
+  platform::DebugPrintf("[%s] %s dedicated to %s\n", kScreen, building->GetType()->GetName().c_str(),
+                        chosen ? screens::AirlineName(chosen).c_str() : "no airline");
   if (chosen) {
     if (airport) airport->AssignToAdmin(building);
     if (index == kPostOfficeBlock) chosen->GrantSatisfactionBonus(building->GetWord());

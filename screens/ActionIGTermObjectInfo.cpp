@@ -10,6 +10,7 @@
 #include "engine/services/Panelis.h"
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScene.h"
+#include "platform/DebugOutput.h"
 #include "screens/ActionInsideTerminal.h"
 #include "screens/PanelText.h"
 #include "screens/ScreenCommand.h"
@@ -23,6 +24,9 @@ constexpr const char* kScreen = "IGTermObjectInfo";
 constexpr const char* kPanel = "scnTermObjectProperties";
 constexpr float kCheckinOffset = 2.5f;
 
+// Shows a dropdown or hides it, keeping the GUI's modal list in step. A
+// closed dropdown that leaves no modal scene gives the keyboard back to the
+// panel, whose keys are the editor's.
 void SetDropdownOpen(GUIEntity* dropdown, bool open) {
   if (!dropdown) return;
   Panelis* gui = dropdown->GetGUI();
@@ -31,9 +35,13 @@ void SetDropdownOpen(GUIEntity* dropdown, bool open) {
   if (!gui || wasOpen == open) return;
   if (open) {
     gui->PushModalScene(dropdown->NameRef());
-  } else {
-    gui->PopModalScene(dropdown->NameRef());
+    return;
   }
+  gui->PopModalScene(dropdown->NameRef());
+  if (gui->GetFocus()) return;
+  GUIEntity* panel = dropdown;
+  while (panel->GetParent() && panel->GetParent()->GetParent()) panel = panel->GetParent();
+  if (panel->IsVisible()) gui->SetFocus(panel);
 }
 
 std::string Dollars(double amount) {
@@ -188,5 +196,8 @@ CoreStatus ActionIGTermObjectInfo::DedicateCheckin() {
   if (!piece) return screens::kNotHandled;
   piece->contract = screens::FindDedicableAirline(table_->contractManager, text);
   SetLogo(panel, piece);
+  cAirlineContract* airline = screens::LiveAirline(table_->contractManager, piece->contract);
+  platform::DebugPrintf("[%s] the %s at %d %d serves %s\n", kScreen, piece->item->name.c_str(), x_, y_,
+                        airline ? screens::AirlineName(airline).c_str() : "no airline");
   return 0;
 }

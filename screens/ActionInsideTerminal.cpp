@@ -32,6 +32,7 @@ namespace {
 
 constexpr const char* kScreen = "InsideTerminal";
 constexpr const char* kScene = "scnTerminal";
+constexpr const char* kPiecePanel = "scnTermObjectProperties";
 constexpr const char* kCategoryButtons[] = {"btnTermCheckin", "btnTermBaggage", "btnTermPublic", "btnTermSecurity",
                                             "btnTermRetail"};
 constexpr uint8_t kSecurity = 3;
@@ -204,7 +205,7 @@ CoreStatus ActionInsideTerminal::Execute(cEntity_Base* sender, uintptr_t, const 
     const TerminalItemNode* piece = info ? info->SelectedPiece() : nullptr;
     if (piece && piece->item && str::EqualsNoCase(piece->item->name, "Bramwick Arcade")) {
       StartArcade();
-    } else if (GUIEntity* panel = table_ && table_->gui ? table_->gui->FindEntity("scnTermObjectProperties") : nullptr) {
+    } else if (GUIEntity* panel = table_ && table_->gui ? table_->gui->FindEntity(kPiecePanel) : nullptr) {
       panel->OnMessage(reinterpret_cast<uintptr_t>(sender), screens::kMsgShow, 0);
     }
     return screens::kNotHandled;
@@ -260,6 +261,7 @@ void ActionInsideTerminal::Hide() {
   RestoreHeldPiece();
   moving = false;
   if (GUIEntity* drag = SceneChild("stcDrag")) drag->SetVisible(0);
+  HidePiecePanel();
   if (table_ && table_->gameManager) table_->gameManager->ShowWorld();
 }
 
@@ -267,7 +269,15 @@ void ActionInsideTerminal::Close() {
   if (GUIScene* scene = Scene()) scene->SetVisible(0);
   heldX = heldY = -1;
   moving = false;
+  HidePiecePanel();
   if (table_ && table_->gameManager) table_->gameManager->ShowWorld();
+}
+
+void ActionInsideTerminal::HidePiecePanel() {
+  // The panel of a piece goes with the editor; its own hide puts it back.
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  GUIEntity* panel = gui ? gui->FindEntity(kPiecePanel) : nullptr;
+  if (panel && panel->IsVisible()) panel->OnMessage(0, screens::kMsgHide, 0);
 }
 
 void ActionInsideTerminal::SetActiveCategory(uint8_t category) {

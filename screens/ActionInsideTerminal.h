@@ -21,6 +21,7 @@ class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
 class GUIEntity;
 class GUIScene;
+struct GUIRay;
 class TerminalInstance;
 struct TerminalItem;
 struct TerminalItemNode;
@@ -69,9 +70,10 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   // snapped cell is returned through x and y.
   bool FootprintFits(TerminalInstance* terminal, const TerminalItem& record, int* x, int* y);
   bool DropPieceAtCursor();
-  // The cell whose available marker is nearest the scene point, within
-  // 0.390625 on both axes; false when none.
-  bool CellNearPoint(float px, float py, int* x, int* y);
+  // The cell whose available marker the ray (the GUI's pick ray through a
+  // screen point) meets nearest the marker's middle, within 0.390625 scene
+  // units on both axes; false when none.
+  bool CellUnderRay(const GUIRay& ray, int* x, int* y);
   // Places the dragged piece; false when the footprint does not fit.
   bool PlacePiece(int x, int y);
   void DeleteHeldPiece();
@@ -105,6 +107,8 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   CoreStatus Show();
   void Hide();
   void Close();
+  // Hides the piece properties panel when it is shown.
+  void HidePiecePanel();
   void SetActiveCategory(uint8_t category);
   void RebuildPieceList();
   void LayoutPieceButtons();

@@ -15,9 +15,11 @@
 #include "engine/services/GlobalWrapper.h"
 #include "engine/services/Panelis.h"
 #include "gui/core/GUIButton.h"
+#include "gui/core/GUIGeometry.h"
 #include "gui/core/GUIScene.h"
 #include "gui/core/GUIStatic.h"
 #include "gui/core/WidgetMessages.h"
+#include "platform/DebugOutput.h"
 #include "screens/ActionInsideTerminal.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/ContractManager.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr float kCell = 0.6640625f;
 constexpr float kMarker = 0.625f;
 constexpr float kReach = 0.390625f;
+// How far a pick ray reaches into a perspective view, as the GUI's pick.
+constexpr float kPickDepth = 500.0f;
 
 float CellX(int x) { return 2.91015625f + kCell * static_cast<float>(x); }
 float CellY(int y) { return -4.31640625f - kCell * static_cast<float>(y); }
@@ -296,31 +300,6 @@ bool ActionInsideTerminal::FootprintFits(TerminalInstance* terminal, const Termi
   return true;
 }
 
-bool ActionInsideTerminal::CellNearPoint(float px, float py, int* cellX, int* cellY) {
-  GUIScene* scene = Scene();
-  if (!scene) return false;
-  bool found = false;
-  float best = 0.0f;
-  for (int x = 0; x < kSide; ++x) {
-    for (int y = 0; y < kSide; ++y) {
-      auto* marker = dynamic_cast<GUIStatic*>(scene->FindChild(AvailableName(x, y)));
-      if (!marker) continue;
-      const float cx = marker->GetPositionX() + marker->ScaleX() / 2.0f;
-      const float cy = marker->GetPositionY() - marker->ScaleY() / 2.0f;
-      const float dx = std::fabs(cx - px);
-      const float dy = std::fabs(cy - py);
-      const float d = std::sqrt(dx * dx + dy * dy);
-      if (dx < kReach && dy < kReach && (!found || d < best)) {
-        found = true;
-        best = d;
-        *cellX = x;
-        *cellY = y;
-      }
-    }
-  }
-  return found;
-}
-
 bool ActionInsideTerminal::DropPieceAtCursor() {
   GUIEntity* drag = SceneChild("stcDrag");
   Panelis* gui = table_ ? table_->gui : nullptr;
@@ -331,21 +310,50 @@ bool ActionInsideTerminal::DropPieceAtCursor() {
   const float width = static_cast<float>(client->right - client->left);
   const float height = static_cast<float>(client->bottom - client->top);
   if (width <= 0.0f || height <= 0.0f) return false;
-  // The pointer on the GUI's view, as its orthographic pick reads it, then
-  // in the scene's units.
-  const float viewW = 2.0f * std::tan(view->fieldOfView / 2.0f) * view->focalDistance;
-  const float viewH = height / width * viewW;
-  float px = static_cast<float>(gui->GetCursorX()) * viewW / width - viewW / 2.0f;
-  float py = viewH / 2.0f - static_cast<float>(gui->GetCursorY()) * viewH / height;
-  for (GUIEntity* up = scene; up; up = up->GetParent()) {
-    px -= up->GetPositionX();
-    py -= up->GetPositionY();
-  }
+  // The ray through the pointer as the GUI's own pick casts it, so that a
+  // perspective view drops on the marker the player sees under the pointer.
+  CameraView lens = *view;
+  if (lens.perspective) lens.focalDistance = kPickDepth;
+  const GUIRay ray = ScreenRay(lens, static_cast<float>(gui->GetCursorX()), static_cast<float>(gui->GetCursorY()),
+                               width, height);
   int x = 0;
   int y = 0;
-  if (!CellNearPoint(px, py, &x, &y)) return false;
+  if (!CellUnderRay(ray, &x, &y)) return false;
   PlacePiece(x, y);
   return true;
+}
+
+bool ActionInsideTerminal::CellUnderRay(const GUIRay& ray, int* cellX, int* cellY) {
+  GUIScene* scene = Scene();
+  if (!scene) return false;
+  bool found = false;
+  float best = 0.0f;
+  for (int x = 0; x < kSide; ++x) {
+    for (int y = 0; y < kSide; ++y) {
+      auto* marker = dynamic_cast<GUIStatic*>(scene->FindChild(AvailableName(x, y)));
+      if (!marker || marker->GetWidth() <= 0.0f || marker->GetHeight() <= 0.0f) continue;
+      // Where the ray meets the marker's face, as a share of its box from
+      // the middle, then in scene units.
+      float p0[3];
+      float p1[3];
+      marker->LocalRay(ray, p0, p1);
+      const float dz = p1[2] - p0[2];
+      if (dz == 0.0f) continue;
+      const float t = -p0[2] / dz;
+      const float hx = (p0[0] + t * (p1[0] - p0[0])) / marker->GetWidth() - 0.5f;
+      const float hy = (p0[1] + t * (p1[1] - p0[1])) / marker->GetHeight() - 0.5f;
+      const float dx = std::fabs(hx * marker->ScaleX());
+      const float dy = std::fabs(hy * marker->ScaleY());
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (std::isfinite(d) && dx < kReach && dy < kReach && (!found || d < best)) {
+        found = true;
+        best = d;
+        *cellX = x;
+        *cellY = y;
+      }
+    }
+  }
+  return found;
 }
 
 bool ActionInsideTerminal::PlacePiece(int x, int y) {
@@ -355,13 +363,17 @@ bool ActionInsideTerminal::PlacePiece(int x, int y) {
   const uint32_t tag = static_cast<uint32_t>(drag->GetTag());
   TerminalItem* record = RecordOfTag(tag);
   if (!record || !FootprintFits(terminal, *record, &x, &y)) return false;
+  // One line for each change the player makes to the floor.
   if (moving && heldX >= 0) {
     const int fromX = heldX;
     const int fromY = heldY;
     heldX = heldY = -1;
     terminal->MoveTerminalItem(static_cast<uint8_t>(fromX), static_cast<uint8_t>(fromY), static_cast<uint8_t>(x),
                                static_cast<uint8_t>(y));
+    platform::DebugPrintf("[InsideTerminal] %s moved from %d %d to %d %d\n", record->name.c_str(), fromX, fromY, x, y);
   } else {
+    platform::DebugPrintf("[InsideTerminal] %s bought for $%.02f and placed at %d %d\n", record->name.c_str(),
+                          static_cast<double>(record->price), x, y);
     AddFunds(-static_cast<double>(record->price));
     if (table_->simulation) table_->simulation->clock.FormatDate(record->date);
     terminal->AddTerminalItem(record, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
@@ -392,6 +404,7 @@ void ActionInsideTerminal::DeleteHeldPiece() {
   TerminalItem* record = nullptr;
   for (const TerminalItemNode& node : terminal->items)
     if (static_cast<int>(node.x) == x && static_cast<int>(node.y) == y) record = node.item;
+  if (record) platform::DebugPrintf("[InsideTerminal] %s at %d %d removed\n", record->name.c_str(), x, y);
   terminal->RemoveTerminalItemWith(static_cast<uint8_t>(x), static_cast<uint8_t>(y), table_->contractManager);
   if (record && record->business) {
     RebuildPieceList();

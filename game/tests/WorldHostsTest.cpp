@@ -1,7 +1,7 @@
 // The world's hosts and the step adapters over the game's real objects: the
 // camera's home view as the save keeps it, the weather's light and fog on the
-// four render services, the terrain's heights under the plot, and the
-// camera's heading from where the road enters the plot.
+// four render services, the terrain's heights under the plot, the camera's
+// heading from where the road enters the plot, and the grid each view picks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -66,6 +66,28 @@ TEST(WorldHosts, TheScenarioViewLiftsAFreshCameraIntoTheOverview) {
   EXPECT_FLOAT_EQ(camera->GetZoom(), 200.0f);
   EXPECT_FLOAT_EQ(camera->GetPitch(), 66.0f);
   EXPECT_GT(camera->GetPosition().y - camera->GetTarget().y, 150.0f);
+}
+
+// A game entered in the game view (a save loaded there) picks the plot's
+// cells, as the camera screen's play view does; the land view picks blocks.
+TEST(WorldHosts, TheGameViewPicksCellsAndTheLandViewBlocks) {
+  GameWorld w;
+  ASSERT_EQ(w.LoadRealTable(), status::Ok) << w.manager->GetLoadingFailure();
+  auto* plot = dynamic_cast<cKV9_GamePlot*>(w.table.gamePlot);
+  ASSERT_NE(plot, nullptr);
+  plot->SetGridSize(40, 16);
+  GameScenarioHost host(w.table.entityManager);
+  const struct Case {
+    const char* name;
+    bool fixedView;
+    uint16_t viewWidth;
+  } cases[] = {{"game view", false, 640}, {"land view", true, 40}, {"game view again", false, 640}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.SetCameraFixedView(c.fixedView);
+    host.EnterScenarioView(c.fixedView);
+    EXPECT_EQ(plot->GetViewGridWidth(), c.viewWidth);
+  }
 }
 
 TEST(WorldHosts, WeatherLightAndFogReachTheFourRenderServices) {

@@ -16,7 +16,9 @@
 #     airline offer negotiated, the hotel offer accepted, the business offer
 #     rejected) and no contract or information screen skipped a step;
 #   check "ingame-tour": a new game started and the console ran the line the
-#     tour typed into it.
+#     tour typed into it;
+#   check "terminal-tour": the screens reported each change the tour makes
+#     to the terminal's floor and to the buildings' panels, in order.
 # The run must end by itself with status 0: the script's own EXIT or close.
 set -uo pipefail
 tree=$1
@@ -57,6 +59,25 @@ case "$check" in
       { echo "$script: no new game started"; exit 1; }
     echo "$out" | grep -qF '[ActionConsole] "INeedCash" done' ||
       { echo "$script: the console did not run INeedCash"; exit 1; } ;;
+  terminal-tour)
+    expected=(
+      "[InsideTerminal] Check-In Desk bought for \$4000.00 and placed at 2 2"
+      "[InsideTerminal] Bench Row moved from 8 0 to 8 3"
+      "[InsideTerminal] Check-In Desk at 2 2 removed"
+      "[IGTermObjectInfo] the Check-In Desk at 4 0 serves "
+      "[IGObjectInfo] Turnaround supplied by Golden Spatula Catering"
+      "[IGObjectInfo] Turnaround dedicated to "
+      "[IGObjectInfo] Admin staffing 9"
+      "[IGObjectInfo] Cargo dedicated to "
+    )
+    reported=$(echo "$out" | grep -E '^\[(InsideTerminal|IGTermObjectInfo|IGObjectInfo)\] ')
+    for i in "${!expected[@]}"; do
+      line=$(echo "$reported" | sed -n "$((i + 1))p")
+      [[ "$line" == "${expected[$i]}"* && "$line" != *"no airline" ]] ||
+        { echo "$script: change $((i + 1)) should be \"${expected[$i]}...\", the screens said \"$line\""; exit 1; }
+    done
+    [[ $(echo "$reported" | wc -l) -eq ${#expected[@]} ]] ||
+      { echo "$script: the screens reported more than the tour's changes:"; echo "$reported"; exit 1; } ;;
   *) echo "unknown check $check"; exit 1 ;;
 esac
 exit 0

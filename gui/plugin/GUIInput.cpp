@@ -81,6 +81,10 @@ CoreStatus GUI::OnKey(KeyboardPacket* packet) {
 
 GUIEntity* GUI::PickPerspective(GUIEntity* root, MousePacket* packet) {
   if (!root || !root->IsLive() || !view_ || !packet) return nullptr;
+  // The pointer is kept whichever way the view projects: screens read it
+  // (a drop at the pointer).
+  cursorX_ = static_cast<int16_t>(packet->x & 0xFFFF);
+  cursorY_ = static_cast<int16_t>(packet->y & 0xFFFF);
   const float saved = view_->focalDistance;
   view_->focalDistance = 500.0f;
   const GUIRay ray = ScreenRay(*view_, static_cast<float>(packet->x), static_cast<float>(packet->y), ViewportWidth(),

@@ -117,12 +117,14 @@ const char* ParseLine(const std::vector<std::string_view>& f, ScriptedEvent* out
   return nullptr;
 }
 
-// The aim of a "# click <target>: ..." comment, its words single-spaced;
-// empty for any other comment.
-std::string ClickTarget(std::string_view comment) {
+// The aim of a "# click <target>: ..." (button 0) or "# right-click
+// <target>: ..." (button 1) comment, its words single-spaced, and the
+// button it is for; empty for any other comment.
+std::string ClickTarget(std::string_view comment, uint8_t* button) {
   comment.remove_prefix(1);
   std::vector<std::string_view> words = Fields(comment.substr(0, comment.find(':')));
-  if (words.size() < 2 || words[0] != "click") return {};
+  if (words.size() < 2 || (words[0] != "click" && words[0] != "right-click")) return {};
+  *button = words[0] == "click" ? 0 : 1;
   std::string target(words[1]);
   for (size_t i = 2; i < words.size(); ++i) target += " " + std::string(words[i]);
   return target;
@@ -142,7 +144,9 @@ CoreStatus ScriptedInput::Parse(std::string_view text, std::string_view name) {
   size_t lineNo = 0;
   size_t pos = 0;
   uint32_t lastTime = 0;
-  std::string aim;  // the last click comment's target, until a release takes it
+  // The last click comment's target for buttons 0 and 1, until a release
+  // of that button takes it.
+  std::string aims[2];
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -163,7 +167,8 @@ CoreStatus ScriptedInput::Parse(std::string_view text, std::string_view name) {
     std::string_view trimmed = str::TrimView(line);
     if (trimmed.empty()) continue;
     if (trimmed[0] == '#') {
-      if (std::string target = ClickTarget(trimmed); !target.empty()) aim = std::move(target);
+      uint8_t button = 0;
+      if (std::string target = ClickTarget(trimmed, &button); !target.empty()) aims[button] = std::move(target);
       continue;
     }
     ScriptedEvent ev;
@@ -176,9 +181,9 @@ CoreStatus ScriptedInput::Parse(std::string_view text, std::string_view name) {
       return status::Fail;
     }
     lastTime = ev.time;
-    if (ev.event.kind == SystemEventKind::MouseButton && !ev.event.down && ev.event.button == 0) {
-      ev.target = std::move(aim);
-      aim.clear();
+    if (ev.event.kind == SystemEventKind::MouseButton && !ev.event.down && ev.event.button < 2) {
+      ev.target = std::move(aims[ev.event.button]);
+      aims[ev.event.button].clear();
     }
     events.push_back(std::move(ev));
   }

@@ -16,8 +16,9 @@
 //   <time> wheel <notches>      -100..100, 120 wheel units per notch
 //   <time> window <what>        activate, deactivate, minimize, restore, close
 // A comment "# click <target>: ..." names what the next release of button 0
-// must land on: a widget's name, or "cell <x> <z>" for a plot cell. With a
-// click check set, a release off its target stops the script and the
+// must land on: a widget's name, or "cell <x> <z>" for a plot cell;
+// "# right-click <target>: ..." names it for the next release of button 1.
+// With a click check set, a release off its target stops the script and the
 // program (quit code 1), naming the line.
 // Example:
 //   0    window activate
@@ -40,7 +41,7 @@ struct ScriptedEvent {
   uint32_t time = 0;  // milliseconds from the start
   SystemEvent event;
   size_t line = 0;     // the line of the file it came from (1 based)
-  std::string target;  // a release of button 0: what it must land on, or empty
+  std::string target;  // a release of button 0 or 1: what it must land on, or empty
 };
 
 // True when the pointer is on `target` now; otherwise false with `got`

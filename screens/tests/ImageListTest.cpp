@@ -157,6 +157,26 @@ TEST_F(ImageListRig, AClickOnALineRunsTheActionWithTheItemsText) {
   list->OnMessage(0, GUIMSG_SBM_MIN, 0);
   EXPECT_EQ(list->GetTopIndex(), 2);
   EXPECT_EQ(list->GetScrollBar()->GetValue(), 0) << "the bar runs opposite to the list";
+
+  // The bar's own buttons clicked through the GUI's input scroll the list
+  // a line at a time, clamped at both ends.
+  GUIScrollBar* bar = list->GetScrollBar();
+  ASSERT_NE(bar->GetDecreaseButton(), nullptr);
+  ASSERT_NE(bar->GetIncreaseButton(), nullptr);
+  const std::string down = bar->GetDecreaseButton()->GetName();
+  const std::string up = bar->GetIncreaseButton()->GetName();
+  ASSERT_EQ(rig.Gui().FindEntity(down), bar->GetDecreaseButton()) << "a name of its own";
+  ASSERT_EQ(rig.Gui().FindEntity(up), bar->GetIncreaseButton());
+  list->SetTopIndex(0);
+  const struct {
+    const std::string* button;
+    int32_t top;
+  } clicks[] = {{&down, 1}, {&down, 2}, {&down, 2}, {&up, 1}, {&up, 0}, {&up, 0}};
+  for (const auto& click : clicks) {
+    ASSERT_TRUE(rig.ClickWidget(*click.button)) << *click.button;
+    EXPECT_EQ(list->GetTopIndex(), click.top) << *click.button;
+    EXPECT_EQ(Shown().front(), list->GetItem(click.top));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The in-game bar on the in-game rig: speed, the pause nest with the
 // player's hot-key pause, the slider both ways, demolish mode and its help,
-// the mini-map click and its picture.
+// the mini-map click and its picture, the land price label over the land.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "gui/core/GUISlider.h"
 #include "screens/ActionInGame.h"
 #include "screens/tests/InGameScreensFixture.h"
+#include "simulation/SimulationWidgets.h"
 
 namespace ingame {
 namespace {
@@ -128,6 +129,44 @@ TEST_F(InGameBar, AMiniMapClickMovesTheCameraThere) {
     EXPECT_NEAR(target.x, c.x * plot->GetWorldSizeX(), 1.0f);
     EXPECT_NEAR(target.z, c.z * plot->GetWorldSizeZ(), 1.0f);
   }
+}
+
+// The land price label stands in the middle of the screen over the land;
+// empty or priced, the pointer passes through it to the land, so a click
+// there reaches the plot (a right-click its building).
+TEST_F(InGameBar, ThePriceLabelLetsThePointerThroughToTheLand) {
+  for (const char* text : {"", "$1200.00"}) {
+    SCOPED_TRACE(text);
+    ASSERT_NE(GetSimulationWidgets(), nullptr);
+    GetSimulationWidgets()->SetLabelText("sttPLMToolTip", text, nullptr);
+    ASSERT_TRUE(rig.Visible("sttPLMToolTip"));
+    // The label's box: one unit square from (10, -7.5), 40 pixels a unit.
+    for (int x : {405, 420, 435}) {
+      for (int y : {305, 320, 335}) {
+        GUIEntity* picked = rig.PickAt(x, y);
+        EXPECT_TRUE(!picked || picked->GetName() != "sttPLMToolTip") << x << "," << y;
+      }
+    }
+  }
+}
+
+// The pointer pushed to the screen's edge scrolls the view; moved from
+// there onto the bar (a packet the GUI takes, so the camera never sees the
+// pointer leave the edge) it stops.
+TEST_F(InGameBar, TheViewStopsScrollingWhenThePointerLeavesTheEdgeForTheBar) {
+  BuyLandThroughTheScreen();
+  ASSERT_FALSE(Camera()->IsLocked()) << "the game view";
+  const auto travel = [&](int frames) {
+    const JVector before = Camera()->GetTarget();
+    rig.Frames(frames);
+    const JVector after = Camera()->GetTarget();
+    return std::hypot(after.x - before.x, after.z - before.z);
+  };
+  rig.MoveTo(0, 300);
+  EXPECT_GT(travel(20), 1.0f) << "the edge scrolls";
+  ASSERT_TRUE(rig.HoverWidget("btnIGBuildMenu"));
+  rig.Frames(cEntity_GameCamera::kHistory);  // the smoothed motion dies out
+  EXPECT_LT(travel(20), 0.01f);
 }
 
 TEST_F(InGameBar, TheMiniMapIsRepaintedFromThePlot) {

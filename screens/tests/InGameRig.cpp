@@ -215,26 +215,26 @@ bool InGameRig::HoverWidget(const std::string& name) {
     }
     return false;
   };
-  // The first row where the pick lands on the widget or inside it; the
-  // middle of that row's run, then the middle of the column's run below it.
+  // A coarse sweep finds the widget (every widget is wider and taller than
+  // its step); from there, the top of its column, the middle of that row's
+  // run, then the middle of the column's run below it.
+  constexpr int kCoarse = 8;
   constexpr int kStep = 4;
-  for (int y = kStep / 2; y < kScreenHeight; y += kStep) {
-    int first = -1;
-    int last = -1;
-    for (int x = kStep / 2; x < kScreenWidth; x += kStep) {
-      if (inside(x, y)) {
-        if (first < 0) first = x;
-        last = x;
-      } else if (first >= 0) {
-        break;
-      }
+  for (int cy = kCoarse / 2; cy < kScreenHeight; cy += kCoarse) {
+    for (int cx = kCoarse / 2; cx < kScreenWidth; cx += kCoarse) {
+      if (!inside(cx, cy)) continue;
+      int top = cy;
+      while (top - kStep >= 0 && inside(cx, top - kStep)) top -= kStep;
+      int left = cx;
+      int right = cx;
+      while (left - kStep >= 0 && inside(left - kStep, top)) left -= kStep;
+      while (right + kStep < kScreenWidth && inside(right + kStep, top)) right += kStep;
+      const int x = (left + right) / 2;
+      int bottom = top;
+      while (bottom + kStep < kScreenHeight && inside(x, bottom + kStep)) bottom += kStep;
+      MoveTo(x, (top + bottom) / 2);
+      return true;
     }
-    if (first < 0) continue;
-    const int x = (first + last) / 2;
-    int bottom = y;
-    while (bottom + kStep < kScreenHeight && inside(x, bottom + kStep)) bottom += kStep;
-    MoveTo(x, (y + bottom) / 2);
-    return true;
   }
   return false;
 }

@@ -223,6 +223,11 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"stcOPM2Selection", TB, "scnOPMaintain2"}, {"stcOPM2Logo", ST, "scnOPMaintain2"},
       {"scnOPHotelGasRetail", S, "scnObjectProperties"}, {"stOPHGRContractDateData", T, "scnOPHotelGasRetail"},
       {"stOPHGRRentData", T, "scnOPHotelGasRetail"}, {"stOPHGRAttitudeData", T, "scnOPHotelGasRetail"},
+      // The panel's buttons: close, staffing, and each block's dropdown.
+      {"btnOPClose", B, "scnObjectProperties"}, {"btnOPStaDown", B, "scnOPStaffing"},
+      {"btnOPStaUp", B, "scnOPStaffing"}, {"btnOPStoDrop", B, "scnOPStorage"}, {"btnOPTDrop", B, "scnOPTurnaround"},
+      {"btnOPT2Drop", B, "scnOPTurnaround2"}, {"btnOPPODrop", B, "scnOPPostOffice"},
+      {"btnOPMDrop", B, "scnOPMaintain"}, {"btnOPM2Drop", B, "scnOPMaintain2"},
       // Terminal editor and its read-outs.
       {"scnTerminal", S, "TheWorld"}, {"btnTermCheckin", B, "scnTerminal"}, {"btnTermBaggage", B, "scnTerminal"},
       {"btnTermPublic", B, "scnTerminal"}, {"btnTermSecurity", B, "scnTerminal"},
@@ -235,14 +240,15 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"stTermInfoData3", T, "scnTerminal"}, {"stTermInfoData4", T, "scnTerminal"},
       {"stTermInfoData5", T, "scnTerminal"}, {"stTermInfoData6", T, "scnTerminal"},
       {"stTermInfoData7", T, "scnTerminal"}, {"stTermInfoData8", T, "scnTerminal"},
-      {"stTermInfoData9", T, "scnTerminal"},
+      {"stTermInfoData9", T, "scnTerminal"}, {"btnTermDone", B, "scnTerminal"},
       // Terminal object panel.
       {"scnTermObjectProperties", S, "TheWorld"}, {"stTOPName", T, "scnTermObjectProperties"},
       {"stTOPBuildDateData", T, "scnTermObjectProperties"}, {"stTOPOriginalCostData", T, "scnTermObjectProperties"},
       {"stTOPUsageChargeData", T, "scnTermObjectProperties"}, {"scnTOPCheckin", S, "scnTermObjectProperties"},
       {"scnTOPCDropdown", S, "scnTOPCheckin"}, {"lbTOPCDDList", L, "scnTOPCDropdown"},
       {"stcTOPCSelection", TB, "scnTOPCheckin"}, {"stcTOPCLogo", ST, "scnTOPCheckin"},
-      {"stcTOPCDDBackground", ST, "scnTOPCDropdown"},
+      {"stcTOPCDDBackground", ST, "scnTOPCDropdown"}, {"btnTOPClose", B, "scnTermObjectProperties"},
+      {"btnTOPCDrop", B, "scnTOPCheckin"},
   };
   CheckWidgets(fe, widgets, sizeof(widgets) / sizeof(widgets[0]));
   for (const char* hidden :

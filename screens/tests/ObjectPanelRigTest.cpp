@@ -22,6 +22,8 @@ namespace {
 using screens::kNotHandled;
 
 constexpr float kPanelY = -6.2f;
+// The in-game bar's top edge, in pixels of the rig's 800 x 600 screen.
+constexpr int kBarTop = 544;
 
 class ObjectPanelRig : public PlacedBuildingsRig {
  protected:
@@ -47,8 +49,9 @@ TEST(PanelMoney, DollarsUpToElevenCharactersThenMillions) {
   EXPECT_EQ(screens::DaysLeft(0), 0u);
 }
 
-// Each kind shows its sub-panels and moves the panel by its offset; a
-// second "Show" starts from the closed place; "Hide" puts everything back.
+// Each kind shows its sub-panels, their controls on the screen above the
+// in-game bar, and moves the panel by its offset; a second "Show" starts
+// from the closed place; "Hide" puts everything back.
 TEST_F(ObjectPanelRig, EveryKindShowsItsSubPanelsAndHideClosesThem) {
   struct Case {
     uint8_t cls;
@@ -57,16 +60,17 @@ TEST_F(ObjectPanelRig, EveryKindShowsItsSubPanelsAndHideClosesThem) {
     const char* first;
     const char* second;
     float offset;
+    std::vector<const char*> controls;  // each must be where a click reaches it
   };
   const Case cases[] = {
-      {kClass_Admin, "Admin", 2, 2, "scnOPStaffing", nullptr, 1.25f},
-      {kClass_Emergency, "fire station", 12, 2, "scnOPStaffing", nullptr, 1.25f},
-      {kClass_Storage, "Cargo", 22, 2, "scnOPStorage", nullptr, 2.5f},
-      {kClass_Storage, "Hangar", 32, 2, nullptr, nullptr, 0.0f},
-      {kClass_Service, "Turnaround", 2, 14, "scnOPTurnaround", "scnOPTurnaround2", 2.5f},
-      {kClass_Service, "PostOffice", 12, 14, "scnOPPostOffice", nullptr, 2.5f},
-      {kClass_Service, "Plane Maintain", 22, 14, "scnOPMaintain", "scnOPMaintain2", 2.5f},
-      {kClass_Amenity, "Hotel", 32, 14, "scnOPHotelGasRetail", nullptr, 2.5f},
+      {kClass_Admin, "Admin", 2, 2, "scnOPStaffing", nullptr, 1.25f, {"btnOPStaDown"}},
+      {kClass_Emergency, "fire station", 12, 2, "scnOPStaffing", nullptr, 1.25f, {}},
+      {kClass_Storage, "Cargo", 22, 2, "scnOPStorage", nullptr, 2.5f, {}},
+      {kClass_Storage, "Hangar", 32, 2, nullptr, nullptr, 0.0f, {}},
+      {kClass_Service, "Turnaround", 2, 14, "scnOPTurnaround", "scnOPTurnaround2", 2.5f, {"btnOPT2Drop"}},
+      {kClass_Service, "PostOffice", 12, 14, "scnOPPostOffice", nullptr, 2.5f, {}},
+      {kClass_Service, "Plane Maintain", 22, 14, "scnOPMaintain", "scnOPMaintain2", 2.5f, {"btnOPM2Drop"}},
+      {kClass_Amenity, "Hotel", 32, 14, "scnOPHotelGasRetail", nullptr, 2.5f, {}},
   };
   const char* subPanels[] = {"scnOPStaffing", "scnOPStorage", "scnOPTurnaround", "scnOPTurnaround2",
                              "scnOPPostOffice", "scnOPMaintain", "scnOPMaintain2", "scnOPHotelGasRetail"};
@@ -93,6 +97,10 @@ TEST_F(ObjectPanelRig, EveryKindShowsItsSubPanelsAndHideClosesThem) {
     for (const char* sub : subPanels) {
       const bool shown = (c.first && std::string(sub) == c.first) || (c.second && std::string(sub) == c.second);
       EXPECT_EQ(rig.Widget(sub)->IsVisible(), shown) << sub;
+    }
+    for (const char* control : c.controls) {
+      ASSERT_TRUE(rig.HoverWidget(control)) << control << " is off the screen";
+      EXPECT_LT(rig.PointerY(), kBarTop) << control << " is under the in-game bar";
     }
     // Shown again: moved once only.
     EXPECT_EQ(Run("Show"), 0);

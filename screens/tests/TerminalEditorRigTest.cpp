@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "construction/TerminalInstance.h"
 #include "simulation/TerminalItem.h"
@@ -281,20 +283,97 @@ TEST_F(TerminalEditorRig, DropsMovesAndDeletes) {
 }
 
 // A new piece dropped at the pointer lands on the free cell under it.
+// A drop at the pointer takes the free cell whose marker the player sees
+// under it on the GUI's perspective view (cells near and far from the
+// middle), and buys the piece.
 TEST_F(TerminalEditorRig, ADropAtThePointerTakesTheCellUnderIt) {
   Open();
-  ASSERT_EQ(Run("SetActiveCategory 2"), 0);
-  ASSERT_FALSE(editor->pieceList.empty());
-  const TerminalItem* record = editor->RecordOfTag(ActionInsideTerminal::PieceTag(2, editor->pieceList[0]));
+  const int slot = SlotOf(2, "Bench Row");
+  ASSERT_GE(slot, 0);
+  const TerminalItem* record = editor->RecordOfTag(ActionInsideTerminal::PieceTag(2, editor->pieceList[slot]));
   ASSERT_NE(record, nullptr);
-  ASSERT_EQ(Run("BeginDragging 0"), 0);
-  // Cell (8, 0)'s centre on the 800 x 600 screen (20 x 15 units).
-  const float cx = 2.91015625f + 0.6640625f * 8 + 0.3125f;
-  const float cy = 4.31640625f + 0.6640625f * 0 + 0.3125f;
-  rig.MoveTo(static_cast<int>(cx * 40.0f), static_cast<int>(cy * 40.0f));
-  ASSERT_EQ(Run("CheckCursorPos"), 0);
-  ASSERT_NE(At(8, 0), nullptr);
-  EXPECT_EQ(At(8, 0)->item, record);
+  ASSERT_TRUE(rig.Gui().GetCamera()->perspective);
+  for (auto [x, y] : {std::pair{2, 2}, std::pair{10, 5}}) {
+    SCOPED_TRACE(CellName("cell ", x, y));
+    ASSERT_EQ(At(x, y), nullptr) << "a free cell";
+    const double cash = Cash();
+    ASSERT_EQ(Run("BeginDragging " + std::to_string(slot)), 0);
+    ASSERT_TRUE(rig.HoverWidget(CellName("stcTermAvailable", x, y)));
+    ASSERT_EQ(Run("CheckCursorPos"), 0);
+    ASSERT_NE(At(x, y), nullptr);
+    EXPECT_EQ(At(x, y)->item, record);
+    EXPECT_NEAR(Cash(), cash - record->price, 0.01);
+  }
+  ExpectFloorMatchesPlacements();
+}
+
+// Dragged through the GUI's own input, as a player drags: a piece from the
+// list onto a free cell is bought and placed there, a placed piece dragged
+// to another cell moves, one dragged off the grid is removed; the drag
+// image goes each time.
+TEST_F(TerminalEditorRig, DragsThroughTheGuisInputPlaceMoveAndRemove) {
+  Open();
+  ASSERT_EQ(Run("SetActiveCategory 0"), 0);
+  ASSERT_FALSE(editor->pieceList.empty());
+  const TerminalItem* desk = editor->RecordOfTag(ActionInsideTerminal::PieceTag(0, editor->pieceList[0]));
+  ASSERT_NE(desk, nullptr);
+  const double cash = Cash();
+  const struct Case {
+    const char* name;
+    std::string from;
+    std::string to;  // empty: off the grid
+    std::pair<int, int> gone, placed;
+  } cases[] = {
+      {"from the list", "btnTermItem0", CellName("stcTermAvailable", 2, 2), {-1, -1}, {2, 2}},
+      {"moved", CellName("stcTermAvailable", 2, 2), CellName("stcTermAvailable", 2, 4), {2, 2}, {2, 4}},
+      {"off the grid", CellName("stcTermAvailable", 2, 4), "", {2, 4}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(rig.HoverWidget(c.from));
+    rig.Press();
+    if (c.to.empty()) {
+      rig.MoveTo(600, 450);
+    } else {
+      ASSERT_TRUE(rig.HoverWidget(c.to));
+    }
+    rig.Release();
+    if (c.gone.first >= 0) EXPECT_EQ(At(c.gone.first, c.gone.second), nullptr);
+    if (c.placed.first >= 0) {
+      ASSERT_NE(At(c.placed.first, c.placed.second), nullptr);
+      EXPECT_EQ(At(c.placed.first, c.placed.second)->item, desk);
+    }
+    EXPECT_FALSE(rig.Widget("stcDrag")->IsVisible());
+    EXPECT_NEAR(Cash(), cash - desk->price, 0.01) << "only the new piece is paid";
+    ExpectFloorMatchesPlacements();
+  }
+}
+
+// Escape typed on a piece's panel (a read-out clicked, or an airline just
+// chosen from its dropdown, which gives the keyboard back to the panel)
+// closes the editor and the panel, which goes back to its closed place;
+// the game menu stays shut.
+TEST_F(TerminalEditorRig, EscapeOnAPiecesPanelClosesTheEditorAndThePanel) {
+  Sign(false, kList_Active);
+  GUIEntity* panel = rig.Widget("scnTermObjectProperties");
+  const float closedY = panel->GetPositionY();
+  ASSERT_NE(At(2, 0), nullptr);
+  ASSERT_EQ(At(2, 0)->item->kind, 0) << "a check-in desk";
+  const std::vector<std::vector<const char*>> clicks = {{"stTOPName"}, {"btnTOPCDrop", "lbTOPCDDList"}};
+  for (const auto& steps : clicks) {
+    SCOPED_TRACE(steps.back());
+    Open();
+    ASSERT_EQ(ActionIGTermObjectInfo::GetInstance()->Execute(nullptr, 0, "SetSelectedItem 2 0"), 0);
+    Run("ShowItemInfo");
+    ASSERT_TRUE(rig.Visible("scnTermObjectProperties"));
+    for (const char* widget : steps) ASSERT_TRUE(rig.ClickWidget(widget)) << widget;
+    EXPECT_FALSE(rig.Visible("scnTOPCDropdown"));
+    rig.Key(1);  // Escape
+    EXPECT_FALSE(rig.Visible("scnTerminal"));
+    EXPECT_FALSE(rig.Visible("scnTermObjectProperties"));
+    EXPECT_FLOAT_EQ(panel->GetPositionY(), closedY);
+    EXPECT_FALSE(rig.Visible("scnGameDialog"));
+  }
 }
 
 // The terminal is found again on every use: demolished while the editor is

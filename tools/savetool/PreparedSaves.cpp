@@ -13,6 +13,7 @@
 #include "engine/entity/ActionFactory.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"
+#include "game/GameCamera.h"
 #include "game/GameKV9.h"
 #include "game/Skyvane.h"
 #include "game/world/KV9GameScenario.h"
@@ -73,11 +74,53 @@ bool PreparedSaves::SaveNewGame(const std::string& location, const std::string& 
 
 bool PreparedSaves::SaveFurnishedGame(const std::string& location, const std::string& saveName) {
   if (!NewGame(location) || !Furnish()) return false;
+  cEntity_GameCamera* camera = GameCamera();
+  if (!camera) return Fail("the game has no camera");
+  // The save keeps the camera's pose as the view a load opens on; the games
+  // saved after this one keep the pose they had before.
+  uint32_t before[11] = {};
+  camera->StoreHomeView();
+  camera->GetHomeViewWords(before);
+  AimAtBuildings(camera);
   TakePreview();
   cKV9_GameScenario* scenario = Scenario();
-  if (status::Failed(scenario->SaveGame(saveName)))
-    return Fail("the game could not be saved as " + scenario->SavePath(saveName));
+  const bool saved = status::Succeeded(scenario->SaveGame(saveName));
+  camera->SetHomeViewWords(before);
+  camera->RestoreHomeView();
+  camera->SetHomeViewWords(before);
+  if (!saved) return Fail("the game could not be saved as " + scenario->SavePath(saveName));
   return true;
+}
+
+cEntity_GameCamera* PreparedSaves::GameCamera() const {
+  return program_.Application() ? dynamic_cast<cEntity_GameCamera*>(program_.Application()->GetGameManager().GetCamera())
+                                : nullptr;
+}
+
+void PreparedSaves::AimAtBuildings(cEntity_GameCamera* camera) {
+  cKV9_GlobalWrapper* table = Table();
+  float x = 0.0f;
+  float z = 0.0f;
+  const auto& placed = table->buildingManager->placed;
+  for (const BOInstance* building : placed) {
+    x += building->world.m[3][0];
+    z += building->world.m[3][2];
+  }
+  if (!placed.empty()) {
+    x /= static_cast<float>(placed.size());
+    z /= static_cast<float>(placed.size());
+  }
+  // Over the buildings' middle from outside the bought corner, tilted so
+  // that every building stands above the in-game bar; within the game
+  // view's limits.
+  camera->SetZoomLimits(4.0f, 70.0f);
+  camera->SetPitchLimits(15.0f, 90.0f);
+  camera->SetOrbitAngles(60.0f, 45.0f);
+  camera->SetZoom(30.0f);
+  camera->SetTarget(JVector(x, table->gamePlot->GetGroundHeight(), z));
+  // Stored, and marked as stored by the restore, so that a load returns to it.
+  camera->StoreHomeView();
+  camera->RestoreHomeView();
 }
 
 namespace {

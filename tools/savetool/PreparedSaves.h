@@ -11,6 +11,7 @@
 class BOInstance;
 class TerminalInstance;
 class cAirlineContract;
+class cEntity_GameCamera;
 class cKV9_GlobalWrapper;
 class cKV9_GameScenario;
 
@@ -41,7 +42,8 @@ class PreparedSaves {
   // bought, a commuter terminal with its pieces, a check-in desk dedicated
   // and the retail arcade placed; an administration building with free
   // places, a turnaround, a post office, a fuel service and a cargo store;
-  // passenger and cargo airlines under contract and on offer.
+  // passenger and cargo airlines under contract and on offer. The save
+  // opens on a view of the buildings from above the bought corner.
   bool SaveFurnishedGame(const std::string& location, const std::string& saveName);
   // The tour's buildings and arcade as SaveFurnishedGame places them, the
   // airport counted as working (its base requirements taken as met, the
@@ -82,6 +84,10 @@ class PreparedSaves {
   // The terminal's first check-in desk dedicated to the airline.
   bool DedicateDesk(TerminalInstance* terminal, cAirlineContract* airline);
   bool StockContracts(TerminalInstance* terminal);
+  cEntity_GameCamera* GameCamera() const;
+  // The camera over the middle of the placed buildings, that pose stored as
+  // its home view.
+  void AimAtBuildings(cEntity_GameCamera* camera);
 
   RunTreeProgram program_;
   bool worldBuilt_ = false;

@@ -17,6 +17,7 @@
 #include "engine/entity/Singleton.h"
 #include "engine/services/InputPackets.h"
 
+struct CameraView;
 class GUIEntity;
 class Widget;
 
@@ -222,12 +223,19 @@ class GA_DisplayTooltip : public cAction_Base, public Singleton<GA_DisplayToolti
 
 class GA_DragWidget : public cAction_Base, public Singleton<GA_DragWidget> {
  public:
+  // How far a pick ray reaches into a perspective view, as the GUI's pick.
+  static constexpr float kPickDepth = 500.0f;
+
   GA_DragWidget() : cAction_Base("DragWidget") {}
   CoreStatus Execute(cEntity_Base* entity, uintptr_t sender, const std::string& params) override;
   void Forget(GUIEntity* entity);
   GUIEntity* GetDragged() const { return dragged_; }
 
  private:
+  // "drag" on a perspective view: the grab point under the pointer at
+  // (x, y) of a width x height viewport.
+  void DragUnderPerspective(GUIEntity* target, const CameraView& view, float x, float y, float width, float height);
+
   GUIEntity* dragged_ = nullptr;
   float grab_[2] = {0.0f, 0.0f};
 };

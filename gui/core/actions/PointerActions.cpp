@@ -5,6 +5,7 @@
 
 #include "base/StringUtil.h"
 #include "engine/math/CameraView.h"
+#include "gui/core/GUIGeometry.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/Widget.h"
 #include "gui/core/actions/ActionText.h"
@@ -89,6 +90,11 @@ CoreStatus GA_DragWidget::Execute(cEntity_Base* entity, uintptr_t, const std::st
     const float w = static_cast<float>(rect->right - rect->left);
     const float h = static_cast<float>(rect->bottom - rect->top);
     if (w <= 0.0f || h <= 0.0f) return kActionNotDone;
+    if (view->perspective) {
+      DragUnderPerspective(target, *view, static_cast<float>(gui->GetCursorX()), static_cast<float>(gui->GetCursorY()),
+                           w, h);
+      return kActionNotDone;
+    }
     // The cursor in GUI world units, as the orthographic pick reads it.
     const float viewW = 2.0f * std::tan(view->fieldOfView / 2.0f) * view->focalDistance;
     const float viewH = h / w * viewW;
@@ -103,6 +109,29 @@ CoreStatus GA_DragWidget::Execute(cEntity_Base* entity, uintptr_t, const std::st
     target->SetPosition(x, y, target->GetPositionZ(), true);
   }
   return kActionNotDone;
+}
+
+void GA_DragWidget::DragUnderPerspective(GUIEntity* target, const CameraView& view, float x, float y, float width,
+                                         float height) {
+  // The pointer's ray as the GUI's perspective pick casts it, met with the
+  // widget's face: the grab point moves to where the player sees the
+  // pointer, whatever the widget's depth.
+  CameraView lens = view;
+  lens.focalDistance = kPickDepth;
+  const GUIRay ray = ScreenRay(lens, x, y, width, height);
+  float p0[3];
+  float p1[3];
+  target->LocalRay(ray, p0, p1);
+  const float dz = p1[2] - p0[2];
+  if (dz == 0.0f) return;
+  const float t = -p0[2] / dz;
+  // Box units, y from the bottom edge, as the grab point is kept.
+  const float hx = p0[0] + t * (p1[0] - p0[0]) - grab_[0] * target->GetWidth();
+  const float hy = p0[1] + t * (p1[1] - p0[1]) - grab_[1] * target->GetHeight();
+  const float nx = target->GetPositionX() + hx * target->ScaleX();
+  const float ny = target->GetPositionY() + hy * target->ScaleY();
+  if (!std::isfinite(nx) || !std::isfinite(ny)) return;
+  target->SetPosition(nx, ny, target->GetPositionZ(), true);
 }
 
 void GA_DragWidget::Forget(GUIEntity* entity) {

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/CameraView.h"
@@ -234,6 +235,28 @@ TEST_F(GUIActions, DragFollowsTheCursorInWorldUnits) {
   EXPECT_FLOAT_EQ(w->GetPositionY(), -5000.0f);
   Run("DragWidget", w, "EndDrag");
   EXPECT_EQ(GA_DragWidget::GetInstance()->GetDragged(), nullptr);
+}
+
+// Under a perspective view a widget lifted off the screen plane still
+// keeps its grab point under the pointer, as the GUI's own pick sees it.
+TEST_F(GUIActions, DragUnderAPerspectiveViewKeepsTheGrabPointUnderThePointer) {
+  ASSERT_TRUE(kit.gui.GetCamera()->perspective);
+  kit.gui.UpdateCamera();
+  auto* lifted = kit.Make<GUIStatic>(GUIKIND_STATIC, "lifted", nullptr, 0, 0, 0.45f, 2, 1);
+  lifted->SetHitPoint(0.25f, 0.75f);
+  EXPECT_EQ(Run("DragWidget", lifted, "BeginDrag"), kNotDone);
+  for (auto [x, y] : {std::pair{250, 200}, std::pair{120, 520}, std::pair{700, 90}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    MousePacket p;
+    p.x = x;
+    p.y = y;
+    kit.gui.PickPerspective(kit.world, &p);
+    Run("DragWidget", lifted, "Drag");
+    ASSERT_EQ(kit.gui.PickPerspective(kit.world, &p), lifted);
+    EXPECT_NEAR(lifted->GetHitPointX(), 0.25f, 0.01f);
+    EXPECT_NEAR(lifted->GetHitPointY(), 0.75f, 0.01f);
+  }
+  Run("DragWidget", lifted, "EndDrag");
 }
 
 TEST_F(GUIActions, ExitingEntitiesLeaveEveryList) {

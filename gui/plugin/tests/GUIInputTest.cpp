@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/entity/InputSocketManager.h"
 #include "engine/math/CameraView.h"
@@ -134,6 +135,21 @@ TEST_F(GUIInputTest, HoverPressDragAndClickAgainstMouseUp) {
   EXPECT_EQ(kit.gui.GetHoverEntity(), nullptr);
   Mouse(kOffX, kOffY);
   EXPECT_EQ(game.mouse, 2);
+}
+
+// The pointer's place is kept under an orthographic and a perspective view
+// alike, over a widget and off every widget.
+TEST_F(GUIInputTest, ThePointerIsKeptUnderEitherProjection) {
+  for (bool perspective : {false, true}) {
+    SCOPED_TRACE(perspective);
+    kit.gui.GetCamera()->perspective = perspective;
+    kit.gui.UpdateCamera();
+    for (auto [x, y] : {std::pair{kAX, kY}, std::pair{kOffX + static_cast<int>(perspective), kOffY}}) {
+      Mouse(x, y);
+      EXPECT_EQ(kit.gui.GetCursorX(), x);
+      EXPECT_EQ(kit.gui.GetCursorY(), y);
+    }
+  }
 }
 
 TEST_F(GUIInputTest, KeysGoToTheFocusAndRepeatUntilReleased) {

@@ -145,9 +145,10 @@ TEST(ScriptedInput, PlaysOnTheTickClockIntoMessagesAndDevices) {
   ShutdownWindowSystem();
 }
 
-// A click comment aims the next release of button 0; other comments and
-// other buttons take no aim.
-TEST(ScriptedInput, ClickCommentsAimTheNextLeftRelease) {
+// A click comment aims the next release of button 0, a right-click comment
+// the next release of button 1; other comments and other buttons take no
+// aim.
+TEST(ScriptedInput, ClickCommentsAimTheNextReleaseOfTheirButton) {
   ScriptedInput script;
   ASSERT_EQ(script.Parse("# click btnOne: the first\n"
                          "10 button down 0\n"
@@ -156,14 +157,19 @@ TEST(ScriptedInput, ClickCommentsAimTheNextLeftRelease) {
                          "30 button up 0\n"
                          "# click   cell  12 30 : the land\n"
                          "40 button up 0\n"
-                         "50 button up 0\n"),
+                         "50 button up 0\n"
+                         "# right-click cell 4 5: a building\n"
+                         "60 button up 0\n"
+                         "70 button up 2\n"
+                         "80 button up 1\n"
+                         "90 button up 1\n"),
             status::Ok);
   const auto& ev = script.Events();
-  ASSERT_EQ(ev.size(), 5u);
+  ASSERT_EQ(ev.size(), 9u);
   const struct {
     size_t line;
     const char* target;
-  } want[] = {{2, ""}, {4, ""}, {5, "btnOne"}, {7, "cell 12 30"}, {8, ""}};
+  } want[] = {{2, ""}, {4, ""}, {5, "btnOne"}, {7, "cell 12 30"}, {8, ""}, {10, ""}, {11, ""}, {12, "cell 4 5"}, {13, ""}};
   for (size_t i = 0; i < ev.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ev[i].line, want[i].line);

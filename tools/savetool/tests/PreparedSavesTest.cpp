@@ -13,6 +13,7 @@
 #include "construction/BuildableObject.h"
 #include "construction/BuildingInstances.h"
 #include "construction/BuildingManager.h"
+#include "construction/GamePlot.h"
 #include "construction/TerminalInstance.h"
 #include "simulation/TerminalItem.h"
 #include "engine/services/GlobalWrapper.h"
@@ -220,6 +221,35 @@ TEST_F(PreparedSavesTest, TheContractsSaveLoadsWithEveryListOfTheContractScreen)
   EXPECT_EQ(won.size(), 3u);
 }
 
+// The terminal tour's save opens on its buildings: the terminal, the
+// administration, the turnaround and the cargo store each under some point
+// of the screen above the in-game bar (the lowest 56 of 600 rows), where a
+// right-click reaches them.
+TEST_F(PreparedSavesTest, TheFurnishedSaveOpensOnItsBuildings) {
+  ASSERT_TRUE(saves.Load("tour-terminal.kv9")) << saves.Failure();
+  cKV9_GlobalWrapper* table = saves.Table();
+  cEntity_GamePlot* plot = table->gamePlot;
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  const platform::RECT& client = table->clientRect;
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  ASSERT_GT(width, 0);
+  const auto under = [&](int x, int y) -> BOInstance* {
+    int32_t cx = 0;
+    int32_t cz = 0;
+    return plot->PickCellAt(x, y, &cx, &cz) ? buildings->GetInstanceAt(cx, cz) : nullptr;
+  };
+  std::vector<std::string> seen;
+  const int barTop = height - height * 56 / 600;
+  for (int y = 0; y < barTop; y += 8) {
+    for (int x = 0; x < width; x += 8) {
+      if (BOInstance* building = under(x, y)) seen.push_back(building->GetType()->GetName());
+    }
+  }
+  for (const char* name : {"Commuter Terminal", "Admin", "Turnaround", "Cargo"})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
+}
+
 // An unknown location or an unsafe save name writes nothing and says why; a
 // missing save does not load and leaves the game as it was.
 TEST_F(PreparedSavesTest, BadRequestsWriteNothingAndSayWhy) {
@@ -251,3 +281,4 @@ TEST_F(PreparedSavesTest, BadRequestsWriteNothingAndSayWhy) {
 }
 
 }  // namespace
+
