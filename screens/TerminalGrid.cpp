@@ -334,14 +334,11 @@ bool ActionInsideTerminal::CellUnderRay(const GUIRay& ray, int* cellX, int* cell
       if (!marker || marker->GetWidth() <= 0.0f || marker->GetHeight() <= 0.0f) continue;
       // Where the ray meets the marker's face, as a share of its box from
       // the middle, then in scene units.
-      float p0[3];
-      float p1[3];
-      marker->LocalRay(ray, p0, p1);
-      const float dz = p1[2] - p0[2];
-      if (dz == 0.0f) continue;
-      const float t = -p0[2] / dz;
-      const float hx = (p0[0] + t * (p1[0] - p0[0])) / marker->GetWidth() - 0.5f;
-      const float hy = (p0[1] + t * (p1[1] - p0[1])) / marker->GetHeight() - 0.5f;
+      float fx = 0.0f;
+      float fy = 0.0f;
+      if (!marker->FacePoint(ray, &fx, &fy)) continue;
+      const float hx = fx / marker->GetWidth() - 0.5f;
+      const float hy = fy / marker->GetHeight() - 0.5f;
       const float dx = std::fabs(hx * marker->ScaleX());
       const float dy = std::fabs(hy * marker->ScaleY());
       const float d = std::sqrt(dx * dx + dy * dy);

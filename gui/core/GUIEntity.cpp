@@ -76,6 +76,18 @@ void GUIEntity::LocalRay(const GUIRay& ray, float p0[3], float p1[3]) {
   p1[1] += height_;
 }
 
+bool GUIEntity::FacePoint(const GUIRay& ray, float* x, float* y) {
+  float p0[3];
+  float p1[3];
+  LocalRay(ray, p0, p1);
+  const float dz = p1[2] - p0[2];
+  if (dz == 0.0f) return false;
+  const float t = -p0[2] / dz;
+  *x = p0[0] + t * (p1[0] - p0[0]);
+  *y = p0[1] + t * (p1[1] - p0[1]);
+  return true;
+}
+
 bool GUIEntity::HitBox(const GUIRay& ray) {
   float p0[3];
   float p1[3];

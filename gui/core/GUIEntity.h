@@ -207,6 +207,10 @@ class GUIEntity : public GUIBase {
   const std::vector<GUIEntity*>& Children() const { return children_; }
   // The ray brought into this box's frame, y from the bottom edge.
   void LocalRay(const GUIRay& ray, float p0[3], float p1[3]);
+  // Where the ray, brought into this box's frame, meets the plane of its
+  // front face (local z 0): x from the left edge, y from the bottom edge.
+  // False when the ray runs along that plane.
+  bool FacePoint(const GUIRay& ray, float* x, float* y);
   // Segment-box test of the local ray; stores the hit point as fractions of
   // the box (x from the left, y from the bottom). False for a miss.
   bool HitBox(const GUIRay& ray);

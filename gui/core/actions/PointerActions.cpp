@@ -119,15 +119,12 @@ void GA_DragWidget::DragUnderPerspective(GUIEntity* target, const CameraView& vi
   CameraView lens = view;
   lens.focalDistance = kPickDepth;
   const GUIRay ray = ScreenRay(lens, x, y, width, height);
-  float p0[3];
-  float p1[3];
-  target->LocalRay(ray, p0, p1);
-  const float dz = p1[2] - p0[2];
-  if (dz == 0.0f) return;
-  const float t = -p0[2] / dz;
+  float fx = 0.0f;
+  float fy = 0.0f;
+  if (!target->FacePoint(ray, &fx, &fy)) return;
   // Box units, y from the bottom edge, as the grab point is kept.
-  const float hx = p0[0] + t * (p1[0] - p0[0]) - grab_[0] * target->GetWidth();
-  const float hy = p0[1] + t * (p1[1] - p0[1]) - grab_[1] * target->GetHeight();
+  const float hx = fx - grab_[0] * target->GetWidth();
+  const float hy = fy - grab_[1] * target->GetHeight();
   const float nx = target->GetPositionX() + hx * target->ScaleX();
   const float ny = target->GetPositionY() + hy * target->ScaleY();
   if (!std::isfinite(nx) || !std::isfinite(ny)) return;

@@ -394,16 +394,22 @@ TEST(NullOutput, PlaybackAdvancesWithTheClock) {
   SetAudioOutputKind(AudioOutputKind::Recording);
 }
 
+// The default device at priority level and its primary buffer.
+void OpenPrimary(IDirectSound8** device, IDirectSoundBuffer8** primary) {
+  ASSERT_EQ(DirectSoundCreate8(nullptr, device, nullptr), DS_OK);
+  ASSERT_EQ((*device)->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+  DSBUFFERDESC desc;
+  desc.flags = DSBCAPS_PRIMARYBUFFER;
+  ASSERT_EQ((*device)->CreateSoundBuffer(&desc, primary, nullptr), DS_OK);
+}
+
 TEST(SdlOutput, OpensOnTheDummyDriver) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SetAudioOutputKind(AudioOutputKind::Sdl);
   IDirectSound8* device = nullptr;
-  ASSERT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DS_OK);
-  ASSERT_EQ(device->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
-  DSBUFFERDESC desc;
-  desc.flags = DSBCAPS_PRIMARYBUFFER;
   IDirectSoundBuffer8* primary = nullptr;
-  ASSERT_EQ(device->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
+  OpenPrimary(&device, &primary);
+  if (HasFatalFailure()) return;
   const WAVEFORMATEX format = Pcm(48000, 2, 16);
   EXPECT_EQ(primary->SetFormat(&format), DS_OK);
   primary->Release();
@@ -433,12 +439,9 @@ TEST(SdlOutput, TheSameFormatKeepsTheDeviceOpenAndTheAudioSystemStaysStarted) {
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "reading the device list stopped SDL's audio";
 
   IDirectSound8* device = nullptr;
-  ASSERT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DS_OK);
-  ASSERT_EQ(device->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
-  DSBUFFERDESC desc;
-  desc.flags = DSBCAPS_PRIMARYBUFFER;
   IDirectSoundBuffer8* primary = nullptr;
-  ASSERT_EQ(device->CreateSoundBuffer(&desc, &primary, nullptr), DS_OK);
+  OpenPrimary(&device, &primary);
+  if (HasFatalFailure()) return;
   const WAVEFORMATEX stereo = Pcm(44100, 2, 16);
   ASSERT_EQ(primary->SetFormat(&stereo), DS_OK);
   auto open = OpenSdlDevices();
