@@ -23,7 +23,12 @@ CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 # times each; their leak check at exit, a large share of a short run's time,
 # is left to the tools' own tests below.
 ASAN_OPTIONS=detect_leaks=0 cmake --build build/asan -j "$JOBS"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The runtime's record of each thread's dynamic TLS blocks goes stale when a
+# GL driver that holds such blocks is unloaded with its window; the leak
+# check's scan at exit then reads freed records and crashes. Without the
+# record, dynamic TLS is simply not a root of the scan (a block only it holds
+# would be reported, never hidden).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 # Graphics drivers stay loaded to the end of a run, so the blocks they keep
 # are named by module in the leak report and suppressed there; ours are not.
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan-suppressions.txt:print_suppressions=0
