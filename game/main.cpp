@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
   }
   if (options.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Unpaced frames on the software rasteriser keep its worker threads
+    // waiting on one another: a headless start-up took five times its wall
+    // time in CPU time, for the same frames drawn on the main thread alone.
+    // A value the user set stays.
+    setenv("LP_NUM_THREADS", "0", 0);
     platform::SetAudioOutputKind(platform::AudioOutputKind::Null);
   }
   InstallScreenActions();
