@@ -108,13 +108,7 @@ void ActionCampaignMenu::Show() {
   int32_t visible = lineHeight > 0.0f ? static_cast<int32_t>(list->ScaleY() / lineHeight) : 1;
   if (visible < 1) visible = 1;
   const int32_t maximum = std::max(0, list->GetLineCount() - visible);
-  bar->SetMin(0);
-  bar->SetMax(maximum);
-  const uint8_t snap = bar->GetSnapThumb();
-  bar->SetSnapThumb(1);
-  bar->SetValue(maximum);
-  bar->SetSnapThumb(snap);
-  bar->SetDisplayWidget(list);
+  screens::ScrollBarToListEnd(bar, list, maximum);
 }
 
 void ActionCampaignMenu::ShowScenarioDetails(int32_t index) {

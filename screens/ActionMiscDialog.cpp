@@ -84,13 +84,7 @@ void ActionMiscDialog::ShowRequirements() {
   const int32_t visible = lineHeight > 0.0f ? static_cast<int32_t>(*list->GetScaleYPtr() / lineHeight) : 0;
   int32_t maximum = list->GetLineCount() - visible;
   if (maximum < 0) maximum = 0;
-  bar->SetMin(0);
-  bar->SetMax(maximum);
-  const uint8_t snap = bar->GetSnapThumb();
-  bar->SetSnapThumb(1);
-  bar->SetValue(maximum);
-  bar->SetSnapThumb(snap);
-  bar->SetDisplayWidget(list);
+  screens::ScrollBarToListEnd(bar, list, maximum);
 }
 
 CoreStatus ActionMiscDialog::HandleKeyPress(cEntity_Base* target, uintptr_t source, std::string_view rest) {

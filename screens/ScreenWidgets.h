@@ -8,9 +8,16 @@
 #include "engine/services/Panelis.h"
 #include "gui/core/GUIEntity.h"
 
+class GUIScrollBar;
+class Widget;
+
 namespace screens {
 
 void ReportMissingWidget(const char* screen, const std::string& name, bool wrongKind);
+
+// The list's scroll bar set to 0..maximum (the first line that can be at the
+// top), its thumb snapped to the end, and the list shown through it.
+void ScrollBarToListEnd(GUIScrollBar* bar, Widget* list, int32_t maximum);
 
 // Below the GUI world.
 template <typename T>
