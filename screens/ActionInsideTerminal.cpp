@@ -177,7 +177,7 @@ CoreStatus ActionInsideTerminal::Execute(cEntity_Base* sender, uintptr_t, const 
     if (!numbers(v, 4)) return screens::kNotHandled;
     TerminalInstance* terminal = GetTerminal();
     const bool inside = v[0] >= 0 && v[1] >= 0 && v[2] >= 1 && v[2] <= 2 && v[3] >= 1 && v[3] <= 2 &&
-                        v[0] + v[2] <= kSide && v[1] + v[3] <= kSide;
+                        v[0] <= kSide - v[2] && v[1] <= kSide - v[3];
     if (!terminal || !inside) return screens::kNotHandled;
     const auto placed = std::find_if(terminal->items.begin(), terminal->items.end(), [&](const TerminalItemNode& n) {
       return n.item && static_cast<int32_t>(n.x) == v[0] && static_cast<int32_t>(n.y) == v[1];

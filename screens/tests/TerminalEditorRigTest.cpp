@@ -147,6 +147,7 @@ TEST_F(TerminalEditorRig, WordsAndTheirRefusals) {
       {"SetMoveDelete -1 0 1 1", kNotHandled},
       {"SetMoveDelete 0 0 3 1", kNotHandled},
       {"SetMoveDelete 9 9 1 1", kNotHandled},  // no piece there
+      {"SetMoveDelete 2147483647 0 2 1", kNotHandled},  // the far edge must not overflow
       {"HandleKeyRelease uparrow", kNotHandled},
       {"HandleKeyPress F", kNotHandled},
       {"DropTerminalPiece 3 3", kNotHandled},
