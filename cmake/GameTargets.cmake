@@ -59,18 +59,23 @@ function(game_unity_skip)
   endforeach()
 endfunction()
 
-# game_add_tests(<name> <dirs> LIBS <libs...> [PRECOMPILE <headers...>]): one
-# GoogleTest executable from every *.cpp in the folder or list of folders
-# <dirs>, registered with CTest. PRECOMPILE names the program's own heavy
-# headers (test worlds most of its files include, as <path/from/root.h>):
-# the program then gets a precompiled header of its own that holds them too.
+# game_add_tests(<name> <dirs> LIBS <libs...> [PRECOMPILE <headers...>]
+# [EXCLUDE <files...>]): one GoogleTest executable from every *.cpp in the
+# folder or list of folders <dirs>, registered with CTest. PRECOMPILE names the
+# program's own heavy headers (test worlds most of its files include, as
+# <path/from/root.h>): the program then gets a precompiled header of its own
+# that holds them too. EXCLUDE names files of <dirs> (full paths) that another
+# target compiles, such as rigs shared with benchmarks or fuzz targets.
 function(game_add_tests name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PRECOMPILE;EXCLUDE" ${ARGN})
   if(NOT GAME_TESTS)
     return()
   endif()
   list(TRANSFORM dir APPEND /*.cpp OUTPUT_VARIABLE globs)
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  if(ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${ARG_EXCLUDE})
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -11,12 +11,7 @@
 #include "engine/services/Core3D.h"
 #include "engine/services/tests/FakeCore3D.h"
 
-#ifndef FAKE_TAG
-#define FAKE_TAG "gfx"
-#endif
-#ifndef FAKE_VERSION
-#define FAKE_VERSION 1.0f
-#endif
+#include "FakeRendererIdentity.h"
 
 namespace {
 
@@ -43,15 +38,15 @@ std::string Describe(const C3DDisplayMode* mode) {
 // calls; this module adds what the library manager drives.
 class FakeRenderer final : public fake3d::FakeCore3D {
  public:
-  FakeRenderer() { fake::Log(std::string(FAKE_TAG) + " created"); }
-  ~FakeRenderer() override { fake::Log(std::string(FAKE_TAG) + " destroyed"); }
+  FakeRenderer() { fake::Log(std::string(kFakeTag) + " created"); }
+  ~FakeRenderer() override { fake::Log(std::string(kFakeTag) + " destroyed"); }
 
   bool Init() override {
-    fake::Log(std::string(FAKE_TAG) + " Init");
+    fake::Log(std::string(kFakeTag) + " Init");
     return fake::Enabled("FAKE_GFX_INIT");
   }
   void Shutdown() override {
-    fake::Log(std::string(FAKE_TAG) + " Shutdown");
+    fake::Log(std::string(kFakeTag) + " Shutdown");
     adapters_.clear();
   }
   bool ApplyConfig() override {
@@ -149,7 +144,7 @@ class FakeRenderer final : public fake3d::FakeCore3D {
   bool device_ = false;
 };
 
-fake::Descriptor<FakeRenderer> g_descriptor("FakeRenderer", FAKE_VERSION, eService_Graphics);
+fake::Descriptor<FakeRenderer> g_descriptor("FakeRenderer", kFakeVersion, eService_Graphics);
 CoreBaseDescriptor* g_descriptors[] = {&g_descriptor};
 
 }  // namespace
