@@ -24,6 +24,8 @@ const char kUsage[] =
     "  tag <key> <value>                tag on the group\n"
     "  box x0 y0 z0 x1 y1 z1            axis-aligned box\n"
     "  prism x0 y0 z0 x1 y1 z1 [x|z]    gable with its ridge at y1 along x or z\n"
+    "  hull x y z ... (8 corners)       convex solid: one end's 4 corners, then the other's\n"
+    "  tube x|y|z x y z len r0 r1 [n]   round solid along an axis, radius r0 to r1, n sides\n"
     "  marker <name> x y z dx dy dz     anchor at (x,y,z) with its axis along (dx,dy,dz)\n"
     "  frame <name>                     key frame (starts from the shapes' pose)\n"
     "  offset <group> dx dy dz          move a group in the latest frame\n"
