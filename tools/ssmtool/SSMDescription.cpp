@@ -36,6 +36,8 @@ class Builder {
   bool NeedGroup(std::string* why);
   void Box(V3 lo, V3 hi);
   void Prism(V3 lo, V3 hi, bool alongX);
+  void Hull(const std::array<V3, 8>& corners);
+  void Tube(int axis, V3 start, double length, double r0, double r1, int sides);
   void Marker(const std::string& name, V3 o, V3 d);
   int ResourceFor(const std::string& texture);
 
@@ -165,6 +167,66 @@ void Builder::Prism(V3 lo, V3 hi, bool alongX) {
   }
 }
 
+// Two end quads and the four sides between them; every face turns away
+// from the corners' centre, so the hull must be convex.
+void Builder::Hull(const std::array<V3, 8>& corners) {
+  int v[8];
+  V3 centre;
+  for (size_t i = 0; i < 8; ++i) {
+    v[i] = Vertex(corners[i]);
+    centre = centre + corners[i] * 0.125;
+  }
+  Quad(v[0], v[1], v[2], v[3], centre);
+  Quad(v[4], v[5], v[6], v[7], centre);
+  for (int i = 0; i < 4; ++i) Quad(v[i], v[(i + 1) % 4], v[4 + (i + 1) % 4], v[4 + i], centre);
+}
+
+// A ring of `sides` corners at each end, turned half a step so that a ring
+// of 4 or 8 lies flat on its lowest side; an end of radius 0 is a point.
+// The sides face away from the axis and the caps away from the other end.
+void Builder::Tube(int axis, V3 start, double length, double r0, double r1, int sides) {
+  auto along = [&](V3 p, double a, double u, double w) {
+    double c[3] = {p.x, p.y, p.z};
+    c[axis] += a;
+    c[(axis + 1) % 3] += u;
+    c[(axis + 2) % 3] += w;
+    return V3{c[0], c[1], c[2]};
+  };
+  const double pi = 3.14159265358979323846;
+  auto ring = [&](double a, double r) {
+    std::vector<int> out;
+    if (r == 0) {
+      out.push_back(Vertex(along(start, a, 0, 0)));
+      return out;
+    }
+    for (int i = 0; i < sides; ++i) {
+      const double t = (2.0 * i + 1.0) * pi / sides;
+      out.push_back(Vertex(along(start, a, r * std::cos(t), r * std::sin(t))));
+    }
+    return out;
+  };
+  const std::vector<int> a = ring(0, r0), b = ring(length, r1);
+  auto at = [&](const std::vector<int>& r, int i) { return r[size_t(i % int(r.size()))]; };
+  for (int i = 0; i < sides; ++i) {
+    const int p = at(a, i), q = at(a, i + 1), s = at(b, i + 1), t = at(b, i);
+    // The face's outward hint: from the axis towards the side's middle.
+    const V3 mid = (base_[size_t(p)] + base_[size_t(q)] + base_[size_t(s)] + base_[size_t(t)]) * 0.25;
+    double m[3] = {mid.x - start.x, mid.y - start.y, mid.z - start.z};
+    m[axis] = 0;
+    const V3 out{m[0], m[1], m[2]};
+    if (p != q) Face({p, q, s}, {}, out);
+    if (s != t) Face({p, s, t}, {}, out);
+  }
+  const V3 forward = along({}, length, 0, 0);
+  auto cap = [&](const std::vector<int>& r, double at, V3 outward) {
+    if (r.size() < 3) return;
+    const int centre = Vertex(along(start, at, 0, 0));
+    for (size_t i = 0; i < r.size(); ++i) Face({centre, r[i], r[(i + 1) % r.size()]}, {}, outward);
+  };
+  cap(a, 0, forward * -1.0);
+  cap(b, length, forward);
+}
+
 // Two triangles on the shared edge origin -> origin + d. The first one's
 // apex lies beside the origin, so the origin is the nearer shared vertex;
 // its winding makes the first triangle's normal the anchor's up direction.
@@ -268,6 +330,47 @@ bool Builder::Statement(const std::vector<std::string>& w, std::string* why) {
       }
       Prism(lo, hi, w.size() < 8 || w[7] == "x");
     }
+    return true;
+  }
+  if (op == "hull") {
+    if (!NeedGroup(why) || !Numbers(w, 1, 24, &n, why)) return false;
+    std::array<V3, 8> c;
+    V3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+    for (size_t i = 0; i < 8; ++i) {
+      c[i] = {n[3 * i], n[3 * i + 1], n[3 * i + 2]};
+      lo = {std::min(lo.x, c[i].x), std::min(lo.y, c[i].y), std::min(lo.z, c[i].z)};
+      hi = {std::max(hi.x, c[i].x), std::max(hi.y, c[i].y), std::max(hi.z, c[i].z)};
+    }
+    if (lo.x == hi.x || lo.y == hi.y || lo.z == hi.z) {
+      *why = "a flat hull";
+      return false;
+    }
+    Hull(c);
+    return true;
+  }
+  if (op == "tube") {
+    if (!NeedGroup(why) || !words(8)) return false;
+    const int axis = w[1] == "x" ? 0 : w[1] == "y" ? 1 : w[1] == "z" ? 2 : -1;
+    if (axis < 0) {
+      *why = "a tube runs along x, y or z";
+      return false;
+    }
+    if (!Numbers(w, 2, 6, &n, why)) return false;
+    double sides = 8;
+    if (w.size() > 8) {
+      std::vector<double> s;
+      if (!Numbers(w, 8, 1, &s, why)) return false;
+      sides = s[0];
+    }
+    if (n[3] == 0 || n[4] < 0 || n[5] < 0 || (n[4] == 0 && n[5] == 0)) {
+      *why = "a tube needs a length and a radius above 0";
+      return false;
+    }
+    if (sides < 3 || sides > 64 || sides != std::floor(sides)) {
+      *why = "a tube has 3 to 64 sides";
+      return false;
+    }
+    Tube(axis, {n[0], n[1], n[2]}, n[3], n[4], n[5], static_cast<int>(sides));
     return true;
   }
   if (op == "marker") {

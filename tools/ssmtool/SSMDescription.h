@@ -11,6 +11,14 @@
 //   prism x0 y0 z0 x1 y1 z1 [x|z]
 //                               a gable: base rectangle at y0, ridge at y1
 //                               along x (default) or z, centred on the base
+//   hull x y z  (8 corners)     a convex solid: four corners round one end,
+//                               then the four of the other end in the same
+//                               order; sides join corner i to corner i + 4
+//                               (a tapered wing, a fin, a sloping cab)
+//   tube x|y|z x y z length r0 r1 [sides]
+//                               a round solid along an axis from (x, y, z),
+//                               radius r0 at the start and r1 at the far end
+//                               (0 makes a cone's point); 8 sides unless given
 //   marker <name> x y z dx dy dz
 //                               an anchor at (x, y, z) whose axis runs along
 //                               (dx, dy, dz); its up direction leans towards +y

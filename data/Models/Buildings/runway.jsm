@@ -1,4 +1,4 @@
-// Runway surface with a dashed centre line. Layer 0: the picture times the vertex colour; layer 1: the red
+// Runway surface, grey asphalt. Layer 0: the picture times the vertex colour; layer 1: the red
 // tint, off unless a preview asks for it.
 // Lit: the day's ambient light scales the colour, dark at night.
 light;

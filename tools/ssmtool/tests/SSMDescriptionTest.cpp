@@ -131,6 +131,37 @@ TEST(SSMDescription, FacesWindClockwiseSeenFromOutside) {
   }
 }
 
+// A fuselage (a tube to a cone's point) and a swept wing (a hull): the
+// face counts of each shape, and every face turning away from the shape's
+// axis or centre.
+TEST(SSMDescription, TubesAndHullsFaceOutwards) {
+  const char* kPlane =
+      "group body\ntube x -2 0 0  3 0.5 0.5\ngroup nose\ntube x 1 0 0  1 0.5 0 6\n"
+      "group wing\nhull 0 -0.1 0  1 -0.1 0  1 0.1 0  0 0.1 0   0.8 -0.05 3  1.3 -0.05 3  1.3 0.05 3  0.8 0.05 3\n";
+  SSMObject m;
+  std::string error;
+  ASSERT_TRUE(BuildSSMFromDescription(kPlane, &m, &error)) << error;
+  auto back = Written(m);
+  ASSERT_EQ(back->groups.size(), 3u);
+  EXPECT_EQ(back->groups[0]->triangleCount, 16 + 8 + 8);  // sides and two caps
+  EXPECT_EQ(back->groups[1]->triangleCount, 6 + 6);       // a cone has one cap
+  EXPECT_EQ(back->groups[2]->triangleCount, 12);
+  const auto& v = back->frames[0]->vertices;
+  for (const SSMFace& f : back->faces) {
+    const SSMVec3 a = v[f.vertex[0]], b = v[f.vertex[1]], c = v[f.vertex[2]];
+    const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const float wx = c.x - a.x, wy = c.y - a.y, wz = c.z - a.z;
+    const float n[3] = {uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx};
+    const float mid[3] = {(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
+    // A point inside each shape: the body's middle, a quarter up the
+    // cone's axis, the wing's corners' centre.
+    const float inside[3][3] = {{-0.5f, 0, 0}, {1.25f, 0, 0}, {0.775f, 0, 1.5f}};
+    const float* in = inside[f.group];
+    EXPECT_GT(n[0] * (mid[0] - in[0]) + n[1] * (mid[1] - in[1]) + n[2] * (mid[2] - in[2]), 0.0f)
+        << "group " << f.group << " face at " << mid[0] << " " << mid[1] << " " << mid[2];
+  }
+}
+
 TEST(SSMDescription, RefusesBadDescriptionsNamingTheLine) {
   struct Case {
     const char* text;
@@ -150,6 +181,13 @@ TEST(SSMDescription, RefusesBadDescriptionsNamingTheLine) {
       {"group g\nbox 0 0 0 1 1 1\nanim a\nkey nowhere 1\n", "animation 'a' names no frame 'nowhere'"},
       {"marker m 0 0 0 0 0 0\n", "line 1: marker axis of zero length"},
       {"group g\nprism 0 0 0 1 1 1 y\n", "line 2: prism ridge runs along x or z"},
+      {"group g\nhull 0 0 0 1 0 0 1 1 0 0 1 0  0 0 0 1 0 0 1 1 0 0 1 0\n", "line 2: a flat hull"},
+      {"group g\nhull 0 0 0 1 0 0\n", "line 2: 'hull' needs 24 numbers"},
+      {"group g\ntube w 0 0 0 1 1 1\n", "line 2: a tube runs along x, y or z"},
+      {"group g\ntube x 0 0 0 1 0 0\n", "line 2: a tube needs a length and a radius above 0"},
+      {"group g\ntube y 0 0 0 0 1 1\n", "line 2: a tube needs a length and a radius above 0"},
+      {"group g\ntube z 0 0 0 1 1 1 2\n", "line 2: a tube has 3 to 64 sides"},
+      {"group g\ntube z 0 0 0 1 1 1 5.5\n", "line 2: a tube has 3 to 64 sides"},
   };
   for (const Case& c : cases) {
     SSMObject m;

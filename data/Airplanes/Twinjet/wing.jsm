@@ -1,0 +1,6 @@
+// Grey wing and engine metal. Layer 0: the picture times the vertex colour; layer 1: the red
+// tint, off unless a preview asks for it.
+// Lit: the day's ambient light scales the colour, dark at night.
+light;
+layer 0; image Airplanes\Livery\ wing.tga; suckme2;
+layer 1; image Airplanes\Livery\ tint_red.tga; suckme3;
