@@ -199,6 +199,8 @@ class Lumetra : public Core3D {
   bool IsSoftwareVertexProcessing() const { return softwareVertexProcessing_; }
   bool IsSceneOpen() const { return sceneOpen_; }
   bool IsInFrame() const { return inFrame_; }
+  // Counts the frames whose passes have run (1 during the first); 0 before.
+  uint64_t GetFrameSerial() const { return frameSerial_; }
   bool IsWireframe() const { return wireframe_; }
   bool GetMetricFlag(int index) const { return metrics_[static_cast<size_t>(index)]; }
   uint8_t GetMetricPlacement() const { return metricPlacement_; }
@@ -282,6 +284,7 @@ class Lumetra : public Core3D {
   uint32_t frameVertexCount_ = 0;
   bool sceneOpen_ = false;
   bool inFrame_ = false;
+  uint64_t frameSerial_ = 0;
   bool wireframe_ = false;
   uint32_t lightsEnabledByPreviousPass_ = 0;
   // Per pass: the last texture set on each stage and the last stream source.

@@ -160,6 +160,7 @@ void Lumetra::RunPasses() {
   // The sweeps walk a copy of the pass list: a callback may insert, move or
   // remove passes. A removed pass (index -1) takes no further part; its
   // memory lives until the frame ends.
+  ++frameSerial_;
   sweepPasses_.assign(passes_.begin(), passes_.end());
   const std::vector<C3DPassDX8*>& passes = sweepPasses_;
   const auto listed = [](C3DPassDX8* pass) { return pass->GetIndex() >= 0; };

@@ -5,6 +5,7 @@
 
 #include "engine/math/CameraView.h"
 #include "engine/services/Core3D.h"
+#include "gui/core/GUIWorld.h"
 
 GUIScene::GUIScene(cEntity_Manager* owner) : Widget(owner) {
   SetKind(GUIKIND_SCENE);
@@ -12,6 +13,14 @@ GUIScene::GUIScene(cEntity_Manager* owner) : Widget(owner) {
 }
 
 GUIScene::~GUIScene() { GUIScene::Exit(); }
+
+void GUIScene::Render(Core3D* renderer, C3DPass* pass) {
+  if (!active_ || !visible_) return;
+  GUIWorld* world = gui_ ? gui_->GetWorld() : nullptr;
+  if (world) world->FlushText(pass);
+  Widget::Render(renderer, pass);
+  if (world) world->FlushText(pass);
+}
 
 CoreStatus GUIScene::Initialize() {
   if (autoSize_ && !children_.empty()) {

@@ -17,6 +17,9 @@ class GUIScene : public Widget {
   CoreStatus Initialize() override;
   // Gives the view back to the renderer.
   CoreStatus Exit() override;
+  // The subtree between two flushes of the text drawn so far: the scene's
+  // text is drawn after its panels and before any scene in front of it.
+  void Render(Core3D* renderer, C3DPass* pass) override;
 
   virtual uint8_t GetAutoSize() { return autoSize_; }
   virtual void SetAutoSize(uint8_t on) { autoSize_ = on; }

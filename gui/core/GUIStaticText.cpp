@@ -108,6 +108,7 @@ void GUIStaticText::Render(Core3D* renderer, C3DPass* pass) {
   if (renderer && font_) {
     renderer->DrawText(pass, font_.Get(), shown, &textMatrix_);
     if (selectionLength_ > 0) DrawSelection(renderer, pass, shown);
+    if (GUIWorld* world = gui_->GetWorld()) world->NoteTextFont(font_.Get());
   }
   GUIEntity::Render(renderer, pass);
 }

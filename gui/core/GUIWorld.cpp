@@ -1,5 +1,7 @@
 #include "gui/core/GUIWorld.h"
 
+#include <algorithm>
+
 #include "engine/services/C3DResource.h"
 #include "engine/services/Core3D.h"
 
@@ -73,7 +75,17 @@ void GUIWorld::Render(C3DPass* pass) {
   if (!active_ || !visible_) return;
   Core3D* renderer = Renderer();
   GUIEntity::Render(renderer, pass);
+  FlushText(pass);
   if (showBounds_) DrawBounds(renderer, pass);
+}
+
+void GUIWorld::NoteTextFont(C3DFont* font) {
+  if (font && std::find(textFonts_.begin(), textFonts_.end(), font) == textFonts_.end()) textFonts_.push_back(font);
+}
+
+void GUIWorld::FlushText(C3DPass* pass) {
+  for (C3DFont* font : textFonts_) font->Flush(pass);
+  textFonts_.clear();
 }
 
 C3DMesh* GUIWorld::GetBoundsMesh(bool solid) {

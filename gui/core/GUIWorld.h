@@ -4,6 +4,7 @@
 // holds the GUI-wide bounds shaders and fonts.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/C3DFont.h"
@@ -56,6 +57,14 @@ class GUIWorld : public GUIEntity, public C3DEntity {
   // null without a renderer.
   C3DMesh* GetBoundsMesh(bool solid);
 
+  // Text reaches the pass only when its font is flushed. Labels note their
+  // font as they draw it; every scene flushes the noted fonts before and
+  // after its subtree, so that a scene's text lies over its own panels and
+  // under the scenes drawn after it (nearer the viewer), in one draw per
+  // font page and scene. The world flushes what is left as its drawing ends.
+  void NoteTextFont(C3DFont* font);
+  void FlushText(C3DPass* pass);
+
  private:
   void StoreFont(ResourceRef<C3DFont>& slot, C3DFont* font);
 
@@ -72,6 +81,9 @@ class GUIWorld : public GUIEntity, public C3DEntity {
   uint8_t prepareDepthClear_ = 1;
   uint8_t showBounds_ = 0;
   ResourceRef<C3DMesh> boundsMeshes_[2];
+  // Fonts with text laid out since the last flush, each once. The renderer
+  // keeps its fonts until it shuts down; the list is empty between frames.
+  std::vector<C3DFont*> textFonts_;
   RenderVertex boxVertices_[8] = {};
   uint16_t boxIndices_[24] = {};
 };

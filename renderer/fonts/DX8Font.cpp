@@ -13,6 +13,24 @@
 
 namespace gfx = platform::gfx;
 
+namespace {
+// The indices of kMaxQuadsPerDraw quads counted from 0: what every draw of
+// copied quads indexes with.
+const uint16_t* QuadIndices() {
+  static const std::vector<uint16_t> indices = [] {
+    std::vector<uint16_t> all(size_t(DX8Font::kMaxQuadsPerDraw) * 6);
+    for (uint32_t k = 0; k < DX8Font::kMaxQuadsPerDraw; ++k) {
+      const uint16_t base = static_cast<uint16_t>(4 * k);
+      const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 3), uint16_t(base + 1), uint16_t(base + 2),
+                                uint16_t(base + 3)};
+      std::memcpy(&all[size_t(k) * 6], quad, sizeof quad);
+    }
+    return all;
+  }();
+  return indices.data();
+}
+}  // namespace
+
 DX8Font::DX8Font(Lumetra* owner, uint32_t flags, std::string name)
     : C3DFont(owner, flags, std::move(name)), renderer_(owner) {}
 
@@ -113,24 +131,38 @@ void DX8Font::FlushBuffer(QuadBuffer& b, C3DPass* pass, DX8MaterialShader* shade
   if (quads == 0) return;
   b.used = 0;
   if (!renderer_) return;
-  if (quads <= kMaxQuadsPerDraw) {
-    if (Upload(b, quads)) QueueGeometry(pass, &b.geometry, shader);
+  const uint64_t frame = renderer_->GetFrameSerial();
+  if (quads <= kMaxQuadsPerDraw && b.uploadedInFrame != frame) {
+    if (!Upload(b, quads)) return;
+    b.uploadedInFrame = frame;
+    // The item keeps a copy of the buffer's geometry record in the pass's
+    // memory: the record's counts follow the text laid out after this flush.
+    auto* dx8 = dynamic_cast<C3DPassDX8*>(pass);
+    void* memory = dx8 ? dx8->Allocator().Allocate(sizeof(MeshGeometry)) : nullptr;
+    if (memory) QueueGeometry(pass, new (memory) MeshGeometry(b.geometry), shader);
     return;
   }
-  // More quads than one draw can address: each chunk is drawn from the
-  // system arrays through a geometry record of the pass's own memory, which
-  // lives until the pass is reset.
+  QueueCopies(b, quads, pass, shader);
+}
+
+void DX8Font::QueueCopies(QuadBuffer& b, uint32_t quads, C3DPass* pass, DX8MaterialShader* shader) {
+  // The system arrays are filled again by the next text: each draw reads a
+  // copy in the pass's memory, which lives until the pass is reset.
   auto* dx8 = dynamic_cast<C3DPassDX8*>(pass);
   if (!dx8) return;
+  const uint16_t* indices = QuadIndices();
   for (uint32_t first = 0; first < quads; first += kMaxQuadsPerDraw) {
     const uint32_t count = std::min(kMaxQuadsPerDraw, quads - first);
+    const size_t bytes = size_t(count) * 4 * sizeof(RenderVertex);
     void* memory = dx8->Allocator().Allocate(sizeof(MeshGeometry));
-    if (!memory) return;
+    void* vertices = dx8->Allocator().Allocate(static_cast<int64_t>(bytes));
+    if (!memory || !vertices) return;
+    std::memcpy(vertices, &b.vertices[size_t(first) * 4], bytes);
     auto* chunk = new (memory) MeshGeometry();
     chunk->vertexCount = static_cast<uint16_t>(count * 4);
-    chunk->vertices = &b.vertices[size_t(first) * 4];
+    chunk->vertices = static_cast<const RenderVertex*>(vertices);
     chunk->indexCount = count * 6;
-    chunk->indices = &b.indices[size_t(first) * 6];
+    chunk->indices = indices;
     QueueGeometry(pass, chunk, shader);
   }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The renderer's font base: text laid out during a frame collects as quads
 // in one buffer per page (system memory, grown as needed), and the flush
-// uploads each page's quads into device buffers that only grow and queues
-// one draw item per page into the pass.
+// queues one draw item per page into the pass: the frame's first flush of a
+// page uploads its quads into device buffers that only grow; a later flush
+// in the same frame (the GUI flushes once per window, so that a window in
+// front covers the text behind it) copies its quads into the pass's own
+// memory, as the device buffers still hold the quads of the first.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +37,9 @@ class DX8Font : public C3DFont {
     std::vector<uint16_t> indices;
     platform::gfx::VertexBuffer* vertexBuffer = nullptr;
     platform::gfx::IndexBuffer* indexBuffer = nullptr;
+    // The renderer's frame serial of the last upload: the device buffers
+    // are spoken for until the passes of that frame are drawn.
+    uint64_t uploadedInFrame = UINT64_MAX;
   };
 
   DX8Font(Lumetra* owner, uint32_t flags, std::string name);
@@ -57,7 +63,8 @@ class DX8Font : public C3DFont {
   static void Place(RenderVertex& v, float px, float py, const float* m, float u, float t);
   static void Commit(QuadBuffer& buffer, uint32_t quads);
   // Hands the used quads to the pass with that material and empties the
-  // buffer; a page whose upload fails is not drawn this frame.
+  // buffer; a page whose upload fails is not drawn this frame. Each call
+  // queues draw items of its own, which later text leaves untouched.
   void FlushBuffer(QuadBuffer& buffer, C3DPass* pass, DX8MaterialShader* shader);
 
   Lumetra* renderer_;
@@ -65,5 +72,8 @@ class DX8Font : public C3DFont {
 
  private:
   bool Upload(QuadBuffer& buffer, uint32_t quads);
+  // The quads copied into the pass's memory and queued in draws of at most
+  // kMaxQuadsPerDraw quads each.
+  void QueueCopies(QuadBuffer& buffer, uint32_t quads, C3DPass* pass, DX8MaterialShader* shader);
   void QueueGeometry(C3DPass* pass, MeshGeometry* geometry, DX8MaterialShader* shader);
 };

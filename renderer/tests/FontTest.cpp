@@ -183,6 +183,34 @@ TEST_F(Fonts, FlushQueuesOneItemPerPageAndChunksHugeText) {
   renderer.ReleaseResource(dos);
 }
 
+// The GUI flushes once per window: each flush of a frame draws its own
+// text, in the order flushed, though the font's buffers take the next text.
+TEST_F(Fonts, EveryFlushOfAFrameDrawsItsOwnQuads) {
+  C3DFont* dos = renderer.CreateFont(RF_BUILTIN, "dos font");
+  JMatrix far = JMatrix::Identity();
+  far.m[3][0] = 1000.0f;
+  dos->AddText(nullptr, "behind", nullptr);
+  dos->Flush(pass);
+  dos->AddText(nullptr, "front", &far);
+  dos->Flush(pass);
+  dos->AddText(nullptr, "x", nullptr);
+  dos->Flush(pass);
+  ASSERT_EQ(pass->DrawList().size(), 3u);
+  const MeshGeometry* first = pass->DrawList()[0]->geometry;
+  const MeshGeometry* second = pass->DrawList()[1]->geometry;
+  const MeshGeometry* third = pass->DrawList()[2]->geometry;
+  EXPECT_TRUE(first != second && second != third && first != third);
+  EXPECT_EQ(first->indexCount, 6u * 6);
+  EXPECT_NE(first->vertexBuffer, nullptr) << "the frame's first flush goes to the device buffers";
+  ASSERT_EQ(second->indexCount, 5u * 6);
+  ASSERT_EQ(third->indexCount, 6u);
+  // The second text's quads, still whole after the third was laid out at
+  // the origin.
+  for (uint32_t v = 0; v < second->vertexCount; ++v) EXPECT_GE(second->vertices[v].x, 1000.0f) << v;
+  EXPECT_LT(third->vertices[0].x, 1000.0f);
+  renderer.ReleaseResource(dos);
+}
+
 TEST_F(Fonts, JfnLayoutAcrossPages) {
   WriteFont("two.jfn", JfnBytes(kTwoPageGlyphs, 2), true, true);
   auto* font = dynamic_cast<DX8Font_JFN*>(renderer.CreateFont(RF_NOFALLBACK, dir.File("fonts/two.jfn")));

@@ -77,6 +77,21 @@ class ContractPixelProbe : public ::testing::Test {
       }
     return n ? Colour{c.r / float(n), c.g / float(n), c.b / float(n)} : c;
   }
+  // Pixels of the last screenshot near white, in a box of (2 dx + 1) x
+  // (2 dy + 1) pixels about the middle of a widget.
+  int BrightPixelsAbout(const std::string& name, int dx, int dy) {
+    float rect[4];
+    int px = 0, py = 0;
+    EXPECT_TRUE(program.WidgetRect(Widget(name), rect)) << name;
+    if (!program.PixelAt(name, (rect[2] - rect[0]) / 2, (rect[1] - rect[3]) / 2, &px, &py)) return -1;
+    int bright = 0;
+    for (int j = std::max(0, py - dy); j <= std::min(kHeight - 1, py + dy); ++j)
+      for (int i = std::max(0, px - dx); i <= std::min(kWidth - 1, px + dx); ++i) {
+        const Colour p = FromArgb(pixels[size_t(j) * kWidth + size_t(i)]);
+        bright += std::min({p.r, p.g, p.b}) > 160.0f;
+      }
+    return bright;
+  }
   void Screenshot(const std::string& name) {
     const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
     ASSERT_TRUE(program.SaveScreenshot(path)) << path;
@@ -125,6 +140,12 @@ TEST_F(ContractPixelProbe, TheHighlightedRowAndTheSecondAwardInTheirColours) {
   EXPECT_LT(Distance(highlighted, FromArgb(0xE0A020)), 24.0f)
       << highlighted.r << " " << highlighted.g << " " << highlighted.b;
   EXPECT_LT(Distance(plain, FromArgb(0x304870)), 24.0f) << plain.r << " " << plain.g << " " << plain.b;
+  // The land panel stays open behind the screen: its BUY caption lies under
+  // the screen's panel and shows nothing through it, while the screen's own
+  // caption beside it shows.
+  ASSERT_TRUE(Widget("scnPurchaseLand") && Widget("scnPurchaseLand")->IsVisible());
+  EXPECT_EQ(BrightPixelsAbout("btnPLPurchase", 30, 8), 0);
+  EXPECT_GT(BrightPixelsAbout("btnCMViewProposal", 30, 8), 10);
   Send("scnContractMenu", 31);
 
   // Three awards won; the second one picked in the dialog. The pictures

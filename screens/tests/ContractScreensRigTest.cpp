@@ -517,6 +517,52 @@ TEST_F(ContractScreensRig, TheScrollBarsArrowsMoveTheRowsAndTheSheet) {
   Close("scnAirportInfo");
 }
 
+// Opening the screen and VIEW start the helper's note at the bottom left:
+// it covers no part of a button of the screen or of the business panel,
+// its own buttons stay within reach, and the screen's CLOSE closes the
+// screen under it.
+TEST_F(ContractScreensRig, TheHelpNoteCoversNoButtonOfTheScreenOrItsPanel) {
+  ASSERT_NE(TakeBusiness(kGroup_Business, kList_Offered), nullptr);
+  Open();
+  Menu("ShowBusinessContracts");
+  Menu("SetHighlight 0");
+  // For each button, the points of an 8-pixel grid where the pointer
+  // reaches it (or its caption).
+  const auto reachable = [&](const std::vector<std::string>& buttons) {
+    std::vector<int> points(buttons.size(), 0);
+    for (int y = 4; y < InGameRig::kScreenHeight; y += 8) {
+      for (int x = 4; x < InGameRig::kScreenWidth; x += 8) {
+        for (GUIEntity* e = rig.PickAt(x, y); e; e = e->GetParent()) {
+          const auto it = std::find(buttons.begin(), buttons.end(), e->GetName());
+          if (it != buttons.end()) ++points[size_t(it - buttons.begin())];
+        }
+      }
+    }
+    return points;
+  };
+  const auto uncovered = [&](const std::vector<std::string>& buttons) {
+    Close("scnHelp");
+    const std::vector<int> alone = reachable(buttons);
+    Open("scnHelp");
+    ASSERT_TRUE(rig.Visible("scnHelp"));
+    const std::vector<int> withNote = reachable(buttons);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      EXPECT_GT(alone[i], 0) << buttons[i];
+      EXPECT_EQ(withNote[i], alone[i]) << buttons[i] << " lies partly under the note";
+    }
+  };
+  uncovered({"btnCMViewProposal", "btnContractClose"});
+  Menu("ViewProposal");
+  ASSERT_TRUE(rig.Visible("btnCPBAccept"));
+  uncovered({"btnCPBAccept", "btnCPBReject", "btnCPBClose"});
+  for (const char* button : {"btnHelpNext", "btnHelpClose"}) EXPECT_TRUE(rig.HoverWidget(button)) << button;
+  ASSERT_TRUE(rig.ClickWidget("btnCPBClose"));
+  EXPECT_FALSE(rig.Visible("scnContractProposal_Business"));
+  ASSERT_TRUE(rig.ClickWidget("btnContractClose"));
+  EXPECT_FALSE(rig.Visible("scnContractMenu"));
+  EXPECT_TRUE(rig.Visible("scnHelp"));
+}
+
 // The airline panel: readouts, which boxes and buttons show, the offer
 // handed to the proposal screen; the proposal's words on the real manager.
 TEST_F(ContractScreensRig, AirlinePanelAndProposalDecisions) {

@@ -91,7 +91,12 @@ class GUIPixelProbe : public ::testing::Test {
       ASSERT_TRUE(gfx::WriteBmp24(argb.data(), 16, 16, &bytes));
       std::ofstream(resources.File(name), std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      if (colour == kNormal) resources.Write("panels/cover.bmp", bytes);
     }
+    // The dialog's panel: like the game's interface font, which reads no
+    // depth, it leaves the order of drawing alone to decide what shows.
+    resources.Write("cover.jsm", "light no; cull none; depthwrite no;\n"
+                                 "layer 0; image panels\\ cover.bmp; magfilter point; minfilter point;\n");
 
     for (cCore_ConfigManager* config : {&rendererConfig, &guiConfig}) {
       config->SetValue("App", "resource_path", "path=" + resources.File(""));
@@ -236,3 +241,21 @@ TEST_F(GUIPixelProbe, ListBoxShowsItsHighlightOnTheClickedLine) {
 }
 
 }  // namespace
+
+TEST_F(GUIPixelProbe, ADialogInFrontHidesTheTextOfALabelBehindIt) {
+  // The label behind starts at scene point (12, -12.5): pixels (480.., 500..540),
+  // all under the cover's panel at pixels (440..760, 480..560).
+  GUIEntity* cover = gui->FindEntity("scnProbeCover");
+  ASSERT_NE(cover, nullptr);
+  ASSERT_NE(gui->FindEntity("stProbeBehind"), nullptr);
+  const auto differing = [](const Frame& frame, uint32_t colour, int tolerance) {
+    int count = 0;
+    for (int y = 490; y < 550; ++y)
+      for (int x = 450; x < 750; ++x) count += ChannelDiff(frame.At({x, y}), colour) > tolerance;
+    return count;
+  };
+  cover->SetVisible(0);
+  EXPECT_GT(differing(Render("label-uncovered"), kBackground, 48), 200) << "the label's glyphs";
+  cover->SetVisible(1);
+  EXPECT_EQ(differing(Render("label-covered"), kNormal, 12), 0) << "glyphs through the panel in front";
+}
