@@ -106,7 +106,9 @@ TEST_F(InGameBarPixelProbe, TheBarGreysUnderTheBuildMenuAndMessagesBlinksAfterAP
   const Rgb greyed = PixelOf("ingame-bar-menu-open", "btnIGDestroy");
   EXPECT_TRUE(Near(greyed, disabled, 12)) << greyed.r << " " << greyed.g << " " << greyed.b;
 
-  // The first item button shows its type's thumbnail: the picture's middle.
+  // The first item button shows its type's thumbnail: the face's most
+  // frequent colour is the picture's (its backdrop around the drawn model;
+  // a single pixel of the scaled picture may fall on a thin part of it).
   cAction_Factory* factory = program.GameTable()->actionFactory;
   cAction_Base* action = factory->GetAction("BuildMenu");
   auto* menu = dynamic_cast<BuildMenuScreen*>(action);
@@ -118,9 +120,14 @@ TEST_F(InGameBarPixelProbe, TheBarGreysUnderTheBuildMenuAndMessagesBlinksAfterAP
   TerrainImage image;
   std::string why;
   ASSERT_TRUE(LoadTerrainImage(RunTreeDir() + "/data/" + thumbnail, &image, &why)) << thumbnail << ": " << why;
-  const Rgb expected = Unpack(image.pixels[size_t(image.height / 2) * image.width + image.width / 2]);
-  const Rgb item = PixelOf("ingame-bar-menu-open", "btnBMObject0");
-  EXPECT_TRUE(Near(item, expected, 16)) << thumbnail << ": " << item.r << " " << item.g << " " << item.b;
+  std::map<uint32_t, int> count;
+  for (uint32_t p : image.pixels) ++count[p & 0xFFFFFF];
+  ASSERT_FALSE(count.empty()) << thumbnail;
+  const Rgb expected =
+      Unpack(std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+  const Rgb item = FaceOf("ingame-bar-menu-open", "btnBMObject0");
+  EXPECT_TRUE(Near(item, expected, 16)) << thumbnail << ": " << item.r << " " << item.g << " " << item.b << " against " << expected.r << " "
+                                        << expected.g << " " << expected.b;
 
   // The menu closed (the land view holds the B key back): the bar comes back.
   EXPECT_EQ(menu->Execute(nullptr, 1, "ToggleMenu"), 0);
