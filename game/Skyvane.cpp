@@ -12,6 +12,7 @@
 #include "gui/plugin/GUIInputSocket.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/window/Window.h"
 #include "scene/KV9InputManager.h"
 
@@ -81,6 +82,22 @@ void cSkyvane::ShowStartFailure() {
   if (platform::MessageBoxesShown()) ShowFailure("The game could not start: " + failure_ + ".");
 }
 
+void cSkyvane::ReportNoSound() {
+  bool plugIn = false;
+  for (const cCore_LibraryManager::ClassData& entry : libraryManager_.GetClasses())
+    if (entry.descriptor && entry.descriptor->GetServiceType() == eService_Sound) plugIn = true;
+  std::string why = "no sound plug-in";
+  if (plugIn) {
+    const std::string output = platform::AudioOutputFailure();
+    why = "no sound device (" + (output.empty() ? std::string("the sound output did not start") : output) + ")";
+  }
+  platform::OutputDebugString("[cSkyvane] " + why + ": the game runs without sound\n");
+  // Headless, the log line is all: a box there would go to the log again.
+  if (platform::MessageBoxesShown())
+    platform::MessageBox(plugIn ? kNoSoundDeviceNotice : kNoSoundPlugInNotice, kCaption,
+                         platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 void cSkyvane::NameMissingPlugins() {
   struct Need {
     int32_t type;
@@ -139,8 +156,8 @@ CoreStatus cSkyvane::Init(platform::HINSTANCE instance) {
     Shutdown();
     return FailInit(kMinimumRequirementsMessage);
   }
-  // The sound plug-in is not needed to play; its absence is said once.
-  if (!table_->sound) platform::OutputDebugString("[cSkyvane] no sound plug-in: the game runs without sound\n");
+  // Sound is not needed to play.
+  if (!table_->sound) ReportNoSound();
   if (table_->input) table_->input->SetClientRectRef(&table_->clientRect);
   widgets_ = std::make_unique<GuiSimulationWidgets>(table_);
   initialised_ = 1;

@@ -35,6 +35,9 @@ class cSkyvane {
   // input, graphics and GUI.
   static constexpr uint32_t kServiceMask = 0x74E;
   static constexpr const char* kMinimumRequirementsMessage = "Sorry, you do not meet minimum requirements.";
+  // The notice shown where a display is in use when the game runs silent.
+  static constexpr const char* kNoSoundDeviceNotice = "No sound device could be opened: the game plays without sound.";
+  static constexpr const char* kNoSoundPlugInNotice = "The sound plug-in is missing: the game plays without sound.";
 
   explicit cSkyvane(cKV9_GlobalWrapper* table);
   // Unregisters the hot keys, then Shutdown.
@@ -124,6 +127,9 @@ class cSkyvane {
   // A full-screen static picture from the renderer's resource path.
   Widget* MakePicture(const char* name, const char* picture);
   void NameMissingPlugins();
+  // Said once at start when there is no sound service: one log line naming
+  // what failed, and a notice where a display is in use.
+  void ReportNoSound();
   static void OnLoadingFinished(void* application);
 
   cCore_LibraryManager libraryManager_;

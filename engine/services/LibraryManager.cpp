@@ -375,8 +375,9 @@ bool cCore_LibraryManager::LoadSound(cCore_GlobalWrapper* table, cCore_ConfigMan
     PutOption(sound, CoreBaseConfig{setting.name, "true", "true", "bool", setting.description, "0", "1"});
   }
 
+  // Without an output the game runs silent; the program says so once, with
+  // the reason the output layer kept.
   if (!sound->Init(table->window)) {
-    platform::OutputDebugString("[cCore_LibraryManager::LoadSound] the sound output did not start\n");
     table->SetSound(nullptr);
     return false;
   }

@@ -28,6 +28,13 @@ std::mutex g_stateMutex;
 bool g_kindSet = false;
 AudioOutputKind g_kind = AudioOutputKind::Sdl;
 std::weak_ptr<DeviceCore> g_current;
+std::string g_outputFailure;  // guarded by g_stateMutex
+
+CoreStatus FailCreate(CoreStatus result, std::string why) {
+  std::lock_guard<std::mutex> lock(g_stateMutex);
+  g_outputFailure = std::move(why);
+  return result;
+}
 
 AudioOutputKind KindFromEnvironment() {
   const char* env = std::getenv("GAME_AUDIO_OUTPUT");
@@ -217,12 +224,12 @@ size_t DeviceCore::RenderLocked(size_t frames) {
   return done;
 }
 
-CoreStatus DeviceCore::OpenOutput() {
+CoreStatus DeviceCore::OpenOutput(std::string* why) {
   if (kind != AudioOutputKind::Sdl) return DS_OK;
   std::string error;
   sdl_ = SdlOutput::Open(this, sdlDeviceName.empty() ? nullptr : sdlDeviceName.c_str(), rate, channels, &error);
   if (!sdl_) {
-    DebugPrintf("Audio: cannot open the output device: %s\n", error.c_str());
+    *why = "cannot open the output device: " + (error.empty() ? std::string("no reason given") : error);
     return DSERR_NODRIVER;
   }
   return DS_OK;
@@ -242,14 +249,16 @@ CoreStatus DeviceCore::Reconfigure(uint32_t newRate, uint16_t newChannels, uint1
     bits = newBits;
   }
   if (!open) return DS_OK;
-  if (OpenOutput() == DS_OK) return DS_OK;
+  std::string why;
+  if (OpenOutput(&why) == DS_OK) return DS_OK;
+  DebugPrintf("Audio: %s at %u Hz; the previous format stays\n", why.c_str(), static_cast<unsigned>(newRate));
   {
     std::lock_guard<std::mutex> lock(mutex);
     rate = oldRate;
     channels = oldChannels;
     bits = oldBits;
   }
-  OpenOutput();
+  OpenOutput(&why);
   return DSERR_BADFORMAT;
 }
 
@@ -304,25 +313,32 @@ CoreStatus DirectSoundCreate8(const SoundGuid* device, IDirectSound8** out, void
   auto core = std::make_shared<DeviceCore>(kind);
   if (device && !device->IsZero()) {
     if (kind != AudioOutputKind::Sdl) {
-      if (*device != kHeadlessDevice) return DSERR_NODRIVER;
+      if (*device != kHeadlessDevice) return FailCreate(DSERR_NODRIVER, "the chosen output device is not there");
     } else {
       std::vector<std::string> names;
       std::string driver;
       ListSdlDevices(&names, &driver);
       auto it = std::find_if(names.begin(), names.end(),
                              [&](const std::string& n) { return GuidFromName(n) == *device; });
-      if (it == names.end()) return DSERR_NODRIVER;
+      if (it == names.end()) return FailCreate(DSERR_NODRIVER, "the chosen output device is not there");
       core->sdlDeviceName = *it;
     }
   }
-  const CoreStatus opened = core->OpenOutput();
-  if (opened != DS_OK) return opened;
+  std::string why;
+  const CoreStatus opened = core->OpenOutput(&why);
+  if (opened != DS_OK) return FailCreate(opened, std::move(why));
   {
     std::lock_guard<std::mutex> lock(g_stateMutex);
     g_current = core;
+    g_outputFailure.clear();
   }
   *out = new DeviceImpl(core);
   return DS_OK;
+}
+
+std::string AudioOutputFailure() {
+  std::lock_guard<std::mutex> lock(g_stateMutex);
+  return g_outputFailure;
 }
 
 size_t RenderAudioFrames(size_t frames) {

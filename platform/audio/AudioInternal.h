@@ -62,8 +62,9 @@ class DeviceCore {
   void MixLocked(int16_t* out, size_t frames);
   // Renders and (for recording) keeps `frames` frames. Caller holds the mutex.
   size_t RenderLocked(size_t frames);
-  // Opens the backend for the current format (SDL only). Not under the mutex.
-  CoreStatus OpenOutput();
+  // Opens the backend for the current format (SDL only); `why` says what
+  // failed. Not under the mutex.
+  CoreStatus OpenOutput(std::string* why);
   // Changes the output format, reopening the backend. Not under the mutex.
   CoreStatus Reconfigure(uint32_t rate, uint16_t channels, uint16_t bits);
   // Closes the backend; buffers stay usable but nothing is output.

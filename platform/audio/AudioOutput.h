@@ -11,6 +11,7 @@
 // names ("sdl", "null", "recording").
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,12 @@ size_t RenderAudioFrames(size_t frames);
 // The samples recorded so far (interleaved 16-bit at the primary format's
 // rate and channel count), cleared by the call.
 std::vector<int16_t> TakeRecordedSamples();
+
+// Why the last device creation found no output to play on (the output
+// could not be opened, or the chosen device is not there), as the output
+// layer said it; empty once a device was created. The output layer does
+// not log it: the program says once what running without it means.
+std::string AudioOutputFailure();
 
 // Marks every buffer of the current device as lost, the way an output
 // taken away by another program does (tests of the restore path).

@@ -1,7 +1,8 @@
 // The main menu drawn by the real program on the gl renderer (SDL's
 // offscreen driver): the rating screen clicked through, the loading run,
 // frames saved as screenshots (kept beside the test's build for a look), and
-// pixels read back where "main.gui" places the menu's first button.
+// pixels read back where "main.gui" places the menu's widgets; the start-up
+// picture read back while the loading runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/DebugOutput.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/Panelis.h"
@@ -83,15 +86,15 @@ class Shot {
       for (int x = p.x - 4; x <= p.x + 4; ++x) ++seen[pixels_[size_t(y) * kWidth + x]];
     return std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
   }
-  // The columns of the light caption pixels (every channel above 200: the
-  // caption's glyphs, not a button or the background) between rows `top`
-  // and `bottom`, searched from `from` to `to`.
-  std::vector<int> LightColumns(int top, int bottom, int from, int to) const {
+  // The columns of the light caption pixels (every channel above `above`,
+  // 200 unless told: the caption's glyphs, not a button or the background)
+  // between rows `top` and `bottom`, searched from `from` to `to`.
+  std::vector<int> LightColumns(int top, int bottom, int from, int to, int above = 200) const {
     std::vector<int> columns;
     for (int x = std::max(from, 0); x < std::min(to, kWidth); ++x) {
       for (int y = std::max(top, 0); y < std::min(bottom, kHeight); ++y) {
         const uint32_t p = pixels_[size_t(y) * kWidth + x];
-        if (((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 200 && (p & 255) > 200) {
+        if (int((p >> 16) & 255) > above && int((p >> 8) & 255) > above && int(p & 255) > above) {
           columns.push_back(x);
           break;
         }
@@ -404,6 +407,114 @@ TEST_F(MainMenuPixelProbe, OptionsReplaceTheTopMenuOnScreen) {
   EXPECT_GT(ChannelDiff(before.Around(newGameAt), after.Around(newGameAt)), 8)
       << std::hex << before.Around(newGameAt) << " " << after.Around(newGameAt);
   EXPECT_FALSE(newGame->IsVisible());
+}
+
+// The start-up picture's title, as its recipe draws it: a banner across the
+// sky and the title's letters on it.
+struct TitleRecipe {
+  int size = 0;            // the square picture's side in texels
+  uint32_t banner = 0;     // the banner's colour (the title's "." key)
+  int left = 0, top = 0;   // the title's first texel
+  int width = 0, rows = 0;
+  int letters = 0;         // runs of columns with a letter texel
+};
+
+TitleRecipe ReadTitleRecipe(const std::string& path) {
+  std::istringstream in(ReadText(path));
+  TitleRecipe title;
+  std::vector<std::string> pattern;
+  bool inRows = false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (inRows) {
+      if (word == "end") break;
+      pattern.push_back(word);
+    } else if (word == "size") {
+      words >> title.size;
+    } else if (word == "key") {
+      std::string key, colour;
+      words >> key >> colour;
+      if (key == ".") title.banner = uint32_t(std::stoul(colour, nullptr, 16));
+    } else if (word == "rows") {
+      words >> title.left >> title.top;
+      inRows = true;
+    }
+  }
+  title.rows = int(pattern.size());
+  for (const std::string& row : pattern) title.width = std::max(title.width, int(row.size()));
+  bool previous = false;
+  for (int x = 0; x < title.width; ++x) {
+    bool letter = false;
+    for (const std::string& row : pattern) letter = letter || (x < int(row.size()) && row[size_t(x)] == 'X');
+    if (letter && !previous) ++title.letters;
+    previous = letter;
+  }
+  return title;
+}
+
+// The start-up picture fills the window with the top three quarters of its
+// texture: where the title's recipe draws the banner, the window shows the
+// banner's colour, unlike the sky above it; the title's letters are drawn
+// inside the title's place, as many as the recipe has.
+TEST(StartupPicturePixelProbe, TheTitleIsDrawnOnItsBanner) {
+  const TitleRecipe title =
+      ReadTitleRecipe(std::string(GAME_SOURCE_DIR) + "/data/Interface/SplashScreen/splashscreen_new.dds.txt");
+  ASSERT_GT(title.size, 0);
+  ASSERT_GT(title.rows, 0);
+  ASSERT_GT(title.letters, 1);
+  ASSERT_GT(title.top, 4) << "the probe needs a banner row above the letters";
+
+  std::filesystem::create_directories(SCREENSHOT_DIR);
+  ProgramRig program;
+  ASSERT_TRUE(program.Start()) << program.Failure();
+  // The loading sequence runs at once when the rating screen is clicked
+  // through, drawing the picture at each step; the next frame replaces it
+  // with the main menu. So the frame last shown is read when the sequence
+  // says it has finished.
+  const std::string path = std::string(SCREENSHOT_DIR) + "/startup-picture.bmp";
+  bool read = false, splash = false;
+  const platform::DebugSink previous = platform::SetDebugSink(nullptr);
+  platform::SetDebugSink([&](std::string_view text) {
+    if (previous) previous(text);
+    if (read || text.find("[KV9GM::InitGameSystem] FINISHED INIT SYSTEM") == std::string_view::npos) return;
+    splash = program.Application()->IsSplashShowing();
+    read = program.Graphics() && program.Graphics()->SaveScreenshot(path);
+  });
+  const bool played = program.Play("0 key down SPACE\n0 key up SPACE\n");
+  for (int i = 0; played && i < 200 && !read; ++i)
+    if (!program.Frame()) break;
+  platform::SetDebugSink(previous);
+  ASSERT_TRUE(played);
+  ASSERT_TRUE(read) << "the loading never finished, or its last frame could not be read";
+  ASSERT_TRUE(splash) << "the start-up picture was gone before the loading finished";
+  Shot shot;
+  ASSERT_TRUE(shot.Load(path));
+
+  // Window pixels per texel: the shown part of the picture is `size` texels
+  // wide and three quarters of that high.
+  const float perX = kWidth / float(title.size);
+  const float perY = kHeight / (title.size * 0.75f);
+  const auto at = [&](float tx, float ty) { return Pixel{int(tx * perX), int(ty * perY)}; };
+  // The banner left of the letters, in the row above them; the sky as far
+  // above the banner.
+  const Pixel banner = at(title.left / 2.0f, title.top - 1.5f);
+  const Pixel sky = at(title.left / 2.0f, title.top - 12.5f);
+  EXPECT_LE(ChannelDiff(shot.Around(banner), title.banner), 8) << std::hex << shot.Around(banner);
+  EXPECT_GT(ChannelDiff(shot.Around(sky), title.banner), 24) << std::hex << shot.Around(sky);
+
+  const Pixel from = at(float(title.left), float(title.top));
+  const Pixel to = at(float(title.left + title.width), float(title.top + title.rows));
+  // Lighter than the banner and the sky in every channel: a letter's
+  // texels and their filtered edges, so a letter makes one run of columns.
+  const std::vector<int> columns = shot.LightColumns(from.y, to.y, 0, kWidth, 120);
+  ASSERT_FALSE(columns.empty()) << "no title drawn";
+  EXPECT_GE(columns.front(), from.x - 2);
+  EXPECT_LE(columns.back(), to.x + 2);
+  int runs = 0;
+  for (size_t i = 0; i < columns.size(); ++i) runs += (i == 0 || columns[i] > columns[i - 1] + 1) ? 1 : 0;
+  EXPECT_EQ(runs, title.letters);
 }
 
 }  // namespace

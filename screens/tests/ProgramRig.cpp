@@ -34,7 +34,7 @@ ProgramRig::~ProgramRig() {
 bool ProgramRig::Start() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   platform::gfx::SetDefaultBackend(platform::gfx::Backend::Gl);
-  platform::SetAudioOutputKind(platform::AudioOutputKind::Null);
+  platform::SetAudioOutputKind(audioOutput_);
   InstallScreenActions();
   // The program runs in its resource folder, which holds the description
   // files its game manager opens by name.

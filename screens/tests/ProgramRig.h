@@ -15,6 +15,7 @@
 #include "game/RunTreeProgram.h"
 #include "game/Skyvane.h"
 #include "platform/Clock.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/window/ScriptedInput.h"
 
 namespace frontend {
@@ -32,6 +33,9 @@ class ProgramRig {
   ProgramRig(const ProgramRig&) = delete;
   ProgramRig& operator=(const ProgramRig&) = delete;
 
+  // The sound output the program starts with (before Start; null unless
+  // told).
+  void UseAudioOutput(platform::AudioOutputKind kind) { audioOutput_ = kind; }
   // Window system, service table and application Init; the rating screen
   // shown as the main loop shows it first. False with Failure() set.
   bool Start();
@@ -98,6 +102,7 @@ class ProgramRig {
   cSkyvane* application_ = nullptr;
   platform::ScriptedInput script_;
   std::string runTree_;
+  platform::AudioOutputKind audioOutput_ = platform::AudioOutputKind::Null;
   std::string previousDirectory_;
   bool quit_ = false;
   int quitCode_ = -1;

@@ -2,7 +2,9 @@
 // the run tree's fonts): measured with its own font and placed by its text
 // matrix, each text stays on the screen, inside its scene, inside the button
 // it captions, and clear of every other text and button shown with it. The
-// screens are visited as a player opens them; a screenshot of each is kept.
+// screens are visited as a player opens them (the main menu, the options,
+// the campaign screen with and without a campaign chosen, the location
+// choice); a screenshot of each is kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "engine/services/Core3D.h"
 #include "engine/services/Panelis.h"
 #include "gui/core/GUIButton.h"
+#include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScene.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/GUIWorld.h"
@@ -185,6 +188,30 @@ TEST_F(TextFit, EveryTextFitsItsPlaceAndTheShownOnesStayApart) {
   CheckPlaces(options);
   CheckShownApart(options, "options");
   Click("btnMMButton4");  // CANCEL
+
+  // The campaign screen: its scenario list, then CAMPAIGNS with the first
+  // campaign chosen, which fills the campaign's scenarios and description.
+  Click("btnPMCampaign");
+  for (int i = 0; i < 400 && !program.Shown("scnCampaignMenu"); ++i) ASSERT_TRUE(program.RunFrames(1));
+  ASSERT_TRUE(program.Shown("scnCampaignMenu"));
+  const Layout campaign = Measure();
+  CheckPlaces(campaign);
+  CheckShownApart(campaign, "campaign");
+  Click("btnCMCampaigns");
+  auto* campaigns = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMCampaigns"));
+  ASSERT_NE(campaigns, nullptr);
+  ASSERT_GE(campaigns->GetLineCount(), 1);
+  const float listHeight = campaigns->GetHeight() * campaigns->ScaleY();
+  ASSERT_TRUE(program.ClickAt("lbCMCampaigns", 0.5f,
+                              campaigns->GetListBounds()[1] * listHeight + 0.5f * campaigns->GetLinePitch()));
+  auto* scenarios = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMScenarios"));
+  ASSERT_NE(scenarios, nullptr);
+  ASSERT_GE(scenarios->GetLineCount(), 1) << "the campaign's scenarios are not listed";
+  const Layout folders = Measure();
+  CheckPlaces(folders);
+  CheckShownApart(folders, "campaign-folders");
+  Click("btnCMBack");
+  ASSERT_FALSE(program.Shown("scnCampaignMenu"));
 
   Click("btnPMNew");
   ASSERT_TRUE(program.Shown("scnChooseLocationMenu"));

@@ -10,6 +10,7 @@
 
 #include "AudioTestUtil.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/audio/AudioEffects.h"
 
 namespace audiotest {
@@ -467,6 +468,32 @@ TEST(SdlOutput, TheSameFormatKeepsTheDeviceOpenAndTheAudioSystemStaysStarted) {
   EXPECT_TRUE(OpenSdlDevices().empty());
   EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closing the device stopped SDL's audio";
   SetAudioOutputKind(AudioOutputKind::Recording);
+}
+
+// An output that cannot be opened (SDL asked for an audio driver it does
+// not have): no device, the reason kept for the program to say, and nothing
+// logged here. A device created afterwards clears the reason.
+TEST(NoOutput, ADeviceThatCannotOpenKeepsWhyAndLogsNothing) {
+  setenv("SDL_AUDIODRIVER", "no-such-output", 1);
+  SetAudioOutputKind(AudioOutputKind::Sdl);
+  {
+    ScopedDebugCapture debug;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      IDirectSound8* device = reinterpret_cast<IDirectSound8*>(&attempt);
+      EXPECT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DSERR_NODRIVER);
+      EXPECT_EQ(device, nullptr);
+      const std::string why = AudioOutputFailure();
+      EXPECT_EQ(why.rfind("cannot open the output device: ", 0), 0u) << why;
+      EXPECT_NE(why.find("no-such-output"), std::string::npos) << why;
+    }
+    EXPECT_EQ(debug.Text(), "");
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  SetAudioOutputKind(AudioOutputKind::Recording);
+  IDirectSound8* device = nullptr;
+  ASSERT_EQ(DirectSoundCreate8(nullptr, &device, nullptr), DS_OK);
+  EXPECT_EQ(AudioOutputFailure(), "");
+  device->Release();
 }
 
 }  // namespace
