@@ -67,9 +67,8 @@ TEST(ProgramWithoutSoundDevice, ItIsSaidOnceWithWhatFailedAndTheGamePlaysSilent)
       EXPECT_EQ(Count(debug.Text(), said), 1u) << debug.Text();
       const std::string line = LineStarting(debug.Text(), said);
       EXPECT_NE(line.find("'no-such-output'"), std::string::npos) << line;
-      EXPECT_EQ(line.substr(line.size() - std::string("): the game runs without sound").size()),
-                "): the game runs without sound")
-          << line;
+      const std::string end = "): the game runs without sound";
+      EXPECT_TRUE(line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0) << line;
       if (c.display) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, cSkyvane::kNoSoundDeviceNotice);
