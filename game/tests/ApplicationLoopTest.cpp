@@ -127,6 +127,20 @@ class ApplicationLoop : public ::testing::Test {
 // over the window then gets the system cursor. Activated again (and a
 // message arriving to end the wait), frames resume and the game hides the
 // system cursor again.
+// The test folder has no sound plug-in: the start says so once in the log
+// and, a display being in use, once in a warning box; starting again says
+// it again, once.
+TEST_F(ApplicationLoop, AStartWithoutSoundIsSaidOnceAndShownOnceWhereADisplayIsInUse) {
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(Count(capture.Text(), "[cSkyvane] no sound plug-in: the game runs without sound\n"), size_t(start));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], cSkyvane::kNoSoundPlugInNotice);
+  }
+}
+
 TEST_F(ApplicationLoop, NoFramesWhileInactive) {
   ASSERT_NO_FATAL_FAILURE(Start());
   enum class Phase { Active, Inactive, ActiveAgain } phase = Phase::Active;
