@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "construction/BuildingInstances.h"
@@ -15,6 +16,7 @@
 #include "screens/PanelText.h"
 #include "screens/ScreenCommand.h"
 #include "screens/tests/PlacedBuildingsRig.h"
+#include "simulation/MoneyText.h"
 
 namespace ingame {
 namespace {
@@ -42,8 +44,18 @@ TEST(PanelMoney, DollarsUpToElevenCharactersThenMillions) {
       {0.0, "$0.00"},           {9999999.0, "$9999999.00"},  {10000000.0, "$10.00 M"},
       {12345678.0, "$12.34 M"}, {-12345678.0, "$-12.34 M"},  {2147483648.0, "$2147.48 M"},
       {3.5e9, "$3500.00 M"},    {-99999999.0, "$-99.99 M"},
+      // At a cent boundary: dollars below the cut-off as "%.02f" rounds
+      // them, millions from the rounded cents past it.
+      {9999999.994, "$9999999.99"}, {9999999.999, "$10.00 M"},   {-9999999.999, "$-10.00 M"},
+      {-999999.994, "$-999999.99"}, {-999999.999, "$-1.00 M"},   {12999999.995, "$13.00 M"},
+      {99999999.999, "$100.00 M"},  {1e300, "$92233720368.54 M"}, {-1e300, "$-92233720368.54 M"},
   };
-  for (const Case& c : cases) EXPECT_EQ(screens::PanelMoney(c.amount), c.text) << c.amount;
+  for (const Case& c : cases) {
+    EXPECT_EQ(screens::PanelMoney(c.amount), c.text) << c.amount;
+    // In millions the panel writes what the information sheet writes.
+    if (std::string_view(c.text).ends_with(" M"))
+      EXPECT_EQ(screens::PanelMoney(c.amount), FormatMillions(DollarsToCents(c.amount))) << c.amount;
+  }
   EXPECT_EQ(screens::DaysLeft(25), 2u);
   EXPECT_EQ(screens::DaysLeft(24), 1u);
   EXPECT_EQ(screens::DaysLeft(0), 0u);
