@@ -5,7 +5,8 @@
 // input gets the same prepared contracts (airline offers of passenger and
 // cargo airlines, a renewal among them, signed airlines with a flight each,
 // offered and signed businesses, hotels and gas stations, three won
-// awards) and leaves the game as it found it: the screens reset, the
+// awards) and leaves the game as it found it: the screens reset (the
+// contract screen on the row shaders it made once), the
 // prepared contracts taken out of the manager again, the clock, cash,
 // scenes and inbox restored, and that checked before the next input.
 //
@@ -15,9 +16,10 @@
 // command, or a show or hide message to one of their scenes, whose bound
 // events send the GUI file's own words. After every step: the highlight
 // indexes the current list or is -1, every contract sits in exactly one
-// list and none is lost, and every shader on the screens' models holds at
-// least one reference per holder, the contract screen's row shaders
-// exactly theirs.
+// list and none is lost, every shader a widget of the screens holds has a
+// reference per holder, the contract screen's row shaders exactly those and
+// the screen's own, and what the shown rows and the award display draw is
+// the screen's row shaders or a logo or picture still held by its owner.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -31,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/entity/EntityManager.h"
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/C3DModel.h"
 #include "game/KV9GameManager.h"
@@ -123,7 +126,12 @@ struct Game {
     C3DBaseShader* logo;
   };
   std::vector<Airline> airlines;
-  std::array<std::vector<std::pair<const BusinessData*, C3DBaseShader*>>, 3> businesses;
+  struct Business {
+    const BusinessData* data;
+    C3DBaseShader* logo;
+    std::string name;
+  };
+  std::array<std::vector<Business>, 3> businesses;
 
   // The state each input starts from and is brought back to.
   Lists start;
@@ -133,6 +141,8 @@ struct Game {
   std::vector<std::pair<GUIEntity*, uint8_t>> sceneVisibility;
   std::vector<uint8_t> awardsWon;
   std::set<const cContract*> prepared;
+  std::array<C3DBaseShader*, 2> rowShaders{};
+  std::array<int32_t, ActionContractMenu::kKinds> scrollPositions{};
   size_t contractCount = 0;
 
   cKV9_GlobalWrapper& T() { return rig.Table(); }
@@ -177,14 +187,17 @@ struct Game {
       }
     }
     if (airlines.size() < kAirlineOffers + kSignedAirlines || cargoCount == 0) return "too few airlines";
+    // Businesses, hotels and gas stations of the manager's pools, a record
+    // used again where a pool holds fewer than the lists are given.
     for (uint32_t g = 0; g < 3; ++g) {
-      for (const cBusinessContract* c : m->businessLists[g][kList_Pool]) {
-        if (businesses[g].size() >= kBusinessOffers + kSignedBusinesses) break;
+      const auto& pool = m->businessLists[g][kList_Pool];
+      if (pool.empty()) return "an empty business pool";
+      for (size_t i = 0; i < kBusinessOffers + kSignedBusinesses; ++i) {
+        const cBusinessContract* c = pool[i % pool.size()];
         C3DBaseShader* logo = c->logo.Get();
         if (logo) logo->AddRef();
-        businesses[g].emplace_back(c->data, logo);
+        businesses[g].push_back({c->data, logo, c->GetName()});
       }
-      if (businesses[g].size() < kBusinessOffers + kSignedBusinesses) return "too few businesses";
     }
     int won = 0;
     for (auto& award : t.airportManager->awards) {
@@ -199,6 +212,10 @@ struct Game {
     // paused while nothing runs.
     if (PdaScreen* pda = PdaScreen::GetInstance()) pda->Reset();
     for (cAction_Base* action : actions) action->Reset();
+    GameClockOf(&t)->speed = 0.0f;
+    rowShaders = {menu->highlightShader.Get(), menu->backgroundShader.Get()};
+    ResetContractScreen();
+    std::copy(std::begin(menu->scrollPositions), std::end(menu->scrollPositions), scrollPositions.begin());
     start = ListsOf(*m);
     nextFlightId = m->nextFlightId;
     stats = t.statManager->block;
@@ -241,8 +258,9 @@ struct Game {
     }
     for (uint32_t g = 0; g < 3; ++g) {
       for (size_t i = 0; i < businesses[g].size(); ++i) {
-        auto* c = new cBusinessContract(businesses[g][i].first);
-        if (C3DBaseShader* logo = businesses[g][i].second) {
+        auto* c = new cBusinessContract(businesses[g][i].data);
+        c->SetName(businesses[g][i].name);
+        if (C3DBaseShader* logo = businesses[g][i].logo) {
           logo->AddRef();
           c->logo.Set(&rig.Renderer(), logo);
         }
@@ -256,11 +274,20 @@ struct Game {
     contractCount = AllContracts(*m).size();
   }
 
+  void ResetContractScreen() {
+    menu->signedView = false;
+    menu->contractKind = ActionContractMenu::kAirline;
+    menu->savedSpeed = 0;
+    menu->ResetView();
+  }
+
   // Back to the start: the screens reset, the prepared contracts out of
   // every list and gone, and what their answers and the screens changed.
   void Restore() {
     cKV9_GlobalWrapper& t = T();
-    for (cAction_Base* action : actions) action->Reset();
+    for (cAction_Base* action : actions) {
+      if (action != menu) action->Reset();
+    }
     // The lists as they were, then the prepared contracts (and with an
     // airline its flights) deleted wherever the input left them.
     std::vector<const cContract*> mine(prepared.begin(), prepared.end());
@@ -272,6 +299,10 @@ struct Game {
     for (const cContract* c : mine) delete c;
     prepared.clear();
     m->nextFlightId = nextFlightId;
+    // The contract screen as its initialise leaves it, but on the row
+    // shaders it made once: offered airlines, lists at their end, nothing
+    // highlighted, no speed saved, the rows refilled from the lists.
+    ResetContractScreen();
     t.statManager->block = stats;
     GameClockOf(&t)->speed = speed;
     for (size_t i = 0; i < awardsWon.size(); ++i) t.airportManager->awards[i]->won = awardsWon[i];
@@ -284,6 +315,9 @@ struct Game {
     if (GUIWorld* world = rig.Gui().GetWorld()) world->SetVisible(1);
     rig.Gui().SetFocus(nullptr);
     if (PdaScreen* pda = PdaScreen::GetInstance(); pda && !pda->Inbox().empty()) pda->Reset();
+    // Widgets the input took away are deleted, as the next frame's entity
+    // pass deletes them; the game stands still meanwhile.
+    t.entityManager->Update(0.0f);
   }
 
   // The state each input starts from, checked after the restore.
@@ -295,7 +329,9 @@ struct Game {
     Check(t.statManager->block.contractsSigned == stats.contractsSigned);
     Check(GameClockOf(&t)->speed == speed);
     Check(menu->highlight == -1 && !menu->signedView && menu->contractKind == ActionContractMenu::kAirline);
-    for (int32_t position : menu->scrollPositions) Check(position == ActionContractMenu::kAtEnd);
+    Check(menu->savedSpeed == 0);
+    Check(menu->highlightShader.Get() == rowShaders[0] && menu->backgroundShader.Get() == rowShaders[1]);
+    Check(std::equal(std::begin(menu->scrollPositions), std::end(menu->scrollPositions), scrollPositions.begin()));
     Check(airline->offerIndex == 0 && business->offerIndex == 0);
     Check(sheet->scrollValue == ActionAirportInfoScreen::kTop);
     Check(rig.Gui().GetModalScenes().empty());
@@ -304,15 +340,17 @@ struct Game {
     Check(!pda || pda->Inbox().empty());
   }
 
-  // Each shader on a model or widget of the five screens' scenes, with the
-  // number of holders it has there.
+  // Each shader a widget of the five screens' scenes holds (a widget keeps
+  // its own reference), with the number of widgets holding it.
   void CountHolders(GUIEntity* e, std::map<C3DBaseShader*, int>& holders, int depth = 0) {
     if (!e || depth > 32) return;
     if (C3DBaseShader* s = e->GetShader()) ++holders[s];
-    if (C3DModel* model = e->GetModel()) {
-      if (C3DBaseShader* s = model->GetShader(0)) ++holders[s];
-    }
     for (GUIEntity* child : e->Children()) CountHolders(child, holders, depth + 1);
+  }
+  C3DBaseShader* ModelShader(GUIEntity* parent, const std::string& name) {
+    GUIEntity* e = parent ? parent->FindChild(name) : nullptr;
+    C3DModel* model = e ? e->GetModel() : nullptr;
+    return model ? model->GetShader(0) : nullptr;
   }
 
   void CheckInvariants() {
@@ -327,16 +365,33 @@ struct Game {
     std::vector<const cFlightContract*> flights(m->allFlights.begin(), m->allFlights.end());
     std::sort(flights.begin(), flights.end());
     Check(std::adjacent_find(flights.begin(), flights.end()) == flights.end());
-    // No shader reference lost: a holder without its own reference would
-    // leave fewer references than holders (and the renderer aborts on a
-    // release below zero). The row shaders have the screen's one besides.
+    // No shader reference lost: each widget holding a shader keeps a
+    // reference of its own (the renderer aborts on a release below zero),
+    // the row shaders have the screen's one besides.
     std::map<C3DBaseShader*, int> holders;
     for (GUIScene* scene : scenes) CountHolders(scene, holders);
     for (const auto& [shader, count] : holders) Check(shader->GetRefCount() >= count);
-    for (C3DBaseShader* own : {menu->highlightShader.Get(), menu->backgroundShader.Get()}) {
-      Check(own != nullptr);
+    C3DBaseShader* const highlight = menu->highlightShader.Get();
+    C3DBaseShader* const background = menu->backgroundShader.Get();
+    Check(highlight && background && highlight != background);
+    for (C3DBaseShader* own : {highlight, background}) {
       const auto it = holders.find(own);
       Check(own->GetRefCount() == 1 + (it == holders.end() ? 0 : it->second));
+    }
+    // What the shown rows and the award display draw is held by its owner:
+    // the screen's row shaders, a contract's logo, an award's picture.
+    if (scenes[0]->IsVisible()) {
+      for (int r = 0; r < ActionContractMenu::kRows; ++r) {
+        GUIEntity* row = scenes[0]->FindChild("scnContract" + std::to_string(r));
+        if (!row || !row->IsVisible()) continue;
+        C3DBaseShader* drawn = ModelShader(row, "stcCM" + std::to_string(r) + "Background");
+        Check(drawn == highlight || drawn == background);
+        if (C3DBaseShader* logo = ModelShader(row, "stcCM" + std::to_string(r) + "Logo"))
+          Check(logo->GetRefCount() >= 1);
+      }
+    }
+    if (scenes[4]->IsVisible()) {
+      if (C3DBaseShader* picture = ModelShader(scenes[4], "stcAwardDisplay")) Check(picture->GetRefCount() >= 1);
     }
   }
 
