@@ -32,6 +32,7 @@
 #include "construction/BOInstance.h"
 #include "construction/BuildingManager.h"
 #include "construction/TerminalInstance.h"
+#include "engine/entity/EntityManager.h"
 #include "game/KV9GameManager.h"
 #include "game/KV9GamePlot.h"
 #include "gui/core/GUIScene.h"
@@ -48,6 +49,8 @@
 #include "simulation/AirlineContract.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
+#include "simulation/SimulationClock.h"
+#include "simulation/SimulationServices.h"
 #include "simulation/StatManager.h"
 #include "simulation/TerminalItem.h"
 
@@ -187,6 +190,10 @@ struct Game {
     rig.Gui().GetWorld()->AddChild(list, true);
     ResetList();
 
+    // The game stands still: the sweep of removed widgets after each input
+    // passes no game time.
+    if (cSimulation_Clock* clock = GameClockOf(&t)) clock->speed = 0.0f;
+    t.entityManager->Update(0.0f);
     items = terminal->items;
     std::copy(&terminal->occupied[0][0], &terminal->occupied[0][0] + kSide * kSide, &occupied[0][0]);
     stats = t.statManager->block;
@@ -228,6 +235,9 @@ struct Game {
     rig.Gui().SetFocus(nullptr);
     if (t.gameManager) t.gameManager->ShowWorld();
     ResetList();
+    // The widgets the input took away (grid cells, piece buttons, list
+    // lines) are deleted, as the next frame's entity pass deletes them.
+    t.entityManager->Update(0.0f);
   }
 
   void CheckRestored() {
