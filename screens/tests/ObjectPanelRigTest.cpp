@@ -317,5 +317,51 @@ TEST_F(ObjectPanelRig, DedicationsTakeOneAdministrationPlaceEach) {
   EXPECT_EQ(rig.Text("stcOPT2Selection"), "None");
 }
 
+// A post office dedicated to an airline grants it the satisfaction bonus
+// once; taking the dedication away ("None") grants nothing and takes
+// nothing back, and the airline chosen again gets no second bonus.
+TEST_F(ObjectPanelRig, UndedicatingAPostOfficeGrantsNothing) {
+  ASSERT_NE(Sign(false, kList_Active), nullptr);
+  ASSERT_NE(Sign(true, kList_Active), nullptr);
+  BOInstance* admin = Place(kClass_Admin, "Admin", 1, 2, 2);
+  BOInstance* office = Place(kClass_Service, "PostOffice", 1, 12, 14);
+  ASSERT_NE(admin, nullptr);
+  ASSERT_NE(office, nullptr);
+  const int32_t places = FreePlaces(admin);
+  Select(office, "scnObjectProperties");
+  const std::vector<std::string> lines = Lines("lbOPPODDList");
+  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(lines[0], "None");
+  cAirlineContract* airline = screens::FindDedicableAirline(contracts, lines[1]);
+  ASSERT_NE(airline, nullptr);
+  const float before = airline->satisfaction;
+  auto* list = dynamic_cast<GUIListBox*>(rig.Widget("lbOPPODDList"));
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    int32_t line;
+    cAirlineContract* owner;
+    float bonus;
+    int32_t placesTaken;
+  };
+  const Case cases[] = {
+      {1, airline, 5.0f, 1},
+      {0, nullptr, 5.0f, 0},  // un-dedicated: nothing granted, nothing taken back
+      {1, airline, 5.0f, 1},  // chosen again: no second bonus
+      {0, nullptr, 5.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Run("DropPOBox");
+    list->SetSelection(c.line);
+    EXPECT_EQ(Run("DedicatePostOffice"), 0);
+    EXPECT_EQ(office->owner, c.owner);
+    EXPECT_FLOAT_EQ(airline->satisfaction, before + c.bonus);
+    EXPECT_EQ(airline->bonusSource, office->GetWord());
+    EXPECT_EQ(FreePlaces(admin), places - c.placesTaken);
+    EXPECT_EQ(rig.Text("stcOPPOSelection"), lines[static_cast<size_t>(c.line)]);
+  }
+  Run("Hide");
+}
+
 }  // namespace
 }  // namespace ingame
