@@ -318,6 +318,9 @@ struct Game {
     // Widgets the input took away are deleted, as the next frame's entity
     // pass deletes them; the game stands still meanwhile.
     t.entityManager->Update(0.0f);
+    // The recording renderer logs every call on a model; a long run would
+    // pile the logs up.
+    for (auto& model : rig.Renderer().models) model->log.clear();
   }
 
   // The state each input starts from, checked after the restore.

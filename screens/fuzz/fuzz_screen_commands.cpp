@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ struct Game {
 
   // The state each input starts from and is brought back to.
   std::vector<TerminalItemNode> items;
+  size_t madeModels = 0, madeShaders = 0;  // what the renderer had made by the start
   uint8_t occupied[kSide][kSide] = {};
   StatBlock stats;
   std::array<std::vector<cAirlineContract*>, 4> airlineLists;
@@ -194,6 +196,8 @@ struct Game {
     // passes no game time.
     if (cSimulation_Clock* clock = GameClockOf(&t)) clock->speed = 0.0f;
     t.entityManager->Update(0.0f);
+    madeModels = rig.Renderer().models.size();
+    madeShaders = rig.Renderer().shaders.size();
     items = terminal->items;
     std::copy(&terminal->occupied[0][0], &terminal->occupied[0][0] + kSide * kSide, &occupied[0][0]);
     stats = t.statManager->block;
@@ -202,6 +206,14 @@ struct Game {
       if (dynamic_cast<GUIScene*>(child)) sceneVisibility.emplace_back(child, child->IsVisible() ? 1 : 0);
     }
     return nullptr;
+  }
+
+  template <typename T>
+  static void DropUnheld(std::vector<std::unique_ptr<T>>& made, size_t keep) {
+    if (made.size() <= keep) return;
+    made.erase(std::remove_if(made.begin() + static_cast<std::ptrdiff_t>(keep), made.end(),
+                              [](const std::unique_ptr<T>& r) { return r->GetRefCount() == 0; }),
+               made.end());
   }
 
   void ResetList() {
@@ -238,6 +250,15 @@ struct Game {
     // The widgets the input took away (grid cells, piece buttons, list
     // lines) are deleted, as the next frame's entity pass deletes them.
     t.entityManager->Update(0.0f);
+    // The recording renderer keeps every model and shader it made and logs
+    // every call: those the input made and nothing holds any more go, the
+    // logs are emptied, or a long run would pile them up. Anything still
+    // reading a freed one is reported by the address checker.
+    worldfake::WorldCore3D& renderer = rig.Renderer();
+    DropUnheld(renderer.models, madeModels);
+    DropUnheld(renderer.shaders, madeShaders);
+    for (auto& model : renderer.models) model->log.clear();
+    renderer.requests.clear();
   }
 
   void CheckRestored() {
