@@ -47,16 +47,6 @@ std::string Name(const char* format, int32_t line) { return Printf(format, line)
 
 }  // namespace
 
-int64_t DollarsToCents(double amount) {
-  if (std::isnan(amount)) return 0;
-  const double cents = std::round(amount * 100.0);
-  // 2^63 is exact as a double; anything at or past it is clamped.
-  constexpr double kLimit = 9223372036854775808.0;
-  if (cents >= kLimit) return INT64_MAX;
-  if (cents < -kLimit) return INT64_MIN;
-  return static_cast<int64_t>(cents);
-}
-
 ActionAirportInfoScreen::ActionAirportInfoScreen(cCore_GlobalWrapper* table)
     : cAction_Base("AirportInfoScreen"), table_(dynamic_cast<cKV9_GlobalWrapper*>(table)) {}
 

@@ -36,8 +36,3 @@ class ActionAirportInfoScreen : public cAction_Base, public Singleton<ActionAirp
 
   cKV9_GlobalWrapper* table_ = nullptr;
 };
-
-// A dollar amount as the sheet and the object panels write it: whole cents,
-// rounded, handed to FormatMillions; amounts beyond the 64-bit cent range
-// are clamped to it, and a value that is not a number reads as 0.
-int64_t DollarsToCents(double amount);

@@ -1,7 +1,6 @@
 #include "screens/PanelText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "base/StringUtil.h"
@@ -12,21 +11,17 @@
 #include "simulation/AirlineContract.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
+#include "simulation/MoneyText.h"
 
 namespace screens {
 
 std::string PanelMoney(double amount) {
   char text[64];
   std::snprintf(text, sizeof text, "$%.02f", amount);
-  if (std::string(text).size() <= 11) return text;
-  // Truncated toward zero; far past any balance the game reaches, held at
-  // the 64-bit range instead of overflowing.
-  const double whole = std::trunc(amount);
-  const int64_t n = whole >= 9.2e18 ? INT64_MAX : whole <= -9.2e18 ? INT64_MIN + 1 : static_cast<int64_t>(whole);
-  const int64_t hundredths = (n % 1000000) / 10000;
-  std::snprintf(text, sizeof text, "$%lld.%02lld M", static_cast<long long>(n / 1000000),
-                static_cast<long long>(hundredths < 0 ? -hundredths : hundredths));
-  return text;
+  if (std::char_traits<char>::length(text) <= 11) return text;
+  // Past the cut-off the game's one millions format, from the amount's
+  // whole cents, as the information sheet writes it.
+  return FormatMillions(DollarsToCents(amount));
 }
 
 bool IsPlacedBuilding(const cEntity_BuildingManager* buildings, const BOInstance* building) {

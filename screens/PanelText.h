@@ -15,10 +15,9 @@ class GUIEntity;
 
 namespace screens {
 
-// "$%.02f"; when that runs past 11 characters, "$%d.%02d M" of the whole
-// dollars (millions, then hundredths of a million, the second without a
-// sign). Whole dollars are kept in 64 bits, so amounts of 2^31 and more
-// print their true value.
+// "$%.02f"; when that runs past 11 characters, FormatMillions of the
+// amount's whole cents (simulation/MoneyText.h): the same text the
+// information sheet writes for it, true for 2^31 and more.
 std::string PanelMoney(double amount);
 // Hours of construction left as whole days, a started day counting whole.
 uint32_t DaysLeft(uint32_t hours);

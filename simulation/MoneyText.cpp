@@ -1,6 +1,7 @@
 #include "simulation/MoneyText.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 std::string FormatDollars(double amount) {
@@ -39,4 +40,14 @@ std::string FormatMillions(int64_t cents) {
   std::snprintf(buffer, sizeof buffer, "$%s%" PRIu64 ".%02u M", sign, dollars / 1000000,
                 static_cast<unsigned>(dollars % 1000000 / 10000));
   return buffer;
+}
+
+int64_t DollarsToCents(double amount) {
+  if (std::isnan(amount)) return 0;
+  const double cents = std::round(amount * 100.0);
+  // 2^63 is exact as a double; anything at or past it is clamped.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (cents >= kLimit) return INT64_MAX;
+  if (cents < -kLimit) return INT64_MIN;
+  return static_cast<int64_t>(cents);
 }

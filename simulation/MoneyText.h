@@ -13,3 +13,7 @@ std::string FormatDollars(double amount);
 // the next two digits, both cut toward zero from the same integer, so
 // 1,299,999,999 cents gives "$12.99 M" and -1,234,567,800 "$-12.34 M".
 std::string FormatMillions(int64_t cents);
+// A dollar amount as whole cents, rounded to the nearest; amounts beyond
+// the 64-bit cent range are clamped to it, and a value that is not a number
+// reads as 0.
+int64_t DollarsToCents(double amount);

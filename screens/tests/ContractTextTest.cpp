@@ -9,6 +9,7 @@
 
 #include "screens/ActionAirportInfoScreen.h"
 #include "screens/ActionContractMenu.h"
+#include "simulation/MoneyText.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "construction/BuildingInstances.h"
@@ -15,6 +16,7 @@
 #include "screens/PanelText.h"
 #include "screens/ScreenCommand.h"
 #include "screens/tests/PlacedBuildingsRig.h"
+#include "simulation/MoneyText.h"
 
 namespace ingame {
 namespace {
@@ -42,8 +44,18 @@ TEST(PanelMoney, DollarsUpToElevenCharactersThenMillions) {
       {0.0, "$0.00"},           {9999999.0, "$9999999.00"},  {10000000.0, "$10.00 M"},
       {12345678.0, "$12.34 M"}, {-12345678.0, "$-12.34 M"},  {2147483648.0, "$2147.48 M"},
       {3.5e9, "$3500.00 M"},    {-99999999.0, "$-99.99 M"},
+      // At a cent boundary: dollars below the cut-off as "%.02f" rounds
+      // them, millions from the rounded cents past it.
+      {9999999.994, "$9999999.99"}, {9999999.999, "$10.00 M"},   {-9999999.999, "$-10.00 M"},
+      {-999999.994, "$-999999.99"}, {-999999.999, "$-1.00 M"},   {12999999.995, "$13.00 M"},
+      {99999999.999, "$100.00 M"},  {1e300, "$92233720368.54 M"}, {-1e300, "$-92233720368.54 M"},
   };
-  for (const Case& c : cases) EXPECT_EQ(screens::PanelMoney(c.amount), c.text) << c.amount;
+  for (const Case& c : cases) {
+    EXPECT_EQ(screens::PanelMoney(c.amount), c.text) << c.amount;
+    // In millions the panel writes what the information sheet writes.
+    if (std::string_view(c.text).ends_with(" M"))
+      EXPECT_EQ(screens::PanelMoney(c.amount), FormatMillions(DollarsToCents(c.amount))) << c.amount;
+  }
   EXPECT_EQ(screens::DaysLeft(25), 2u);
   EXPECT_EQ(screens::DaysLeft(24), 1u);
   EXPECT_EQ(screens::DaysLeft(0), 0u);
@@ -303,6 +315,52 @@ TEST_F(ObjectPanelRig, DedicationsTakeOneAdministrationPlaceEach) {
   EXPECT_EQ(Run("Show"), 0);
   EXPECT_EQ(turnaround->owner, nullptr);
   EXPECT_EQ(rig.Text("stcOPT2Selection"), "None");
+}
+
+// A post office dedicated to an airline grants it the satisfaction bonus
+// once; taking the dedication away ("None") grants nothing and takes
+// nothing back, and the airline chosen again gets no second bonus.
+TEST_F(ObjectPanelRig, UndedicatingAPostOfficeGrantsNothing) {
+  ASSERT_NE(Sign(false, kList_Active), nullptr);
+  ASSERT_NE(Sign(true, kList_Active), nullptr);
+  BOInstance* admin = Place(kClass_Admin, "Admin", 1, 2, 2);
+  BOInstance* office = Place(kClass_Service, "PostOffice", 1, 12, 14);
+  ASSERT_NE(admin, nullptr);
+  ASSERT_NE(office, nullptr);
+  const int32_t places = FreePlaces(admin);
+  Select(office, "scnObjectProperties");
+  const std::vector<std::string> lines = Lines("lbOPPODDList");
+  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(lines[0], "None");
+  cAirlineContract* airline = screens::FindDedicableAirline(contracts, lines[1]);
+  ASSERT_NE(airline, nullptr);
+  const float before = airline->satisfaction;
+  auto* list = dynamic_cast<GUIListBox*>(rig.Widget("lbOPPODDList"));
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    int32_t line;
+    cAirlineContract* owner;
+    float bonus;
+    int32_t placesTaken;
+  };
+  const Case cases[] = {
+      {1, airline, 5.0f, 1},
+      {0, nullptr, 5.0f, 0},  // un-dedicated: nothing granted, nothing taken back
+      {1, airline, 5.0f, 1},  // chosen again: no second bonus
+      {0, nullptr, 5.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Run("DropPOBox");
+    list->SetSelection(c.line);
+    EXPECT_EQ(Run("DedicatePostOffice"), 0);
+    EXPECT_EQ(office->owner, c.owner);
+    EXPECT_FLOAT_EQ(airline->satisfaction, before + c.bonus);
+    EXPECT_EQ(airline->bonusSource, office->GetWord());
+    EXPECT_EQ(FreePlaces(admin), places - c.placesTaken);
+    EXPECT_EQ(rig.Text("stcOPPOSelection"), lines[static_cast<size_t>(c.line)]);
+  }
+  Run("Hide");
 }
 
 }  // namespace

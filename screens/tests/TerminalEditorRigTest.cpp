@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "construction/TerminalInstance.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/frame/RenderService.h"
+#include "engine/services/C3DBaseShader.h"
+#include "engine/services/C3DModel.h"
+#include "game/KV9GameManager.h"
 #include "simulation/TerminalItem.h"
 #include "gui/core/GUIButton.h"
 #include "gui/core/GUIStatic.h"
@@ -50,6 +55,18 @@ class TerminalEditorRig : public PlacedBuildingsRig {
     return editor->Execute(sender, 0, command);
   }
   GUIEntity* Find(const std::string& name) { return rig.Gui().FindEntity(name); }
+  // The game's render services are active: the world is drawn.
+  bool WorldShown() {
+    int found = 0;
+    for (const char* name : cKV9_GameManager::kRenderServiceNames) {
+      auto* service = dynamic_cast<cRenderService*>(rig.Table().entityManager->FindEntity(name));
+      if (!service) continue;
+      ++found;
+      if (!service->IsActive()) return false;
+    }
+    EXPECT_GT(found, 0) << "the game's render services";
+    return found > 0;
+  }
   TerminalItemNode* At(int x, int y) {
     for (TerminalItemNode& node : terminal->items)
       if (static_cast<int>(node.x) == x && static_cast<int>(node.y) == y) return &node;
@@ -381,17 +398,50 @@ TEST_F(TerminalEditorRig, EscapeOnAPiecesPanelClosesTheEditorAndThePanel) {
 // open, nothing reads it and the editor closes.
 TEST_F(TerminalEditorRig, ADemolishedTerminalClosesTheEditor) {
   Open();
+  EXPECT_FALSE(WorldShown()) << "the editor hides the world";
   rig.Plot()->selectedBuilding = terminal;
   buildings->RemoveInstance(terminal);
   EXPECT_EQ(editor->GetTerminal(), nullptr);
   EXPECT_EQ(Run("SetMoveDelete 0 0 1 1"), kNotHandled);
   EXPECT_EQ(Run("show"), kNotHandled);
   EXPECT_FALSE(rig.Widget("scnTerminal")->IsVisible());
+  EXPECT_TRUE(WorldShown()) << "the refused show leaves the world drawn";
   BOInstance* admin = Place(kClass_Admin, "Admin", 1, 30, 30);
   ASSERT_NE(admin, nullptr);
+  // The editor open over the world (hidden) when the selection turns to a
+  // building that is not a terminal: the refused show draws the world again.
+  rig.Table().gameManager->HideWorld();
+  ASSERT_FALSE(WorldShown());
   rig.Plot()->selectedBuilding = admin;
   EXPECT_EQ(Run("show"), kNotHandled) << "not a terminal";
+  EXPECT_FALSE(rig.Widget("scnTerminal")->IsVisible());
+  EXPECT_TRUE(WorldShown());
   rig.Plot()->selectedBuilding = nullptr;
+}
+
+// The grid's piece buttons are made with shaders whose making reference the
+// editor gives back at once: each model and button keeps one of its own
+// while it shows, and every one is returned when the grid is built again.
+TEST_F(TerminalEditorRig, PieceButtonsHoldTheirOwnShaderReferences) {
+  ASSERT_FALSE(terminal->items.empty());
+  Open();
+  std::vector<C3DBaseShader*> shaders;
+  for (const TerminalItemNode& node : terminal->items) {
+    SCOPED_TRACE(std::to_string(node.x) + "," + std::to_string(node.y));
+    GUIEntity* button = Find(CellName("stcTermAvailable", static_cast<int>(node.x), static_cast<int>(node.y)));
+    ASSERT_NE(dynamic_cast<GUIButton*>(button), nullptr);
+    C3DModel* model = button->GetModel();
+    ASSERT_NE(model, nullptr);
+    C3DBaseShader* shader = model->GetShader(0);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_GE(shader->GetRefCount(), 1) << "the model holds its own reference";
+    shaders.push_back(shader);
+  }
+  // The grid made again: the old buttons go and give their references back.
+  ASSERT_EQ(Run("show"), 0);
+  rig.Frames(1);
+  for (C3DBaseShader* shader : shaders) EXPECT_EQ(shader->GetRefCount(), 0) << shader->Name();
+  Run("hide");
 }
 
 // Random drags from the list, moves and deletes: the floor always matches

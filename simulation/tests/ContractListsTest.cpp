@@ -98,4 +98,30 @@ TEST(MoneyTextTest, MillionsFromWholeCents) {
   for (const Row& r : rows) EXPECT_EQ(FormatMillions(r.cents), r.text) << r.cents;
 }
 
+// Dollars rounded to the nearest cent before the millions are cut, so an
+// amount a thousandth below a cent boundary reads as the boundary.
+TEST(MoneyTextTest, DollarsRoundToWholeCentsBeforeTheMillions) {
+  struct Row {
+    double dollars;
+    int64_t cents;
+    const char* text;
+  } rows[] = {
+      {9999999.994, 999999999, "$9999999.99"},
+      {9999999.999, 1000000000, "$10.00 M"},
+      {-9999999.999, -1000000000, "$-10.00 M"},
+      {-999999.999, -100000000, "$-1.00 M"},
+      {12999999.99, 1299999999, "$12.99 M"},
+      {12999999.995, 1300000000, "$13.00 M"},
+      {99999999.999, 10000000000, "$100.00 M"},
+      {0.005, 1, "$0.01"},
+      {-0.004, 0, "$0.00"},
+      {1e300, INT64_MAX, "$92233720368.54 M"},
+      {-1e300, INT64_MIN, "$-92233720368.54 M"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(DollarsToCents(r.dollars), r.cents) << r.dollars;
+    EXPECT_EQ(FormatMillions(DollarsToCents(r.dollars)), r.text) << r.dollars;
+  }
+}
+
 }  // namespace
