@@ -5,7 +5,7 @@
 // every frame, and one tower with 100 instances. Both sides clear the frame,
 // draw with the models' own states and textures, and report a checksum of
 // the last frame presented: equal checksums show equal pictures (the
-// animated mast shows a different pose on each side).
+// animated mast's pose may differ between the sides).
 #include <benchmark/benchmark.h>
 
 #include <array>
