@@ -355,7 +355,7 @@ bool cEntity_GamePlot::Save(SerialBlock* bytes, uint32_t* n) {
     out.PutU8(corner.code);
     out.PutU8(0);
   }
-  for (uint32_t pixel : miniMap_) out.PutU32(pixel);
+  out.PutU32s(miniMap_.data(), miniMap_.size());
   return out.Release(bytes, n);
 }
 

@@ -283,6 +283,8 @@ void cEntity_AudioManager::PlaceSounds(const float eye[3], const float target[3]
   float earA[3], earB[3];
   Ear(eye, forward, -1.0f, earA);
   Ear(eye, forward, 1.0f, earB);
+  // One pass: each node's position and distance, then what the service is
+  // told for it, so a node is read from memory once per tick.
   for (SoundNode& node : nodes_) {
     if (node.object) {
       const JVector where = node.object->GetPosition();
@@ -294,11 +296,9 @@ void cEntity_AudioManager::PlaceSounds(const float eye[3], const float target[3]
       node.position[1] = node.handle->position.y;
       node.position[2] = node.handle->position.z;
     }
-    node.distance = Distance(node.position, eye);
-  }
-  for (SoundNode& node : nodes_) {
+    const float d = Distance(node.position, eye);
+    node.distance = d;
     if (!node.handle) continue;
-    const float d = node.distance;
     if (d > kHearingDistance) {
       if (sound->IsPlaying(node.handle)) sound->StopSound(node.handle);
       node.sentVolume = -1.0f;

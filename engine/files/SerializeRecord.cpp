@@ -5,13 +5,32 @@
 
 void SaveRecordWriter::PutU8(uint8_t v) { bytes_.push_back(v); }
 
-void SaveRecordWriter::PutU16(uint16_t v) {
-  bytes_.push_back(static_cast<uint8_t>(v));
-  bytes_.push_back(static_cast<uint8_t>(v >> 8));
+// The record grows once per value (or once per array), not once per byte:
+// saves write many thousand values.
+uint8_t* SaveRecordWriter::Grow(size_t n) {
+  const size_t at = bytes_.size();
+  bytes_.resize(at + n);
+  return bytes_.data() + at;
 }
 
-void SaveRecordWriter::PutU32(uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<uint8_t>(v >> shift));
+void SaveRecordWriter::PutU16(uint16_t v) {
+  uint8_t* out = Grow(2);
+  out[0] = static_cast<uint8_t>(v);
+  out[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void SaveRecordWriter::PutU32(uint32_t v) { PutU32s(&v, 1); }
+
+void SaveRecordWriter::PutU32s(const uint32_t* values, size_t n) {
+  if (n == 0 || !values) return;
+  uint8_t* out = Grow(n * 4);
+  for (size_t i = 0; i < n; ++i, out += 4) {
+    const uint32_t v = values[i];
+    out[0] = static_cast<uint8_t>(v);
+    out[1] = static_cast<uint8_t>(v >> 8);
+    out[2] = static_cast<uint8_t>(v >> 16);
+    out[3] = static_cast<uint8_t>(v >> 24);
+  }
 }
 
 void SaveRecordWriter::PutI32(int32_t v) { PutU32(static_cast<uint32_t>(v)); }

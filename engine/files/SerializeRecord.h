@@ -19,6 +19,8 @@ class SaveRecordWriter {
   void PutU8(uint8_t v);
   void PutU16(uint16_t v);
   void PutU32(uint32_t v);
+  // n values, each as PutU32 writes it, with one growth of the record.
+  void PutU32s(const uint32_t* values, size_t n);
   void PutI32(int32_t v);
   void PutF32(float v);
   void PutBytes(const void* bytes, size_t n);
@@ -33,6 +35,9 @@ class SaveRecordWriter {
   bool Release(SerialBlock* bytes, uint32_t* n);
 
  private:
+  // n more bytes at the end of the record, for the caller to fill.
+  uint8_t* Grow(size_t n);
+
   std::vector<uint8_t> bytes_;
 };
 

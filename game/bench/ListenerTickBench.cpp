@@ -16,20 +16,28 @@ namespace {
 
 constexpr int kSounds = 1000;
 
-// Answers every sound as playing and keeps the last volume and pan.
+// Keeps each sound's playing state as a service would: playing from
+// PlaySound until StopSound. The last volume and pan are kept.
 class PlayingSound : public SilentSoundMgr {
  public:
+  struct Handle : SoundHandle {
+    bool playing = false;
+  };
   const char* GetName() override { return "PlayingSound"; }
-  const char* GetDescription() override { return "every sound plays"; }
+  const char* GetDescription() override { return "sounds play until stopped"; }
   SoundHandle* CreateAttachedSound(const std::string&, const void*, bool, bool) override {
-    handles.push_back(std::make_unique<SoundHandle>());
+    handles.push_back(std::make_unique<Handle>());
     return handles.back().get();
   }
-  bool PlaySound(SoundHandle*, bool) override { return true; }
-  bool IsPlaying(SoundHandle*) override { return true; }
+  bool PlaySound(SoundHandle* h, bool) override { return static_cast<Handle*>(h)->playing = true; }
+  bool StopSound(SoundHandle* h) override {
+    static_cast<Handle*>(h)->playing = false;
+    return true;
+  }
+  bool IsPlaying(SoundHandle* h) override { return static_cast<Handle*>(h)->playing; }
   void SetVolume(SoundHandle*, float v) override { volume = v; }
   void SetPan(SoundHandle*, int32_t p) override { pan = p; }
-  std::vector<std::unique_ptr<SoundHandle>> handles;
+  std::vector<std::unique_ptr<Handle>> handles;
   float volume = 0.0f;
   int32_t pan = 0;
 };

@@ -76,6 +76,8 @@ class DX8Model_SSM : public DX8Model {
   platform::gfx::VertexBuffer* VertexBuffer() const { return vertexBuffer_; }
   const RenderVertex* SystemVertices() const { return systemVertices_.empty() ? nullptr : systemVertices_.data(); }
   int32_t CurrentAnimation() const { return currentAnim_; }
+  // The vertices the last draw showed (its frames and blend), VertexTotal() of them.
+  void CopyShownVertices(RenderVertex* out) const { FillVertices(out); }
 
  private:
   struct Record {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/files/SerializeRecord.h"
 #include "engine/files/Serializer.h"
@@ -243,6 +244,30 @@ TEST(SaveRecord, WriterLayoutAndLimits) {
   ASSERT_TRUE(w.Release(&block, &n));
   EXPECT_EQ(block, nullptr) << "an empty record is a null block";
   EXPECT_EQ(n, 0u);
+}
+
+TEST(SaveRecord, ValuesWrittenTogetherMatchValuesWrittenOneByOne) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> values;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"one", {0xDEADBEEFu}},
+      {"extremes", {0u, 0xFFFFFFFFu, 0x80000000u, 1u}},
+      {"a mini-map's worth", std::vector<uint32_t>(4096, 0xFF102030u)},
+  };
+  for (const Case& c : cases) {
+    SaveRecordWriter together, oneByOne;
+    together.PutU8(7);
+    oneByOne.PutU8(7);
+    together.PutU32s(c.values.data(), c.values.size());
+    for (uint32_t v : c.values) oneByOne.PutU32(v);
+    together.PutU16(0x1234);
+    oneByOne.PutU16(0x1234);
+    ASSERT_EQ(together.Size(), oneByOne.Size()) << c.name;
+    EXPECT_EQ(std::memcmp(together.Data(), oneByOne.Data(), together.Size()), 0) << c.name;
+  }
 }
 
 TEST(SaveRecord, ReaderRefusesEveryReadPastTheEnd) {
