@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "construction/GamePlot.h"
@@ -200,7 +201,21 @@ TEST_P(LandPurchasePixelProbe, BoughtLandLooksDifferentFromUnownedLand) {
   ASSERT_TRUE(BlockPoint(plot, first - 3, blocks / 2, &outX, &outY));
   ASSERT_TRUE(BlockPoint(plot, first, first, &fromX, &fromY));
   ASSERT_TRUE(BlockPoint(plot, last, last, &toX, &toY));
-  ASSERT_TRUE(program.PixelAt("stcPLPanel", 0.1f, 0.1f, &panelX, &panelY));
+  ASSERT_TRUE(program.PixelAt("stcPLPanel", 0.1f, 0.1f, &panelX, &panelY));  // just inside its corner
+  // Every block shows: the middles of the plot's corner blocks lie clear of
+  // the land panel.
+  float panel[4];
+  ASSERT_TRUE(program.WidgetRect(program.Gui()->FindEntity("stcPLPanel"), panel));
+  int panelLeft, panelTop, panelRight, panelBottom;
+  ASSERT_TRUE(program.PixelAt("stcPLPanel", 0.0f, 0.0f, &panelLeft, &panelTop));
+  ASSERT_TRUE(program.PixelAt("stcPLPanel", panel[2] - panel[0], panel[1] - panel[3], &panelRight, &panelBottom));
+  for (const auto& [bx, by] : {std::pair{0, 0}, std::pair{blocks - 1, 0}, std::pair{0, blocks - 1},
+                               std::pair{blocks - 1, blocks - 1}}) {
+    int x, y;
+    ASSERT_TRUE(BlockPoint(plot, bx, by, &x, &y));
+    EXPECT_FALSE(x >= panelLeft && x <= panelRight && y >= panelTop && y <= panelBottom)
+        << "block " << bx << " " << by << " at " << x << "," << y << " lies under the land panel";
+  }
   const std::string where = std::string(GetParam()).substr(3);
   const Shot before = Screenshot("world-land-unowned-" + where);
   const uint32_t ownedAtStart = OwnedBlocks(plot);
@@ -229,24 +244,38 @@ INSTANTIATE_TEST_SUITE_P(FirstLocations, LandPurchasePixelProbe,
 
 // The clock set to noon and then to midnight, each taken up by the weather
 // as a minute's tick takes it up: the terrain beside the plot (right of the
-// plot's lower corner, clear of the land panel) is much darker at night than
-// at noon.
+// plot's lower corner, clear of the land panel) and the plot's own ground are
+// each much darker at night than at noon.
 TEST_F(WorldPixelProbe, TheWorldIsDarkerAtNightThanAtNoon) {
   cKV9_GlobalWrapper* t = program.GameTable();
   auto* weather = dynamic_cast<cKV9_WeatherManager*>(t->weatherManager);
   ASSERT_NE(weather, nullptr);
   ASSERT_NE(t->simulation, nullptr);
+  ASSERT_NE(t->gamePlot, nullptr);
+  cEntity_GamePlot* plot = t->gamePlot;
+  // A block of the plot away from the pointer (the window's middle).
+  int groundX, groundY;
+  ASSERT_TRUE(BlockPoint(plot, plot->GetBlockCountX() * 3 / 4, plot->GetBlockCountZ() * 17 / 20, &groundX, &groundY));
   cSimulation_Clock& clock = t->simulation->clock;
   weather->SetDayNightCycle(true);
+  struct Light {
+    Colour terrain, plot;
+  };
   auto lightAt = [&](uint8_t hour, const std::string& name) {
     clock.SetDate(clock.year, clock.month, clock.day, hour, 0, 0);
     weather->OnTime(clock.totalSeconds, 60, 0x04, 0.0f);
-    return Screenshot(name).Mean(kWidth * 7 / 8, kHeight * 3 / 4, 20);
+    const Shot shot = Screenshot(name);
+    return Light{shot.Mean(kWidth * 7 / 8, kHeight * 3 / 4, 20), shot.Mean(groundX, groundY, 4)};
   };
-  const Colour noon = lightAt(12, "world-noon");
-  const Colour night = lightAt(24, "world-midnight");
-  EXPECT_GT(noon.Sum(), 90.0f) << "the ground is dark at noon";
-  EXPECT_LT(night.Sum(), noon.Sum() * 0.5f) << "noon " << noon.Sum() << ", midnight " << night.Sum();
+  const Light noon = lightAt(12, "world-noon");
+  const Light night = lightAt(24, "world-midnight");
+  EXPECT_GT(noon.terrain.Sum(), 90.0f) << "the ground is dark at noon";
+  EXPECT_LT(night.terrain.Sum(), noon.terrain.Sum() * 0.5f)
+      << "noon " << noon.terrain.Sum() << ", midnight " << night.terrain.Sum();
+  EXPECT_GT(noon.plot.Sum(), 90.0f) << "the plot's ground is dark at noon";
+  EXPECT_LT(night.plot.Sum(), noon.plot.Sum() * 0.5f) << "the plot's ground at " << groundX << "," << groundY
+                                                      << ": noon " << noon.plot.Sum() << ", midnight "
+                                                      << night.plot.Sum();
 }
 
 }  // namespace
