@@ -74,20 +74,14 @@ class FakePageShader : public FakeShader, public C3DMaterialShader {
  public:
   using FakeShader::FakeShader;
   uint16_t GetLayerCount() override { return 1; }
-  // The image given to layer 0 is remembered, not counted: the fake
-  // renderer owns every image it made.
-  C3DImage* GetLayerImage(int32_t index) override { return index == 0 ? layerImage : nullptr; }
-  void SetLayerImage(int32_t index, C3DImage* image) override {
-    if (index == 0) layerImage = image;
-  }
+  C3DImage* GetLayerImage(int32_t) override { return nullptr; }
+  void SetLayerImage(int32_t, C3DImage*) override {}
   bool EnableLayer(int32_t) override { return true; }
   bool DisableLayer(int32_t) override { return true; }
   void SetLayerBlend(int32_t, bool, bool) override {}
   int32_t SetLayerCount(int32_t) override { return 0; }
   void SetAmbient(float, float, float, float) override {}
   void SetDiffuse(float, float, float, float) override {}
-
-  C3DImage* layerImage = nullptr;
 };
 
 // A monospaced font: every character is `advance` wide unless `widths`
