@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "construction/GamePlot.h"
 #include "construction/PlotWorld.h"
@@ -25,9 +26,20 @@ const char* const kMaterialNames[cEntity_GamePlot::kMaterialCount] = {
     "Models\\Plot\\purchased.jsm",  "Models\\Plot\\unavailable.jsm", "Models\\Plot\\purchasing.jsm",
     "Models\\Plot\\greyedpurchasing.jsm", "Models\\Plot\\selling.jsm", "Models\\Plot\\highlight.jsm",
     "Models\\Plot\\gridunit.jsm",   "Models\\Plot\\fence.jsm",       "Shaders\\roadleadin.jsm",
-    nullptr,  // the ground: the location's plot texture
+    "Models\\Plot\\ground.jsm",  // wearing the location's plot texture
     "Shaders\\gridshader.jsm",
 };
+
+// The ground's material is lit as the terrain's is (dark at night); its
+// layer wears the location's plot texture in place of the script's own.
+void WearPlotTexture(Core3D* renderer, C3DBaseShader* material, const std::string& texture) {
+  auto* layers = dynamic_cast<C3DMaterialShader*>(material);
+  if (!layers || texture.empty()) return;
+  C3DImage* image = renderer->CreateImage(RF_MIPCHAIN | RF_NOFALLBACK, texture);
+  if (!image) return;
+  layers->SetLayerImage(0, image);  // the layer keeps its own reference
+  renderer->ReleaseResource(image);
+}
 
 }  // namespace
 
@@ -43,9 +55,8 @@ void cEntity_GamePlot::LoadMaterials() {
   for (uint32_t i = 0; i < kMaterialCount; ++i) {
     if (materials_[i]) continue;
     const bool ownFlags = i == kMaterial_Fence || i == kMaterial_Ground || i == kMaterial_GridLines;
-    const std::string name = kMaterialNames[i] ? kMaterialNames[i] : world_ ? world_->GetPlotTexture() : "";
-    if (name.empty()) continue;
-    materials_[i] = renderer->CreateShader(ownFlags ? 0x108u : 8u, name);
+    materials_[i] = renderer->CreateShader(ownFlags ? 0x108u : 8u, kMaterialNames[i]);
+    if (i == kMaterial_Ground && world_) WearPlotTexture(renderer, materials_[i], world_->GetPlotTexture());
   }
 }
 

@@ -23,6 +23,18 @@ using buildtest::TestBuildingManager;
 
 using FakeImage = fake3d::PixelImage;
 
+// A material that remembers the image given to its layer 0, not counted:
+// the fake renderer owns every image it made.
+class LayerShader : public fake3d::FakePageShader {
+ public:
+  using fake3d::FakePageShader::FakePageShader;
+  C3DImage* GetLayerImage(int32_t index) override { return index == 0 ? layerImage : nullptr; }
+  void SetLayerImage(int32_t index, C3DImage* image) override {
+    if (index == 0) layerImage = image;
+  }
+  C3DImage* layerImage = nullptr;
+};
+
 // FakeCore3D with images (requests recorded as "image") and with shaders
 // that are materials, as the renderer's are, so meshes can wear them.
 class ImageRenderer : public fake3d::FakeCore3D {
@@ -30,7 +42,7 @@ class ImageRenderer : public fake3d::FakeCore3D {
   C3DBaseShader* CreateShader(uint32_t flags, std::string name) override {
     requests.push_back(fake3d::Request{"shader", flags, name});
     if (refused.count(name)) return nullptr;
-    shaders.push_back(std::make_unique<fake3d::FakePageShader>(this, flags, name));
+    shaders.push_back(std::make_unique<LayerShader>(this, flags, name));
     return shaders.back().get();
   }
   C3DImage* CreateImage(uint32_t flags, std::string name) override {

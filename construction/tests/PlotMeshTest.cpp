@@ -56,7 +56,8 @@ TEST_F(PlotTest, TheWorldAsksForEveryPlotMaterialFontAndPicture) {
       {"shader", 0x108, "Models\\Plot\\fence.jsm"},
       {"shader", 8, "Shaders\\roadleadin.jsm"},
       {"shader", 0x108, "Shaders\\gridshader.jsm"},
-      {"shader", 0x108, "Textures\\Ground.tga"},
+      {"shader", 0x108, "Models\\Plot\\ground.jsm"},
+      {"image", 0x108, "Textures\\Ground.tga"},
       {"font", 8, "Interface\\Common\\Fonts\\Tarmac_12.jfn"},
       {"font", 8, "Interface\\Common\\Fonts\\RedTarmac_12.jfn"},
       {"font", 8, "Interface\\Common\\Fonts\\GreenTarmac_12.jfn"},
@@ -70,7 +71,7 @@ TEST_F(PlotTest, TheWorldAsksForEveryPlotMaterialFontAndPicture) {
     uint32_t vertices;
   };
   const Case cases[] = {
-      {"polymesh_plane_GamePlot", cEntity_GamePlot::kMesh_Ground, "Textures\\Ground.tga", 4},
+      {"polymesh_plane_GamePlot", cEntity_GamePlot::kMesh_Ground, "Models\\Plot\\ground.jsm", 4},
       {"polymesh_plane_Highlight", cEntity_GamePlot::kMesh_Highlight, "Models\\Plot\\highlight.jsm", 4},
       {"polymesh_plane_Purchasing", cEntity_GamePlot::kMesh_Selection, "Models\\Plot\\purchasing.jsm", 4},
       {"polymesh_planeUL_BuildingGrid", cEntity_GamePlot::kMesh_BuildingGrid, "Models\\Plot\\gridunit.jsm", 4},
@@ -95,6 +96,11 @@ TEST_F(PlotTest, TheWorldAsksForEveryPlotMaterialFontAndPicture) {
   // The renderer makes a dynamic mesh only for a "dynamicmesh" name.
   for (const std::string& name : renderer.meshNames) EXPECT_EQ(name.rfind("dynamicmesh", 0), 0u) << name;
   fake3d::FakeModel* ground = ModelOf(plot, cEntity_GamePlot::kMesh_Ground);
+  // The ground's lit material wears the location's plot texture.
+  auto* groundLayers = dynamic_cast<C3DMaterialShader*>(ground->shader);
+  ASSERT_NE(groundLayers, nullptr);
+  ASSERT_NE(groundLayers->GetLayerImage(0), nullptr);
+  EXPECT_EQ(groundLayers->GetLayerImage(0)->GetName(), "Textures\\Ground.tga");
   EXPECT_FLOAT_EQ(ground->vertices[2].x, 256.0f);
   EXPECT_FLOAT_EQ(ground->vertices[2].z, 256.0f);
 
@@ -291,8 +297,12 @@ TEST_F(PlotTest, TheTooltipPricesTheDragInItsColour) {
 }
 
 TEST_F(PlotTest, TheMiniMapPictureFollowsTheLand) {
-  ASSERT_EQ(renderer.images.size(), 1u);
-  FakeImage* image = renderer.images[0].get();
+  // The pictures made: the mini-map's and the ground's plot texture.
+  ASSERT_EQ(renderer.images.size(), 2u);
+  FakeImage* image = nullptr;
+  for (const auto& made : renderer.images)
+    if (made->GetName() != world.GetPlotTexture()) image = made.get();
+  ASSERT_NE(image, nullptr);
   EXPECT_EQ(sim.widgets.images["stcMAPBackground"], image);
   ASSERT_EQ(image->width, 128);
   ASSERT_EQ(image->height, 128);

@@ -79,11 +79,14 @@ class ContractPixelProbe : public ::testing::Test {
   }
   // Pixels of the last screenshot near white, in a box of (2 dx + 1) x
   // (2 dy + 1) pixels about the middle of a widget.
-  int BrightPixelsAbout(const std::string& name, int dx, int dy) {
+  // Bright pixels in the box of half sides dx and dy about the middle of a
+  // widget, moved `right` pixels to the right.
+  int BrightPixelsAbout(const std::string& name, int dx, int dy, int right = 0) {
     float rect[4];
     int px = 0, py = 0;
     EXPECT_TRUE(program.WidgetRect(Widget(name), rect)) << name;
     if (!program.PixelAt(name, (rect[2] - rect[0]) / 2, (rect[1] - rect[3]) / 2, &px, &py)) return -1;
+    px += right;
     int bright = 0;
     for (int j = std::max(0, py - dy); j <= std::min(kHeight - 1, py + dy); ++j)
       for (int i = std::max(0, px - dx); i <= std::min(kWidth - 1, px + dx); ++i) {
@@ -140,11 +143,11 @@ TEST_F(ContractPixelProbe, TheHighlightedRowAndTheSecondAwardInTheirColours) {
   EXPECT_LT(Distance(highlighted, FromArgb(0xE0A020)), 24.0f)
       << highlighted.r << " " << highlighted.g << " " << highlighted.b;
   EXPECT_LT(Distance(plain, FromArgb(0x304870)), 24.0f) << plain.r << " " << plain.g << " " << plain.b;
-  // The land panel stays open behind the screen: its BUY caption lies under
-  // the screen's panel and shows nothing through it, while the screen's own
-  // caption beside it shows.
+  // The land panel stays open behind the screen: the right half of its BUY
+  // caption lies under the screen's panel and shows nothing through it,
+  // while the screen's own caption beside it shows.
   ASSERT_TRUE(Widget("scnPurchaseLand") && Widget("scnPurchaseLand")->IsVisible());
-  EXPECT_EQ(BrightPixelsAbout("btnPLPurchase", 30, 8), 0);
+  EXPECT_EQ(BrightPixelsAbout("btnPLPurchase", 8, 8, 12), 0);
   EXPECT_GT(BrightPixelsAbout("btnCMViewProposal", 30, 8), 10);
   Send("scnContractMenu", 31);
 

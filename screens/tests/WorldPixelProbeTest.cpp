@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "construction/GamePlot.h"
@@ -81,9 +82,12 @@ class WorldPixelProbe : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(SCREENSHOT_DIR);
     ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
-    // NEW GAME, a warm continent's first location, START.
-    ASSERT_TRUE(program.StartNewGame("btnAfrica")) << program.Failure();
+    // NEW GAME, the continent's first location, START.
+    ASSERT_TRUE(program.StartNewGame(Continent())) << program.Failure();
   }
+
+  // A warm continent unless a probe names another.
+  virtual std::string Continent() const { return "btnAfrica"; }
 
   cEntity_TerrainManager* Terrain() const {
     cKV9_GlobalWrapper* t = program.GameTable();
@@ -108,6 +112,22 @@ class WorldPixelProbe : public ::testing::Test {
     *sx = static_cast<int>((1.0f + c[0] / c[3]) * 0.5f * kWidth);
     *sy = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * kHeight);
     return true;
+  }
+
+  // The window pixel of the middle of a block of the plot's ground, in the
+  // land view (whose view cells are the blocks).
+  bool BlockPoint(cEntity_GamePlot* plot, int32_t bx, int32_t by, int* x, int* y) const {
+    float x0, z0, x1, z1;
+    return plot->GetCellWorldRect(static_cast<uint16_t>(bx), static_cast<uint16_t>(by), &x0, &z0, &x1, &z1, true) &&
+           ScreenPoint((x0 + x1) / 2, plot->GetOriginY(), (z0 + z1) / 2, x, y);
+  }
+
+  // A left drag by the pointer from one window pixel to another, as a
+  // player drags: pressed, moved, released.
+  bool Drag(int fromX, int fromY, int toX, int toY) {
+    return program.PlayToEnd("0 move -4000 -4000\n0 move " + std::to_string(fromX) + " " + std::to_string(fromY) +
+                             "\n40 button down 0\n80 move " + std::to_string(toX - fromX) + " " +
+                             std::to_string(toY - fromY) + "\n120 button up 0\n");
   }
 
   Shot Screenshot(const std::string& name) {
@@ -152,26 +172,64 @@ TEST_F(WorldPixelProbe, ANewGameShowsTheTerrainThenTheSkyAboveTheHorizon) {
   EXPECT_GT(ShareDistance(below, skyPicture), 0.06f) << "the sky reaches the bottom of the screen";
 }
 
-// Land bought in the middle of the plot, seen from the land screen's
-// overview: at the bought land's centre the frame shows the owned land's
-// colour after the purchase where it showed the plain ground before, while
-// ground of the plot outside the purchase keeps its colour.
-TEST_F(WorldPixelProbe, BoughtLandLooksDifferentFromUnownedLand) {
+// The first location of each continent, both of the plot's grounds among
+// them.
+class LandPurchasePixelProbe : public WorldPixelProbe, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string Continent() const override { return GetParam(); }
+};
+
+uint32_t OwnedBlocks(cEntity_GamePlot* plot) {
+  const uint32_t blocks = static_cast<uint32_t>(plot->GetBlockCountX()) * static_cast<uint32_t>(plot->GetBlockCountZ());
+  uint32_t owned = 0;
+  for (uint32_t i = 0; i < blocks; ++i) owned += plot->IsOwned(i) ? 1u : 0u;
+  return owned;
+}
+
+// Land bought by the pointer in the land screen's overview: a press on the
+// land panel dragged onto the plot buys nothing; a drag from one drawn
+// block's middle to another's buys exactly the blocks between them, and at
+// the bought land the frame shows the owned land's colour where it showed
+// the plain ground before, while ground of the plot outside the purchase
+// keeps its colour.
+TEST_P(LandPurchasePixelProbe, BoughtLandLooksDifferentFromUnownedLand) {
   cEntity_GamePlot* plot = program.GameTable()->gamePlot;
   ASSERT_NE(plot, nullptr);
   const int32_t blocks = plot->GetBlockCountX(), first = blocks / 2 - 6, last = blocks / 2 + 5;
-  float x0, z0, x1, z1, ox0, oz0, ox1, oz1;
-  ASSERT_TRUE(plot->GetCellWorldRect(blocks / 2, blocks / 2, &x0, &z0, &x1, &z1, true));
-  ASSERT_TRUE(plot->GetCellWorldRect(first - 3, blocks / 2, &ox0, &oz0, &ox1, &oz1, true));
-  int inX, inY, outX, outY;
-  ASSERT_TRUE(ScreenPoint(x0, plot->GetOriginY(), z0, &inX, &inY));
-  ASSERT_TRUE(ScreenPoint((ox0 + ox1) / 2, plot->GetOriginY(), (oz0 + oz1) / 2, &outX, &outY));
-  const Shot before = Screenshot("world-land-unowned");
-  plot->BeginPurchaseSelection(first, first);
-  plot->ExtendPurchaseSelection(last, last);
-  plot->PurchaseSelection();
-  ASSERT_TRUE(plot->IsOwned(static_cast<uint32_t>(first * blocks + first))) << "nothing was bought";
-  const Shot after = Screenshot("world-land-owned");
+  int inX, inY, outX, outY, fromX, fromY, toX, toY, panelX, panelY;
+  ASSERT_TRUE(BlockPoint(plot, blocks / 2, blocks / 2, &inX, &inY));
+  ASSERT_TRUE(BlockPoint(plot, first - 3, blocks / 2, &outX, &outY));
+  ASSERT_TRUE(BlockPoint(plot, first, first, &fromX, &fromY));
+  ASSERT_TRUE(BlockPoint(plot, last, last, &toX, &toY));
+  ASSERT_TRUE(program.PixelAt("stcPLPanel", 0.1f, 0.1f, &panelX, &panelY));  // just inside its corner
+  // Every block shows: the middles of the plot's corner blocks lie clear of
+  // the land panel.
+  float panel[4];
+  ASSERT_TRUE(program.WidgetRect(program.Gui()->FindEntity("stcPLPanel"), panel));
+  int panelLeft, panelTop, panelRight, panelBottom;
+  ASSERT_TRUE(program.PixelAt("stcPLPanel", 0.0f, 0.0f, &panelLeft, &panelTop));
+  ASSERT_TRUE(program.PixelAt("stcPLPanel", panel[2] - panel[0], panel[1] - panel[3], &panelRight, &panelBottom));
+  for (const auto& [bx, by] : {std::pair{0, 0}, std::pair{blocks - 1, 0}, std::pair{0, blocks - 1},
+                               std::pair{blocks - 1, blocks - 1}}) {
+    int x, y;
+    ASSERT_TRUE(BlockPoint(plot, bx, by, &x, &y));
+    EXPECT_FALSE(x >= panelLeft && x <= panelRight && y >= panelTop && y <= panelBottom)
+        << "block " << bx << " " << by << " at " << x << "," << y << " lies under the land panel";
+  }
+  const std::string where = std::string(GetParam()).substr(3);
+  const Shot before = Screenshot("world-land-unowned-" + where);
+  const uint32_t ownedAtStart = OwnedBlocks(plot);
+
+  ASSERT_TRUE(Drag(panelX, panelY, inX, inY));
+  EXPECT_EQ(OwnedBlocks(plot), ownedAtStart) << "a press on the land panel at " << panelX << "," << panelY
+                                             << " bought land";
+
+  ASSERT_TRUE(Drag(fromX, fromY, toX, toY));
+  for (int32_t by = first; by <= last; ++by)
+    for (int32_t bx = first; bx <= last; ++bx)
+      EXPECT_TRUE(plot->IsOwned(static_cast<uint32_t>(by * blocks + bx))) << "block " << bx << " " << by;
+  EXPECT_FALSE(plot->IsOwned(static_cast<uint32_t>((blocks / 2) * blocks + first - 3))) << "the block beside";
+  const Shot after = Screenshot("world-land-owned-" + where);
   auto change = [&](int x, int y) {
     const Colour a = before.Mean(x, y, 4), b = after.Mean(x, y, 4);
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
@@ -180,25 +238,44 @@ TEST_F(WorldPixelProbe, BoughtLandLooksDifferentFromUnownedLand) {
   EXPECT_LT(change(outX, outY), 20.0f) << "the land beside it at " << outX << "," << outY << " changed";
 }
 
+INSTANTIATE_TEST_SUITE_P(FirstLocations, LandPurchasePixelProbe,
+                         ::testing::Values("btnNAmerica", "btnSAmerica", "btnEurope", "btnAfrica", "btnAsia",
+                                           "btnAustralia"));
+
 // The clock set to noon and then to midnight, each taken up by the weather
-// as a minute's tick takes it up: the terrain beside the plot (the screen's
-// lower left corner) is much darker at night than at noon.
+// as a minute's tick takes it up: the terrain beside the plot (right of the
+// plot's lower corner, clear of the land panel) and the plot's own ground are
+// each much darker at night than at noon.
 TEST_F(WorldPixelProbe, TheWorldIsDarkerAtNightThanAtNoon) {
   cKV9_GlobalWrapper* t = program.GameTable();
   auto* weather = dynamic_cast<cKV9_WeatherManager*>(t->weatherManager);
   ASSERT_NE(weather, nullptr);
   ASSERT_NE(t->simulation, nullptr);
+  ASSERT_NE(t->gamePlot, nullptr);
+  cEntity_GamePlot* plot = t->gamePlot;
+  // A block of the plot away from the pointer (the window's middle).
+  int groundX, groundY;
+  ASSERT_TRUE(BlockPoint(plot, plot->GetBlockCountX() * 3 / 4, plot->GetBlockCountZ() * 17 / 20, &groundX, &groundY));
   cSimulation_Clock& clock = t->simulation->clock;
   weather->SetDayNightCycle(true);
+  struct Light {
+    Colour terrain, plot;
+  };
   auto lightAt = [&](uint8_t hour, const std::string& name) {
     clock.SetDate(clock.year, clock.month, clock.day, hour, 0, 0);
     weather->OnTime(clock.totalSeconds, 60, 0x04, 0.0f);
-    return Screenshot(name).Mean(kWidth / 8, kHeight * 7 / 8, 20);
+    const Shot shot = Screenshot(name);
+    return Light{shot.Mean(kWidth * 7 / 8, kHeight * 3 / 4, 20), shot.Mean(groundX, groundY, 4)};
   };
-  const Colour noon = lightAt(12, "world-noon");
-  const Colour night = lightAt(24, "world-midnight");
-  EXPECT_GT(noon.Sum(), 90.0f) << "the ground is dark at noon";
-  EXPECT_LT(night.Sum(), noon.Sum() * 0.5f) << "noon " << noon.Sum() << ", midnight " << night.Sum();
+  const Light noon = lightAt(12, "world-noon");
+  const Light night = lightAt(24, "world-midnight");
+  EXPECT_GT(noon.terrain.Sum(), 90.0f) << "the ground is dark at noon";
+  EXPECT_LT(night.terrain.Sum(), noon.terrain.Sum() * 0.5f)
+      << "noon " << noon.terrain.Sum() << ", midnight " << night.terrain.Sum();
+  EXPECT_GT(noon.plot.Sum(), 90.0f) << "the plot's ground is dark at noon";
+  EXPECT_LT(night.plot.Sum(), noon.plot.Sum() * 0.5f) << "the plot's ground at " << groundX << "," << groundY
+                                                      << ": noon " << noon.plot.Sum() << ", midnight "
+                                                      << night.plot.Sum();
 }
 
 }  // namespace
