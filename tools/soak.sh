@@ -7,25 +7,30 @@
 # It fails when memory from game year 5 on leaves 10% of the year-5 sample,
 # when a copy fails, when the ledger is off, or on any sanitizer report.
 #
-#   tools/soak.sh [--build <build dir>] [--years <n>] [--save <file.kv9>] [--keep]
+#   tools/soak.sh [--build <build dir>] [--years <n>] [--minutes <m>] [--save <file.kv9>] [--keep]
 #
 # Without --save the save is played first: the build's program plays
 # "playthrough.input" headless on a fixed step in a scratch copy of the run
 # tree, which leaves "Save/Normal/playthrough.kv9". Defaults: build/asan,
-# 100 years. --keep leaves the scratch folder (its path is printed).
+# 100 years. --minutes ends the run after that much wall time, whatever
+# years are left (the checks then cover the years run, and the time 100
+# years would take is estimated). --keep leaves the scratch folder.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/asan
 years=100
 save=
 keep=0
+minutes=
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --build) build=$(cd "$2" && pwd) || exit 2; shift 2 ;;
     --years) years=$2; shift 2 ;;
     --save) save=$(realpath "$2") || exit 2; shift 2 ;;
+    --minutes) minutes=$2; shift 2 ;;
     --keep) keep=1; shift ;;
-    *) echo "usage: tools/soak.sh [--build <build dir>] [--years <n>] [--save <file.kv9>] [--keep]" >&2; exit 2 ;;
+    *) echo "usage: tools/soak.sh [--build <build dir>] [--years <n>] [--minutes <m>] [--save <file.kv9>] [--keep]" >&2
+       exit 2 ;;
   esac
 done
 [[ "$years" =~ ^[1-9][0-9]*$ ]] || { echo "soak: bad year count \"$years\"" >&2; exit 2; }
@@ -66,7 +71,9 @@ days=$((years * 365))
 run=$scratch/run
 folder=$run/data/Save/Normal
 echo "soak: $years game years ($days days) on $save with $(basename "$build")"
-"$bench" --days "$days" --backend record --scratch "$run" "$save" >"$scratch/soak.log" 2>&1 &
+limit=()
+[[ -n $minutes ]] && limit=(--minutes "$minutes")
+"$bench" --days "$days" "${limit[@]}" --backend record --scratch "$run" "$save" >"$scratch/soak.log" 2>&1 &
 pid=$!
 # Each autosave as it appears (the game replaces the file whole by a
 # rename, so the name always holds a complete save).
@@ -84,7 +91,13 @@ done
 wait "$pid"
 status=$?
 wall=$(($(date +%s) - start))
-cat "$scratch/soak.log" | grep -v "^year " | tail -n 12
+grep -v "^year " "$scratch/soak.log" | tail -n 12
+ran=$(sed -n 's/^ran \([0-9.]*\) game days .* \([0-9.]*\) s$/\1 \2/p' "$scratch/soak.log")
+if [[ -n $ran ]]; then
+  read -r ranDays ranSeconds <<<"$ran"
+  awk -v d="$ranDays" -v s="$ranSeconds" \
+    'BEGIN { if (d > 0) printf "game years run: %.2f; 100 game years at this rate: %.0f minutes\n", d / 365, s / d * 36500 / 60 }'
+fi
 [[ $status -eq 0 ]] || fail "the run ended with status $status"
 grep -q "ledger ok" "$scratch/soak.log" && ! grep -q "ledger off" "$scratch/soak.log" || fail "the ledger is off"
 if grep -Eq "$reports" "$scratch/soak.log"; then

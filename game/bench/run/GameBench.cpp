@@ -7,8 +7,10 @@
 // when the save does not load, the run stops or the ledger is off; 2 on a
 // bad option.
 //
-//   airport_bench [--days <n>] [--backend record|gl] [--scratch <folder>] [<save>]
+//   airport_bench [--days <n>] [--minutes <m>] [--backend record|gl] [--scratch <folder>] [<save>]
 //
+// --minutes ends the run early, at the first frame past that much wall time
+// (a soak's budget); the figures and the ledger then cover the days run.
 // <save> is "bench-large.kv9" by default: a name is looked for in the
 // program's "bench" folder, then in its save folder; a path is taken as is.
 // The scratch copy goes under the system's temporary folder and is removed
@@ -51,10 +53,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: airport_bench [--days <n>] [--backend record|gl] [--scratch <folder>] [<save>]\n"
+    "usage: airport_bench [--days <n>] [--minutes <m>] [--backend record|gl] [--scratch <folder>] [<save>]\n"
     "  <save>      a saved game: a name in the program's bench or save folder, or a path\n"
     "              (default bench-large.kv9)\n"
     "  --days      game days to run at the fastest speed (default 30)\n"
+    "  --minutes   stop after that much wall time, whatever days are left\n"
     "  --backend   the renderer's backend: gl (default) or record\n"
     "  --scratch   keep the run tree's copy in that folder (default: a temporary one)\n";
 constexpr int64_t kStepMicroseconds = 16667;  // 60 Hz
@@ -66,6 +69,7 @@ constexpr int kStalledFrames = 6000;
 struct Options {
   std::string save = "bench-large.kv9";
   uint32_t days = 30;
+  double minutes = 0.0;  // no limit
   bool gl = true;
   std::string scratch;
   bool help = false;
@@ -88,6 +92,14 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* why) {
         return false;
       }
       options->days = static_cast<uint32_t>(days);
+    } else if (arg == "--minutes" && hasValue) {
+      char* end = nullptr;
+      const double minutes = std::strtod(argv[++i], &end);
+      if (!end || *end || !(minutes > 0.0) || minutes > 1e6) {
+        *why = std::string("bad minute count \"") + argv[i] + "\"";
+        return false;
+      }
+      options->minutes = minutes;
     } else if (arg == "--backend" && hasValue) {
       const std::string backend = argv[++i];
       if (backend != "gl" && backend != "record") {
@@ -271,7 +283,12 @@ class GameBench {
     int stalled = 0;
     FrameTimes frames;
     const auto begin = std::chrono::steady_clock::now();
+    const auto deadline = begin + std::chrono::duration<double>(options_.minutes * 60.0);
     while (clock->totalSeconds < end) {
+      if (options_.minutes > 0.0 && std::chrono::steady_clock::now() >= deadline) {
+        std::printf("stopped at the %.1f-minute limit\n", options_.minutes);
+        break;
+      }
       // The game slows or pauses itself on some events; the benchmark keeps
       // it at the fastest speed.
       if (clock->speed != static_cast<float>(kFastest)) {
