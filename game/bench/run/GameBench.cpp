@@ -15,6 +15,7 @@
 // program's "bench" folder, then in its save folder; a path is taken as is.
 // The scratch copy goes under the system's temporary folder and is removed
 // afterwards, or into <folder>, kept (its saves in <folder>/data/Save/Normal).
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -143,6 +144,15 @@ double ResidentMegabytes() {
   uint64_t size = 0, resident = 0;
   if (!(statm >> size >> resident)) return 0.0;
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// CPU seconds this process has used (user and system): beside the wall
+// time, a figure that a busy machine does not inflate.
+double CpuSeconds() {
+  rusage usage{};
+  if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 std::string LedgerText(const StatLedger& ledger) {
@@ -282,6 +292,7 @@ class GameBench {
     uint64_t lastSeconds = clock->totalSeconds;
     int stalled = 0;
     FrameTimes frames;
+    const double cpuBegin = CpuSeconds();
     const auto begin = std::chrono::steady_clock::now();
     const auto deadline = begin + std::chrono::duration<double>(options_.minutes * 60.0);
     while (clock->totalSeconds < end) {
@@ -311,6 +322,7 @@ class GameBench {
       if (stalled >= kStalledFrames) return Fail("the game clock stopped");
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double cpu = CpuSeconds() - cpuBegin;
     const double days = static_cast<double>(clock->totalSeconds - start) / kSecondsPerDay;
     std::string date;
     clock->FormatDate(date);
@@ -318,6 +330,7 @@ class GameBench {
                 wall);
     if (speedRestored) std::printf("speed set back to %u %u times\n", kFastest, speedRestored);
     std::printf("simulated days per second: %.3f\n", wall > 0.0 ? days / wall : 0.0);
+    std::printf("cpu time %.2f s: simulated days per cpu second: %.3f\n", cpu, cpu > 0.0 ? days / cpu : 0.0);
     std::printf("frame time: median %.3f ms, 99th percentile %.3f ms, drawing %.1f%% of frame time\n",
                 frames.Quantile(0.5) * 1e3, frames.Quantile(0.99) * 1e3, frames.DrawingShare() * 100.0);
     const StatBlock& stats = table->statManager->block;
