@@ -96,6 +96,9 @@ class cSkyvane {
   void EndSplash() { splash_ = 0; }
   void SetRating(bool on) { rating_ = on ? 1 : 0; }
   uint32_t GetGameFrames() const { return gameFrames_; }
+  // Real (steady-clock) seconds the last frame spent drawing: the renderer's
+  // update and frame. A benchmark sets it beside the frame's whole time.
+  double GetLastRenderSeconds() const { return lastRenderSeconds_; }
   platform::HWND GetWindow() const { return window_; }
   cKV9_GameManager& GetGameManager() { return gameManager_; }
   cKV9_ConfigManager& GetConfigManager() { return configManager_; }
@@ -155,6 +158,7 @@ class cSkyvane {
   bool packagesRegistered_ = false;
   uint32_t frameLimit_ = 0;
   uint32_t gameFrames_ = 0;
+  double lastRenderSeconds_ = 0.0;
   std::function<void()> frameHook_;
   std::string configScript_ = "base.cfg";
   std::string failure_;

@@ -1,4 +1,6 @@
 // The application's main window, its window procedure and the main loop.
+#include <chrono>
+
 #include "engine/entity/EntityManager.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/CoreInput.h"
@@ -168,11 +170,15 @@ void cSkyvane::RunFrame() {
   if (frameHook_) frameHook_();
   if (!table_) return;
   const float dt = gameManager_.GetFrameTime();
+  lastRenderSeconds_ = 0.0;
   auto render = [this]() {
     g_mainFrameRenderInProgress = true;
     if (!g_loadingFrameInProgress && table_->graphics) {
+      // Real time, not the game's clock (which a test clock may stand in for).
+      const auto begin = std::chrono::steady_clock::now();
       table_->graphics->Update(gameManager_.GetFrameTime());
       table_->graphics->RenderFrame();
+      lastRenderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     g_mainFrameRenderInProgress = false;
   };

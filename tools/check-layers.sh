@@ -2,7 +2,8 @@
 # Fails when a lower layer includes a higher one. Layers, lowest first:
 #   base/ < platform/ < engine/ < the plug-ins and the GUI core (gui/,
 #   renderer/, input/, sound/) < scene/ < simulation/ < construction/
-#   < game/ < screens/ < the program's entry (game/main.cpp) and tools/.
+#   < game/ < screens/ < the program's entry (game/main.cpp), the game
+#   benchmark's (game/bench/run/, the program run in-process) and tools/.
 # The shared test kit (simulation/tests/kit/) records the upper libraries'
 # classes: it may include any of them, and every folder's tests may use it.
 # Tests may also use the asset tools' readers for their fixtures.
@@ -33,7 +34,7 @@ rank() {
 # Sets R to the layer of a file, by its path below the root.
 file_rank() {
   case "$1" in
-    game/main.cpp) R=9 ;;
+    game/main.cpp | game/bench/run/*) R=9 ;;
     *) rank "${1%%/*}" ;;
   esac
 }

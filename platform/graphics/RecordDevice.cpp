@@ -24,7 +24,14 @@ class RecordDevice final : public DeviceCore {
     if (!(flags & D3DCLEAR_TARGET) || !target || IsBlockCompressed(target->desc().format)) return D3D_OK;
     const Viewport& vp = viewport();
     const Rect whole{int32_t(vp.x), int32_t(vp.y), int32_t(vp.x + vp.width), int32_t(vp.y + vp.height)};
-    const uint32_t bpp = BytesPerPixel(target->desc().format);
+    const uint32_t format = target->desc().format;
+    const uint32_t bpp = BytesPerPixel(format);
+    // The colour encoded once; each rectangle's first row filled with it and
+    // copied down its other rows (a frame's clear is most of a recorded
+    // frame's cost otherwise).
+    uint8_t pixel[16] = {};
+    if (bpp == 0 || bpp > sizeof pixel) return D3D_OK;
+    WriteArgb(format, pixel, color);
     for (uint32_t i = 0; i < std::max(count, 1u); ++i) {
       Rect r = whole;
       if (count) {
@@ -33,25 +40,39 @@ class RecordDevice final : public DeviceCore {
         r.right = std::min(r.right, rects[i].right);
         r.bottom = std::min(r.bottom, rects[i].bottom);
       }
-      for (int32_t y = r.top; y < r.bottom; ++y)
-        for (int32_t x = r.left; x < r.right; ++x)
-          WriteArgb(target->desc().format, target->memory().data() + size_t(y) * target->pitch() + size_t(x) * bpp,
-                    color);
+      if (r.left >= r.right || r.top >= r.bottom) continue;
+      const size_t rowBytes = size_t(r.right - r.left) * bpp;
+      uint8_t* first = target->memory().data() + size_t(r.top) * target->pitch() + size_t(r.left) * bpp;
+      for (size_t x = 0; x < rowBytes; x += bpp) std::memcpy(first + x, pixel, bpp);
+      for (int32_t y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(first + size_t(y - r.top) * target->pitch(), first, rowBytes);
     }
     return D3D_OK;
   }
 
   CoreStatus BackendDraw(const DrawCall&) override { return D3D_OK; }
 
+  // The presented frame is kept as the back buffer's bytes and decoded
+  // only when the front buffer is read, which few frames are.
   CoreStatus BackendPresent() override {
     CoreSurface* back = backBufferSurface();
     const SurfaceDesc& d = back->desc();
-    front_.assign(size_t(d.width) * d.height, 0);
-    DecodeToArgb(d.format, back->memory().data(), back->pitch(), d.width, d.height, front_.data());
+    presented_.assign(back->memory().data(), back->memory().data() + size_t(back->pitch()) * d.height);
+    presentedFormat_ = d.format;
+    presentedPitch_ = back->pitch();
+    presentedWidth_ = d.width;
+    presentedHeight_ = d.height;
+    decoded_ = false;
     return D3D_OK;
   }
 
   bool BackendFrontBuffer(std::vector<uint32_t>* pixels) override {
+    if (!decoded_ && !presented_.empty()) {
+      front_.assign(size_t(presentedWidth_) * presentedHeight_, 0);
+      DecodeToArgb(presentedFormat_, presented_.data(), presentedPitch_, presentedWidth_, presentedHeight_,
+                   front_.data());
+      decoded_ = true;
+    }
     const SurfaceDesc& d = backBufferSurface()->desc();
     if (front_.size() != size_t(d.width) * d.height) front_.assign(size_t(d.width) * d.height, 0xFF000000u);
     *pixels = front_;
@@ -60,6 +81,12 @@ class RecordDevice final : public DeviceCore {
 
  private:
   std::vector<uint32_t> front_;
+  std::vector<uint8_t> presented_;
+  uint32_t presentedFormat_ = 0;
+  uint32_t presentedPitch_ = 0;
+  uint32_t presentedWidth_ = 0;
+  uint32_t presentedHeight_ = 0;
+  bool decoded_ = true;
 };
 
 }  // namespace

@@ -420,7 +420,10 @@ void PreparedSaves::TakePreview() {
 
 bool PreparedSaves::SaveNewGameInto(const std::string& location, const std::string& saveName,
                                     const std::string& folder) {
-  if (!SaveNewGame(location, saveName)) return false;
+  return SaveNewGame(location, saveName) && MoveSaveInto(saveName, folder);
+}
+
+bool PreparedSaves::MoveSaveInto(const std::string& saveName, const std::string& folder) {
   std::string saved;
   if (!platform::ResolvePath(Scenario()->SavePath(saveName), &saved)) return Fail(saveName + " was not written");
   std::error_code error;

@@ -5,6 +5,7 @@
 // the game saved under a name through the scenario's own save.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/RunTreeProgram.h"
 
@@ -55,6 +56,18 @@ class PreparedSaves {
   // signed and one on offer, a gas station signed and a truck stop up for
   // renewal; three awards won. The desk serves a signed airline.
   bool SaveContractsGame(const std::string& location, const std::string& saveName);
+  // A large working airport for the game benchmark, saved as `saveName`
+  // and moved into `folder` (a real path, away from the player's saves):
+  // the whole plot bought; three bands, each a road, a row of terminals,
+  // taxiway rows in front of their gates and two runways under the
+  // taxiways' east end; control towers, and along roads joined to the
+  // entrance the buildings the airlines ask to have dedicated, the
+  // administration, customs and service buildings and parking lots; every
+  // airline of the location's pool signed, the terminals' check-in desks
+  // dedicated to them and their flights signed as far as the airport can
+  // place them. Summary() then says what was reached.
+  bool SaveLargeAirportInto(const std::string& location, const std::string& saveName, const std::string& folder);
+  const std::string& Summary() const { return summary_; }
   // The saved game of that name loaded back into the running game, as the
   // load menu loads it. False with Failure() set.
   bool Load(const std::string& saveName);
@@ -70,6 +83,28 @@ class PreparedSaves {
   // Renders a frame and hands its capture to the scenario as the preview.
   void TakePreview();
   bool NewGame(const std::string& location);
+  // The saved game moved from the save folder into `folder`.
+  bool MoveSaveInto(const std::string& saveName, const std::string& folder);
+  bool BuildLargeAirport();
+  // Pavement of the named type ("Road", "Taxiway") laid along each strip
+  // (from-x, from-y, to-x, to-y) by a drag of the plot's hand, as the
+  // player lays it.
+  struct Strip {
+    int32_t x0, y0, x1, y1;
+  };
+  bool Pave(const char* type, const std::vector<Strip>& strips);
+  // Places one building of that type's first level at (x, y) when it fits;
+  // false, without a failure, when it does not.
+  bool TryPlace(uint8_t cls, const char* name, uint16_t x, uint16_t y, BOInstance** placed = nullptr);
+  bool TryPlaceType(uint8_t cls, uint16_t id, uint8_t level, uint16_t x, uint16_t y, BOInstance** placed);
+  // Signs every airline of the pool, the technology they ask for reached.
+  bool SignLargeAirlines();
+  // With the airport working: the terminals' check-in desks dedicated to
+  // the airlines in turn, then flights signed as the manager does each day.
+  bool SignLargeFlights();
+  // Clock ticks with the game paused until the path finder has served
+  // every request (the taxi routes the flight placement asks for).
+  bool FindRoutes();
   bool Furnish();
   struct PlacedBuilding {
     uint8_t cls;
@@ -92,4 +127,5 @@ class PreparedSaves {
   RunTreeProgram program_;
   bool worldBuilt_ = false;
   std::string failure_;
+  std::string summary_;
 };

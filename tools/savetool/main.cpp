@@ -7,13 +7,16 @@
 // "--furnished" is saved with its airport furnished (buildings, a terminal
 // with its pieces, airlines), into the save folder; a pair after
 // "--contracts" is saved furnished and working, with contracts of every
-// kind on offer and signed and awards won, for the contract screens' tour.
+// kind on offer and signed and awards won, for the contract screens' tour;
+// a pair after "--large <folder>" is saved as a large working airport for
+// the game benchmark, into that folder, and what it holds is printed.
 //
 //   savetool <run tree> <save name> <location> [<save name> <location> ...]
 //            [--messages <save name> <location> ...]
 //            [--furnished <save name> <location>]
 //            [--contracts <save name> <location>]
 //            [--into <folder> <save name> <location> ...]
+//            [--large <folder> <save name> <location>]
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,12 +32,14 @@ int main(int argc, char** argv) {
       "                [--messages <save name> <location> ...]\n"
       "                [--furnished <save name> <location>]\n"
       "                [--contracts <save name> <location>]\n"
-      "                [--into <folder> <save name> <location> ...]\n";
+      "                [--into <folder> <save name> <location> ...]\n"
+      "                [--large <folder> <save name> <location>]\n";
   struct Job {
     std::string save, location, folder;
     bool messages = false;
     bool furnished = false;
     bool contracts = false;
+    bool large = false;
   };
   std::vector<Job> jobs;
   std::string folder;
@@ -53,6 +58,17 @@ int main(int argc, char** argv) {
       }
       jobs.push_back({argv[i + 1], argv[i + 2], "", false, furnished, !furnished});
       ++i;
+      continue;
+    }
+    if (std::string(argv[i]) == "--large") {
+      if (i + 3 >= argc) {
+        jobs.clear();
+        break;
+      }
+      Job job{argv[i + 2], argv[i + 3], argv[i + 1]};
+      job.large = true;
+      jobs.push_back(job);
+      i += 2;
       continue;
     }
     if (std::string(argv[i]) == "--into") {
@@ -82,7 +98,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const Job& job : jobs) {
-    const bool saved = job.contracts        ? saves.SaveContractsGame(job.location, job.save)
+    const bool saved = job.large            ? saves.SaveLargeAirportInto(job.location, job.save, job.folder)
+                       : job.contracts      ? saves.SaveContractsGame(job.location, job.save)
                        : job.furnished      ? saves.SaveFurnishedGame(job.location, job.save)
                        : job.folder.empty() ? saves.SaveNewGame(job.location, job.save, job.messages)
                                             : saves.SaveNewGameInto(job.location, job.save, job.folder);
@@ -90,6 +107,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "savetool: %s\n", saves.Failure().c_str());
       return 1;
     }
+    if (job.large) std::printf("savetool: %s: %s\n", job.save.c_str(), saves.Summary().c_str());
   }
   return 0;
 }

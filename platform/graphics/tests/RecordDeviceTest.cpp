@@ -312,6 +312,45 @@ TEST_F(RecordDeviceTest, ClearsReachTheFrontBufferAfterPresent) {
   shot->Release();
 }
 
+// The front buffer holds the frame as it was presented: clears after the
+// present wait for the next one; rectangles are cut to the viewport, and one
+// wholly outside it changes nothing.
+TEST_F(RecordDeviceTest, FrontBufferHoldsThePresentedFrameAndClearsStayInTheViewport) {
+  gfx::Surface* shot = nullptr;
+  ASSERT_EQ(dev_->CreateImageSurface(64, 48, gfx::D3DFMT_A8R8G8B8, &shot), 0);
+  const auto read = [&](int x, int y) {
+    EXPECT_EQ(dev_->GetFrontBuffer(shot), 0);
+    gfx::LockedRect lr;
+    EXPECT_EQ(shot->LockRect(&lr, nullptr, gfx::D3DLOCK_READONLY), 0);
+    const uint32_t pixel = *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4);
+    shot->UnlockRect();
+    return pixel;
+  };
+  ASSERT_EQ(dev_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF112233, 1.0f, 0), 0);
+  const gfx::Rect partly{60, 40, 100, 100}, outside{70, 0, 90, 10}, inside{10, 12, 13, 14};
+  ASSERT_EQ(dev_->Clear(1, &partly, gfx::D3DCLEAR_TARGET, 0xFF445566, 1.0f, 0), 0);
+  ASSERT_EQ(dev_->Clear(1, &outside, gfx::D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0), 0);
+  ASSERT_EQ(dev_->Clear(1, &inside, gfx::D3DCLEAR_TARGET, 0xFF778899, 1.0f, 0), 0);
+  ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(dev_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), 0);
+  struct Case {
+    const char* name;
+    int x, y;
+    uint32_t argb;
+  };
+  const Case cases[] = {
+      {"the whole clear", 0, 0, 0xFF112233},       {"the last pixel", 63, 47, 0xFF445566},
+      {"the cut rectangle", 60, 40, 0xFF445566},   {"beside the cut rectangle", 59, 40, 0xFF112233},
+      {"the inner rectangle", 10, 12, 0xFF778899}, {"its last pixel", 12, 13, 0xFF778899},
+      {"past its right edge", 13, 13, 0xFF112233}, {"past its bottom edge", 12, 14, 0xFF112233},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(c.x, c.y), c.argb) << c.name;
+  // The next present shows the clear made after the first.
+  ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(read(10, 12), 0xFF000000u);
+  shot->Release();
+}
+
 TEST_F(RecordDeviceTest, LocksRefuseBadRectanglesAndDoubleLocks) {
   gfx::Texture* dxt = nullptr;
   ASSERT_EQ(dev_->CreateTexture(16, 8, 1, 0, gfx::D3DFMT_DXT1, gfx::D3DPOOL_MANAGED, &dxt), 0);

@@ -26,6 +26,8 @@
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
+#include "simulation/StatLedger.h"
+#include "simulation/StatManager.h"
 #include "tools/savetool/PreparedSaves.h"
 
 namespace {
@@ -166,6 +168,46 @@ TEST_F(PreparedSavesTest, TheFurnishedSaveLoadsWithItsTerminalBuildingsAndAirlin
     EXPECT_TRUE(cargo) << list;
     EXPECT_TRUE(passenger) << list;
   }
+}
+
+// The game benchmark's large airport, built at build time outside the save
+// folder, loads as the benchmark loads it: the whole plot owned, every
+// terminal working with its gates, the runways, the buildings, every airline
+// of the pool signed with flights, and the cash ledger holding.
+TEST_F(PreparedSavesTest, TheLargeAirportLoadsWithItsGatesAirlinesAndFlights) {
+  const std::filesystem::path built = std::filesystem::path(kRunTree) / "bench" / "bench-large.kv9";
+  ASSERT_TRUE(std::filesystem::is_regular_file(built)) << built;
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(kRunTree) / "data" / "Save" / "Normal" / "bench-large.kv9"))
+      << "the load menu would list it";
+  ScratchDir dir;
+  std::filesystem::create_directories(dir.Root() / "Normal");
+  std::filesystem::copy_file(built, dir.Root() / "Normal" / "bench-large.kv9");
+  saves.SetSaveDirectory(dir.Root().string() + "/");
+  ASSERT_TRUE(saves.Load("bench-large.kv9")) << saves.Failure();
+  ExpectGameOn("Port Wirra");
+  cKV9_GlobalWrapper* table = saves.Table();
+  cEntity_GamePlot* plot = table->gamePlot;
+  uint32_t owned = 0;
+  const uint32_t blocks = uint32_t{plot->GetBlockCountX()} * plot->GetBlockCountZ();
+  for (uint32_t i = 0; i < blocks; ++i) owned += plot->IsOwned(i) || plot->IsUnavailable(i) ? 1 : 0;
+  EXPECT_EQ(owned, blocks);
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  size_t gates = 0;
+  for (BOInstance* building : buildings->terminals) {
+    auto* terminal = dynamic_cast<TerminalInstance*>(building);
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_TRUE(terminal->IsFunctional()) << "terminal at " << terminal->x << "," << terminal->y;
+    gates += terminal->gates.size();
+  }
+  EXPECT_GE(gates, 250u);
+  EXPECT_GE(buildings->placed.size(), 600u);
+  EXPECT_GE(buildings->runways.size(), 6u);
+  cEntity_ContractManager* contracts = table->contractManager;
+  EXPECT_TRUE(contracts->IsAirportFunctional());
+  EXPECT_TRUE(contracts->airlineLists[kList_Pool].empty());
+  EXPECT_GE(contracts->airlineLists[kList_Active].size(), 12u);
+  EXPECT_GE(contracts->allFlights.size(), 40u);
+  EXPECT_TRUE(CheckStatLedger(table->statManager->block).holds);
 }
 
 // The contract screens' tour save loads working, with every list the tour
