@@ -73,7 +73,8 @@ class SavePreviewPixelProbe : public ::testing::Test {
     auto row = [&](float y) { return std::clamp(int((w.m[3][1] - y) / world->GetHeight() * kHeight), 0, kHeight - 1); };
     std::vector<uint32_t> area;
     for (int y = row(rect[1]) + inset; y <= row(rect[3]) - inset; ++y)
-      for (int x = column(rect[0]) + inset; x <= column(rect[2]) - inset; ++x) area.push_back(pixels[size_t(y) * kWidth + x]);
+      for (int x = column(rect[0]) + inset; x <= column(rect[2]) - inset; ++x)
+        area.push_back(pixels[size_t(y) * kWidth + x]);
     return area;
   }
 

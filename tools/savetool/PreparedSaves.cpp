@@ -114,8 +114,8 @@ bool PreparedSaves::SaveFurnishedGame(const std::string& location, const std::st
 }
 
 cEntity_GameCamera* PreparedSaves::GameCamera() const {
-  return program_ && program_->Application() ? dynamic_cast<cEntity_GameCamera*>(program_->Application()->GetGameManager().GetCamera())
-                                : nullptr;
+  if (!program_ || !program_->Application()) return nullptr;
+  return dynamic_cast<cEntity_GameCamera*>(program_->Application()->GetGameManager().GetCamera());
 }
 
 void PreparedSaves::AimAtBuildings(cEntity_GameCamera* camera) {
