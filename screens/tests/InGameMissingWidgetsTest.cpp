@@ -1,7 +1,8 @@
 // The in-game screens without a widget a step needs: the step is skipped
 // and the debug output says so in one line naming the widget (or, for the
 // mini-map, the picture's missing material or layer). A widget of another
-// kind under the name counts as missing.
+// kind under the name counts as missing. The rows break the one game in
+// turn: a step may also name a widget an earlier row took away.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,11 +77,14 @@ TEST_F(InGameMissingWidgets, EachScreenSkipsTheStepWithOneDebugLine) {
        "[ActionPurchaseLand] widget \"sttPLLocationName\" is missing"},
       {"events: no always-slow box", "chkIGAPAlwaysSlow", kDestroy, nullptr,
        [this] { Run("IGEventsDlg", "LoadSettings"); }, "[ActionIGEventsDlg] widget \"chkIGAPAlwaysSlow\" is missing"},
+      {"events: no emergency box", "chkIGAPEmergency", kDestroy, nullptr, [this] { Run("IGEventsDlg", "LoadSettings"); },
+       "[ActionIGEventsDlg] widget \"chkIGAPEmergency\" is missing"},
       {"console: the command line of another kind", "tbConsole", kWrongKind, "stcIGWeatherNow",
        [this] { Run("Console", "SetFocus"); }, "[ActionConsole] widget \"tbConsole\" is of another kind"},
       {"build menu: no highlight", "stcBMHighlight", kDestroy, nullptr, [this] { Run("BuildMenu", "MouseExit 0"); },
        "[BuildMenuScreen] widget \"stcBMHighlight\" is missing"},
   };
+  std::vector<std::string> broken;  // the widgets earlier rows took away
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GUIEntity* widget = rig.Widget(c.widget);
@@ -108,9 +112,20 @@ TEST_F(InGameMissingWidgets, EachScreenSkipsTheStepWithOneDebugLine) {
     }
     platform::ScopedDebugCapture capture;
     c.step();
-    const std::vector<std::string> lines = Lines(capture.Text());
-    ASSERT_EQ(lines.size(), 1u) << capture.Text();
-    EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+    int own = 0;
+    for (const std::string& line : Lines(capture.Text())) {
+      if (line.find(c.line) != std::string::npos) {
+        ++own;
+        continue;
+      }
+      // Otherwise only a widget an earlier row took away that this step
+      // also needs.
+      bool earlier = false;
+      for (const std::string& gone : broken) earlier = earlier || line.find("\"" + gone + "\"") != std::string::npos;
+      EXPECT_TRUE(earlier) << line;
+    }
+    EXPECT_EQ(own, 1) << capture.Text();
+    broken.push_back(c.widget);
   }
 }
 
