@@ -94,9 +94,6 @@ void ActionIGEventsDlg::Apply(cKV9_GlobalWrapper* table) {
 
 void ActionIGEventsDlg::Load(cKV9_GlobalWrapper* table) {
   if (table->eventManager) table->eventManager->StartHelpTopic(kTimeHelp);
-  for (const Setting& setting : kEvents) {
-    if (GUICheckBox* box = Box(table, setting.box)) box->SetChecked(Stored(table, setting.key));
-  }
   bool master = false;
   for (const Setting* setting : {&kAlwaysSlow, &kNeverSlow}) {
     GUICheckBox* box = Box(table, setting->box);
@@ -105,8 +102,14 @@ void ActionIGEventsDlg::Load(cKV9_GlobalWrapper* table) {
     master = master || box->IsChecked();
   }
   // Boxes greyed by a master switch that is now off would stay greyed for
-  // good: both masters off enables them again.
-  EnableEventBoxes(table, !master);
+  // good: both masters off enables them again. Each box is looked up once,
+  // so a missing one is reported once.
+  for (const Setting& setting : kEvents) {
+    GUICheckBox* box = Box(table, setting.box);
+    if (!box) continue;
+    box->SetChecked(Stored(table, setting.key));
+    box->SetEnabled(master ? 0 : 1);
+  }
   if (table->gamePlot) table->gamePlot->Placement().LeaveDemolishMode();
 }
 

@@ -137,6 +137,9 @@ CoreStatus ActionIGLoadMenu::LoadScenario() {
   table_->gameManager->ClearWorld();
   if (table_->audioManager) table_->audioManager->StopAllSounds();
   if (table_->scenario) table_->scenario->campaignGame = 0;
+  // From the save folder, whatever the last game was: a campaign scenario
+  // leaves the scenario reading from the scenario folder.
+  if (auto* scenario = dynamic_cast<cKV9_GameScenario*>(table_->scenario)) scenario->isScenarioFile = false;
   if (status::Failed(game->LoadGame(name, true))) {
     // The world is gone: the player goes back to the main menu.
     if (auto* scenario = dynamic_cast<cKV9_GameScenario*>(table_->scenario)) scenario->ShowMainMenu();

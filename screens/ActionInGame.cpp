@@ -131,7 +131,9 @@ void ActionInGame::MapClick(cEntity_Base* target) {
 
 bool ActionInGame::RedrawMiniMap() {
   auto* picture = screens::FindWidget<GUIEntity>(table_ ? table_->gui : nullptr, "stcMAPBackground", kScreen);
-  auto* shader = picture ? dynamic_cast<C3DMaterialShader*>(picture->GetShader()) : nullptr;
+  // The lookup has said why already.
+  if (!picture) return true;
+  auto* shader = dynamic_cast<C3DMaterialShader*>(picture->GetShader());
   C3DImage* image = shader ? shader->GetLayerImage(0) : nullptr;
   cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
   if (!image || !plot) {

@@ -128,6 +128,9 @@ CoreStatus ActionLoadMenu::LoadScenario() {
   auto* game = table_->game;
   if (!game) return screens::kNotHandled;
   if (table_->scenario) table_->scenario->campaignGame = 0;
+  // From the save folder, whatever the last game was: a campaign scenario
+  // leaves the scenario reading from the scenario folder.
+  if (auto* scenario = dynamic_cast<cKV9_GameScenario*>(table_->scenario)) scenario->isScenarioFile = false;
   const std::string name = gameFile;
   if (status::Failed(game->LoadGame(name, false))) {
     if (auto* scenario = dynamic_cast<cKV9_GameScenario*>(table_->scenario)) scenario->ShowMainMenu();

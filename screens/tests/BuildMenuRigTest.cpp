@@ -96,14 +96,24 @@ TEST_F(BuildMenuRig, BOpensTheMenuAndAnItemButtonPutsTheRoadInHand) {
   rig.Frames(90);
   EXPECT_FLOAT_EQ(PanelX(), kPanelOpenX) << "slid in by its width";
   EXPECT_TRUE(rig.Visible("scnBuildMenu"));
+  // The highlight's picture among a frame's draws.
+  const auto highlightDrawn = [&](const std::vector<fake3d::DrawCall>& draws) {
+    C3DModel* model = rig.Widget("stcBMHighlight")->GetModel();
+    for (const fake3d::DrawCall& call : draws)
+      if (model && call.resource == model) return true;
+    return false;
+  };
+  EXPECT_FALSE(highlightDrawn(rig.NextFrameDraws())) << "nothing chosen yet";
 
   TakeFromMenu("btnBMCTransportation", "Road");
   EXPECT_EQ(rig.Text("sttBMCategory"), buildings->GetCategoryName(5));
   EXPECT_TRUE(rig.Visible("stcBMHighlight"));
-  // The category's name is drawn in the next frame.
+  // The category's name and the highlight are drawn in the next frame.
+  const std::vector<fake3d::DrawCall> draws = rig.NextFrameDraws();
   bool drawn = false;
-  for (const fake3d::DrawCall& call : rig.NextFrameDraws()) drawn = drawn || call.text == rig.Text("sttBMCategory");
+  for (const fake3d::DrawCall& call : draws) drawn = drawn || call.text == rig.Text("sttBMCategory");
   EXPECT_TRUE(drawn);
+  EXPECT_TRUE(highlightDrawn(draws));
 
   // Escape puts the road down; B slides the panel out again.
   rig.Key(DIK_ESCAPE);

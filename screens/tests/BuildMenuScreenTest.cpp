@@ -39,6 +39,7 @@ struct ScreenWorld : handtest::HandWorld {
   ~ScreenWorld() {
     buildings.SetPlacementObject(nullptr, true);
     table().gui = nullptr;
+    table().graphics = nullptr;
   }
 
   CoreStatus Say(const std::string& words, cEntity_Base* target = nullptr) { return screen->Execute(target, 0, words); }
@@ -138,6 +139,83 @@ TEST(BuildMenuScreenTest, ItemButtonsShowTheScrolledWindowOfTheCategory) {
       EXPECT_EQ(w.Say("MouseOver " + std::to_string(i)), 0);
       EXPECT_EQ(w.Text("sttBMName"), types[c.shown[i]]->name) << button;
     }
+  }
+}
+
+// The list's offset is worked out in 64 bits: from the initial scroll value
+// 0x7FFFFFFF, with no scroll bar to clamp it, a list of 0 or 1 items would
+// overflow 32-bit arithmetic and show no item.
+TEST(BuildMenuScreenTest, WithoutAScrollBarTheListStartsAtItsTop) {
+  struct Case {
+    const char* name;
+    int count;
+    std::vector<int> shown;  // item index on buttons 0-3, -1 hidden
+  };
+  const Case cases[] = {
+      {"no item", 0, {-1, -1, -1, -1}},
+      {"one item", 1, {0, -1, -1, -1}},
+      {"two items", 2, {0, 1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenWorld w;
+    ASSERT_TRUE(status::Succeeded(w.kit.gui.DestroyEntity(w.Widget("sbBMBuildings"))));
+    std::vector<simkit::FakeType*> types = w.Types(9, 6, c.count);
+    ASSERT_EQ(w.screen->scrollValue[6], 0x7FFFFFFF);
+    w.screen->ShowCategory(6, true);
+    EXPECT_EQ(w.screen->ListOffset(), 0);
+    for (int i = 0; i < 4; ++i) {
+      const std::string button = "btnBMObject" + std::to_string(i);
+      EXPECT_EQ(w.Visible(button), c.shown[i] >= 0) << button;
+      if (c.shown[i] < 0) continue;
+      EXPECT_EQ(w.Say("MouseOver " + std::to_string(i)), 0);
+      EXPECT_EQ(w.Text("sttBMName"), types[c.shown[i]]->name) << button;
+    }
+  }
+}
+
+// Each holder of a thumbnail counts its own reference: an item button's four
+// state pictures and the face it shows hold five, two buttons showing one
+// picture ten, and the screen gives back the reference it was made with. The
+// pictures of a category shown on the same buttons in their place give
+// every reference back (the fake renderer stops the test on a release below
+// zero).
+TEST(BuildMenuScreenTest, EachButtonStateHoldsItsOwnThumbnailReference) {
+  ScreenWorld w;
+  w.table().graphics = &w.kit.renderer;
+  const std::string root = w.table().entityManager->GetResourcePath();
+  std::vector<simkit::FakeType*> types = w.Types(9, 6, 3);
+  types[0]->SetThumbnail("own.jsm");
+  types[1]->SetThumbnail("shared.jsm");
+  types[2]->SetThumbnail("shared.jsm");
+  for (simkit::FakeType* type : w.Types(9, 2, 3)) type->SetThumbnail("other.jsm");
+  // The references the renderer's shaders of that picture hold.
+  const auto refs = [&](const std::string& picture) {
+    int held = 0;
+    for (const auto& shader : w.kit.renderer.shaders)
+      if (shader->Name() == root + picture) held += shader->GetRefCount();
+    return held;
+  };
+  struct Case {
+    const char* name;
+    uint32_t category;
+    int own, shared, other;
+  };
+  const Case cases[] = {
+      {"a picture on one button", 6, 5, 10, 0},
+      {"another category on the same buttons", 2, 0, 0, 15},
+      {"shown again", 6, 5, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.screen->ShowCategory(c.category, true);
+    EXPECT_EQ(refs("own.jsm"), c.own);
+    EXPECT_EQ(refs("shared.jsm"), c.shared);
+    EXPECT_EQ(refs("other.jsm"), c.other);
+    auto* first = dynamic_cast<GUIButton*>(w.Widget("btnBMObject0"));
+    ASSERT_NE(first, nullptr);
+    for (int32_t state : {GUIBUTTON_MOUSEOVER, GUIBUTTON_NORMAL, GUIBUTTON_DEFAULT, GUIBUTTON_ACTIVE})
+      EXPECT_EQ(first->GetStateShader(state), first->GetShader()) << "state " << state;
   }
 }
 

@@ -246,5 +246,51 @@ TEST_F(PdaRig, ArchiveRoundTripRenumbersRunTimeMessages) {
   EXPECT_FALSE(pda->Blinking()) << "restoring announces nothing";
 }
 
+// The open PDA's next frame draws the selected message's subject in the
+// list and its body beside it; a message not selected has no body drawn, and
+// once the PDA is closed neither is drawn.
+TEST_F(PdaRig, TheNextFrameDrawsTheSelectedMessage) {
+  for (const char* subject : {"m0", "m1", "m2"}) Post(subject);
+  rig.Widget("scnPDA")->OnMessage(0, screens::kMsgShow, 0);
+  rig.Frames(2);
+  List()->SetSelection(1);
+  ASSERT_EQ(Run("SelectMessage"), status::Ok);
+  ASSERT_EQ(Body(), "m1 body");
+  // A draw of that text; the body box wraps its text, so blanks and line
+  // breaks count as one blank.
+  const auto drawn = [](const std::vector<fake3d::DrawCall>& draws, const std::string& text) {
+    for (const fake3d::DrawCall& call : draws) {
+      std::string flat;
+      for (char ch : call.text) {
+        const bool blank = ch == ' ' || ch == '\n' || ch == '\r';
+        if (!blank) flat += ch;
+        else if (!flat.empty() && flat.back() != ' ') flat += ' ';
+      }
+      if (!flat.empty() && flat.back() == ' ') flat.pop_back();
+      if (flat == text) return true;
+    }
+    return false;
+  };
+  struct Case {
+    const char* name;
+    bool open;
+    const char* text;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"the selected subject", true, "m1", true},
+      {"its body", true, "m1 body", true},
+      {"another message's body", true, "m0 body", false},
+      {"the subject with the PDA closed", false, "m1", false},
+      {"the body with the PDA closed", false, "m1 body", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.open && rig.Visible("scnPDA")) rig.Widget("scnPDA")->OnMessage(0, screens::kMsgHide, 0);
+    EXPECT_EQ(rig.Visible("scnPDA"), c.open);
+    EXPECT_EQ(drawn(rig.NextFrameDraws(), c.text), c.drawn);
+  }
+}
+
 }  // namespace
 }  // namespace ingame

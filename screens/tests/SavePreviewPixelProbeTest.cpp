@@ -1,8 +1,10 @@
-// The load menu's preview drawn by the real program on the gl renderer: a
-// save whose header fails shows the default picture's colour in
-// "stcLMScreenshot"; the prepared tour save shows its own stored picture
-// instead. The saves are listed from a scratch save folder; the screenshots
-// stay beside the test's build for a look.
+// The save previews drawn by the real program on the gl renderer, in the
+// front end's load menu ("stcLMScreenshot") and in the in-game load dialog
+// ("stcLScreenshot"): a save whose header fails shows the default picture's
+// colour; the prepared tour save shows its own stored picture, whose mean
+// colour the widget's area takes on screen. The saves are listed from a
+// scratch save folder; the screenshots stay beside the test's build for a
+// look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,25 +20,26 @@
 #include "engine/services/GlobalWrapper.h"
 #include "engine/services/Panelis.h"
 #include "game/KV9GameManager.h"
+#include "game/world/KV9GameScenario.h"
 #include "gui/core/GUIEntity.h"
+#include "gui/core/GUIWorld.h"
 #include "platform/Paths.h"
+#include "platform/tests/PreviewPixels.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/tests/ScreenshotBmp.h"
+#include "screens/SaveGameFiles.h"
+#include "screens/ScreenWidgets.h"
 #include "screens/tests/ProgramRig.h"
 
 namespace frontend {
 namespace {
 
+using platform::testing::ChannelDiff;
+
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 // The default picture's fill ("stcLMScreenshot.dds.txt"), as DXT1 keeps it.
-constexpr uint32_t kDefaultFill = 0xFF304868;
-
-int ChannelDiff(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int s = 0; s < 24; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
-  return worst;
-}
+constexpr uint32_t kDefaultFill = 0x304868;
 
 class SavePreviewPixelProbe : public ::testing::Test {
  protected:
@@ -51,23 +54,74 @@ class SavePreviewPixelProbe : public ::testing::Test {
     program.GameTable()->gameManager->SetSaveDirectory(saves.Root().string() + "/");
   }
 
-  // The most frequent colour of the 9 x 9 pixels around the middle of the
-  // preview widget in a screenshot saved under `name`.
-  uint32_t PreviewColour(const std::string& name) {
-    const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
+  // The window pixels of a widget's area in a screenshot saved under `shot`,
+  // `inset` pixels in from each edge; empty when it is not on the screen.
+  std::vector<uint32_t> WidgetPixels(const std::string& shot, const std::string& widget, int inset) {
+    const std::string path = std::string(SCREENSHOT_DIR) + "/" + shot + ".bmp";
     EXPECT_TRUE(program.SaveScreenshot(path)) << path;
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
-    float rect[4] = {};
-    EXPECT_TRUE(program.WidgetRect(program.Gui()->FindEntity("stcLMScreenshot"), rect));
-    const int cx = int(((rect[0] + rect[2]) / 2 + 10.0f) * kWidth / 20.0f);
-    const int cy = int((7.5f - (rect[1] + rect[3]) / 2) * kHeight / 15.0f);
-    if (pixels.size() != size_t(kWidth) * kHeight || cx < 4 || cy < 4 || cx >= kWidth - 4 || cy >= kHeight - 4)
-      return 0;
+    GUIEntity* e = program.Gui() ? program.Gui()->FindEntity(widget) : nullptr;
+    GUIWorld* world = program.Gui() ? program.Gui()->GetWorld() : nullptr;
+    float rect[4];
+    if (!world || !program.WidgetRect(e, rect) || pixels.size() != size_t(kWidth) * kHeight) {
+      ADD_FAILURE() << widget << " is not on the screen";
+      return {};
+    }
+    const JMatrix& w = *world->GetTranslationMatrixPtr();
+    auto column = [&](float x) { return std::clamp(int((x - w.m[3][0]) / world->GetWidth() * kWidth), 0, kWidth - 1); };
+    auto row = [&](float y) { return std::clamp(int((w.m[3][1] - y) / world->GetHeight() * kHeight), 0, kHeight - 1); };
+    std::vector<uint32_t> area;
+    for (int y = row(rect[1]) + inset; y <= row(rect[3]) - inset; ++y)
+      for (int x = column(rect[0]) + inset; x <= column(rect[2]) - inset; ++x)
+        area.push_back(pixels[size_t(y) * kWidth + x]);
+    return area;
+  }
+
+  // The most frequent colour of the pixels.
+  static uint32_t Mode(const std::vector<uint32_t>& pixels) {
     std::map<uint32_t, int> seen;
-    for (int y = cy - 4; y <= cy + 4; ++y)
-      for (int x = cx - 4; x <= cx + 4; ++x) ++seen[pixels[size_t(y) * kWidth + x]];
+    for (uint32_t p : pixels) ++seen[p & 0xFFFFFF];
+    if (seen.empty()) return 0;
     return std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  }
+
+  // The tour save's stored preview, decoded.
+  std::vector<uint32_t> TourPreview() {
+    auto* scenario = dynamic_cast<cKV9_GameScenario*>(program.GameTable()->scenario);
+    std::vector<uint8_t> bytes;
+    bool headerOk = false;
+    const std::string path = (saves.Root() / "Normal" / "tour-pda.kv9").string();
+    EXPECT_EQ(savefiles::ReadPreviewAt(scenario, path, "", &bytes, &headerOk), savefiles::PreviewKind::kSaved);
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(platform::testing::DecodeDxt1Dds(bytes.data(), bytes.size(), &width, &height, &pixels));
+    return pixels;
+  }
+
+  // With the screen showing `widget` for the broken save (listed first):
+  // the default picture there; then the tour save chosen through the
+  // screen's action: its own picture's mean colour there.
+  void ProbeBrokenThenTour(const std::string& widget, const char* action, const std::string& shots) {
+    ASSERT_TRUE(program.Shown(widget)) << widget;
+    const uint32_t broken = Mode(WidgetPixels(shots + "-broken", widget, 2));
+    EXPECT_LE(ChannelDiff(broken, kDefaultFill), 12) << std::hex << broken;
+
+    // A picture of the game, far from the default card: the probe below
+    // tells the two apart.
+    const std::vector<uint32_t> stored = TourPreview();
+    const uint32_t storedMean = platform::testing::MeanColour(stored);
+    EXPECT_GE(platform::testing::DistinctColours(stored), 64u);
+    EXPECT_GT(ChannelDiff(storedMean, 0), 24) << std::hex << storedMean;
+    EXPECT_GT(ChannelDiff(storedMean, kDefaultFill), 24) << std::hex << storedMean;
+
+    cAction_Base* screen = program.GameTable()->actionFactory->GetAction(action);
+    ASSERT_NE(screen, nullptr) << action;
+    screen->Execute(nullptr, 0, "SetGameFile|tour-pda");
+    program.GameTable()->actionFactory->ReleaseAction(screen);
+    ASSERT_TRUE(program.RunFrames(3));
+    const uint32_t shown = platform::testing::MeanColour(WidgetPixels(shots + "-tour", widget, 2));
+    EXPECT_LE(ChannelDiff(shown, storedMean), 12) << std::hex << "shown " << shown << ", stored " << storedMean;
   }
 
   ScratchDir saves;
@@ -75,22 +129,20 @@ class SavePreviewPixelProbe : public ::testing::Test {
 };
 
 TEST_F(SavePreviewPixelProbe, ABrokenSaveShowsTheDefaultPictureAndAGoodOneItsOwn) {
-  // LOAD GAME lists "Broken" first and shows its preview: the default.
   ASSERT_TRUE(program.Click("btnPMLoad")) << program.Failure();
   ASSERT_TRUE(program.RunFrames(3));
-  ASSERT_TRUE(program.Shown("stcLMScreenshot"));
-  const uint32_t broken = PreviewColour("save-preview-broken");
-  EXPECT_LE(ChannelDiff(broken, kDefaultFill), 12) << std::hex << broken;
+  ProbeBrokenThenTour("stcLMScreenshot", "LoadMenu", "save-preview");
+}
 
-  // The tour save's line chosen: its own picture replaces the default.
-  cAction_Base* load = nullptr;
-  if (cKV9_GlobalWrapper* table = program.GameTable()) load = table->actionFactory->GetAction("LoadMenu");
-  ASSERT_NE(load, nullptr);
-  load->Execute(nullptr, 0, "SetGameFile|tour-pda");
-  program.GameTable()->actionFactory->ReleaseAction(load);
+TEST_F(SavePreviewPixelProbe, TheInGameLoadDialogShowsTheSamePictures) {
+  ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
+  // Shown as the game menu's LOAD shows it; the new game is still in the
+  // land view, where the bar is not up.
+  GUIEntity* dialog = program.Gui()->FindEntity("scnIGLoad");
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnMessage(0, screens::kMsgShow, 0);
   ASSERT_TRUE(program.RunFrames(3));
-  const uint32_t saved = PreviewColour("save-preview-tour");
-  EXPECT_GT(ChannelDiff(saved, kDefaultFill), 12) << std::hex << saved;
+  ProbeBrokenThenTour("stcLScreenshot", "IGLoadMenu", "ingame-save-preview");
 }
 
 }  // namespace

@@ -185,6 +185,16 @@ TEST_F(SaveScreensRig, EndScenarioClearsTheGameAndShowsTheMainMenu) {
 
 // In-game options.
 
+// The recording audio with the live volumes the options set.
+class VolumeAudio : public simkit::RecordingAudio {
+ public:
+  using simkit::RecordingAudio::RecordingAudio;
+  void SetMusicVolume(float volume) override { music = volume; }
+  void SetSoundVolume(float volume) override { sound = volume; }
+  float music = -1.0f;
+  float sound = -1.0f;
+};
+
 TEST_F(SaveScreensRig, OptionsLoadDefaultsAndApplyWritesTheConfiguration) {
   ActionIGOptionsMenu* options = ActionIGOptionsMenu::GetInstance();
   ASSERT_NE(options, nullptr);
@@ -192,12 +202,18 @@ TEST_F(SaveScreensRig, OptionsLoadDefaultsAndApplyWritesTheConfiguration) {
   cCore_ConfigManager* kept = T().configManager;
   cKV9_ConfigManager empty;
   T().configManager = &empty;
+  // The audio manager's live volumes, not only the stored settings.
+  VolumeAudio audio{nullptr, kEntityType_Base};
+  cEntity_AudioManager* keptAudio = T().audioManager;
+  T().audioManager = &audio;
   ASSERT_EQ(Run("IGOptionsMenu", "LoadSettings"), status::Ok);
   auto* music = dynamic_cast<GUIScrollBar*>(rig.Widget("sbOMusicVolume"));
   auto* sound = dynamic_cast<GUIScrollBar*>(rig.Widget("sbOSoundVolume"));
   ASSERT_TRUE(music && sound);
   EXPECT_EQ(music->GetValue(), ActionIGOptionsMenu::kDefaultMusicVolume);
   EXPECT_EQ(sound->GetValue(), ActionIGOptionsMenu::kDefaultSoundVolume);
+  EXPECT_FLOAT_EQ(audio.music, ActionIGOptionsMenu::kDefaultMusicVolume / 255.0f);
+  EXPECT_FLOAT_EQ(audio.sound, ActionIGOptionsMenu::kDefaultSoundVolume / 255.0f);
   EXPECT_TRUE(rig.Checked("chkOHelp"));
   EXPECT_TRUE(rig.Checked("chkODayNight"));
 
@@ -209,6 +225,9 @@ TEST_F(SaveScreensRig, OptionsLoadDefaultsAndApplyWritesTheConfiguration) {
   EXPECT_EQ(value, 200);
   EXPECT_TRUE(empty.GetInt("App", "SoundVolume", value));
   EXPECT_EQ(value, 0);
+  EXPECT_FLOAT_EQ(audio.music, 200 / 255.0f);
+  EXPECT_FLOAT_EQ(audio.sound, 0.0f);
+  T().audioManager = keptAudio;
   EXPECT_TRUE(std::filesystem::exists(options->configFile)) << "KV9.cfg written";
   T().configManager = kept;
 
@@ -778,6 +797,105 @@ TEST_F(SaveScreensRig, MissingOrWrongKindWidgetsSkipTheirStep) {
     EXPECT_TRUE(capture.Contains(c.line)) << capture.Text();
   }
   EXPECT_TRUE(std::filesystem::exists(Normal() / "Kept.kv9"));
+}
+
+// The audio manager's full stop, which the in-game load makes after the
+// full check, once it has cleared the game: here the save goes with it, as if
+// taken away between the check and the load.
+class AudioThatDropsTheSave : public simkit::RecordingAudio {
+ public:
+  using simkit::RecordingAudio::RecordingAudio;
+  void StopAllSounds() override {
+    calls.push_back("stop all");
+    std::filesystem::remove(save);
+  }
+  std::filesystem::path save;
+};
+
+// A load that fails after the full check passed leaves no game behind: the
+// player is taken to the main menu.
+TEST_F(SaveScreensRig, AnInGameLoadFailingAfterTheCheckShowsTheMainMenu) {
+  ASSERT_EQ(SaveAs("Vanishing"), status::Ok);
+  AudioThatDropsTheSave audio{nullptr, kEntityType_Base};
+  audio.save = Normal() / "Vanishing.kv9";
+  cEntity_AudioManager* kept = T().audioManager;
+  T().audioManager = &audio;
+  ASSERT_EQ(Run("IGLoadMenu", "SetGameFile|Vanishing"), status::Ok);
+  ASSERT_TRUE(savefiles::SaveChecksOut(&T(), "Normal\\", "Vanishing.kv9"));
+  EXPECT_EQ(rig.Gui().FindEntity("scnMainMenu"), nullptr) << "in the game";
+  EXPECT_EQ(Run("IGLoadMenu", "LoadScenario"), kNo);
+  EXPECT_EQ(std::count(audio.calls.begin(), audio.calls.end(), "stop all"), 1) << "the load went past its check";
+  EXPECT_FALSE(std::filesystem::exists(audio.save));
+  T().audioManager = kept;
+  rig.Frames(2);
+  EXPECT_TRUE(rig.Visible("scnMainMenu"));
+}
+
+// Both load screens load from the save folder even after a campaign
+// scenario, which leaves the scenario reading from its own folder.
+TEST_F(SaveScreensRig, BothLoadScreensLoadFromTheSaveFolderAfterACampaignScenario) {
+  Cash() = 24680;
+  ASSERT_EQ(SaveAs("Saved"), status::Ok);
+  auto* scenario = dynamic_cast<cKV9_GameScenario*>(T().scenario);
+  ASSERT_NE(scenario, nullptr);
+  for (const char* screen : {"IGLoadMenu", "LoadMenu"}) {
+    SCOPED_TRACE(screen);
+    if (std::string(screen) == "LoadMenu") {
+      // The front end's menu loads with no game running.
+      Run("InGameDialog", "EndScenario");
+      rig.Frames(2);
+      ASSERT_TRUE(rig.Visible("scnMainMenu"));
+    }
+    Cash() = 1;
+    scenario->isScenarioFile = true;
+    ASSERT_EQ(Run(screen, "SetGameFile|Saved"), status::Ok);
+    EXPECT_EQ(Run(screen, "LoadScenario"), status::Ok);
+    EXPECT_DOUBLE_EQ(Cash(), 24680);
+    EXPECT_FALSE(scenario->isScenarioFile);
+  }
+}
+
+// A folder other than "Normal\" listed: the preview and the delete take the
+// listed folder's save, not the one of the same name in "Normal\" (here a
+// broken file, whose header fails).
+TEST_F(SaveScreensRig, PreviewAndDeleteUseTheListedFolder) {
+  ASSERT_EQ(SaveAs("Twin"), status::Ok);
+  std::filesystem::create_directories(saves.Root() / "Other");
+  struct Case {
+    const char* name;
+    const char* screen;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"in-game load dialog", "IGLoadMenu", "lbLSaveGames"},
+      {"load menu", "LoadMenu", "lbLMSaveGames"},
+  };
+  const std::vector<uint8_t> good = ReadAll(Normal() / "Twin.kv9");
+  const std::vector<uint8_t> broken{'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.screen) == "LoadMenu") {
+      // The front end's menu lists with no game running.
+      Run("InGameDialog", "EndScenario");
+      rig.Frames(2);
+      ASSERT_TRUE(rig.Visible("scnMainMenu"));
+    }
+    WriteAll(saves.Root() / "Other" / "Twin.kv9", good);
+    WriteAll(Normal() / "Twin.kv9", broken);
+    platform::ClearPathCache();
+    ASSERT_EQ(Run(c.screen, std::string("SetGameType Other|") + c.list), status::Ok);
+    EXPECT_EQ(Lines(c.list), std::vector<std::string>{"Twin"});
+    // The listed save's header checks out: it is the one previewed.
+    const std::string gameFile = std::string(c.screen) == "LoadMenu" ? ActionLoadMenu::GetInstance()->gameFile
+                                                                     : ActionIGLoadMenu::GetInstance()->gameFile;
+    EXPECT_EQ(gameFile, "Twin.kv9");
+    if (std::string(c.screen) == "IGLoadMenu") EXPECT_TRUE(ActionIGLoadMenu::GetInstance()->validSave);
+    Run(c.screen, "DeleteScenario");
+    EXPECT_FALSE(std::filesystem::exists(saves.Root() / "Other" / "Twin.kv9"));
+    EXPECT_EQ(ReadAll(Normal() / "Twin.kv9"), broken) << "the save of the same name in Normal is kept";
+    EXPECT_TRUE(Lines(c.list).empty());
+    ASSERT_EQ(Run(c.screen, std::string("SetGameType Normal|") + c.list), status::Ok);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/savetool/PreparedSaves.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -11,12 +12,14 @@
 #include "construction/OID.h"
 #include "construction/TerminalInstance.h"
 #include "engine/entity/ActionFactory.h"
+#include "engine/frame/BaseCursor.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"
 #include "game/GameCamera.h"
 #include "game/GameKV9.h"
 #include "game/Skyvane.h"
 #include "game/world/KV9GameScenario.h"
+#include "platform/DebugOutput.h"
 #include "platform/Paths.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/graphics/GfxFactory.h"
@@ -33,7 +36,7 @@
 #include "simulation/StatManager.h"
 #include "simulation/TerminalItem.h"
 
-PreparedSaves::PreparedSaves(std::string runTree) : program_(std::move(runTree)) {}
+PreparedSaves::PreparedSaves(std::string runTree) : runTree_(std::move(runTree)) {}
 
 PreparedSaves::~PreparedSaves() = default;
 
@@ -42,12 +45,30 @@ bool PreparedSaves::Fail(const std::string& why) {
   return false;
 }
 
-bool PreparedSaves::Start() {
-  // Nothing is shown or heard: the world only has to be built and saved.
-  platform::gfx::SetDefaultBackend(platform::gfx::Backend::Record);
+bool PreparedSaves::StartProgram(bool drawn) {
   platform::SetAudioOutputKind(platform::AudioOutputKind::Null);
-  if (!program_.Start(platform::WindowBackend::Headless)) return Fail(program_.Failure());
-  cKV9_GameManager& manager = program_.Application()->GetGameManager();
+  if (drawn) {
+    // As the program's --headless: real GL pixels without a display, drawn
+    // on the main thread alone, which keeps the pictures the same run to run.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "0", 0);
+  }
+  platform::gfx::SetDefaultBackend(drawn ? platform::gfx::Backend::Gl : platform::gfx::Backend::Record);
+  program_ = std::make_unique<RunTreeProgram>(runTree_);
+  const bool started = program_->Start(drawn ? platform::WindowBackend::Sdl : platform::WindowBackend::Headless);
+  drawn_ = drawn && started;
+  return started;
+}
+
+bool PreparedSaves::Start(bool drawPreviews) {
+  if (drawPreviews && !StartProgram(true)) {
+    platform::DebugPrintf("[PreparedSaves] the gl renderer did not start (%s): the previews stay blank\n",
+                          program_->Failure().c_str());
+    program_.reset();
+    drawPreviews = false;
+  }
+  if (!drawPreviews && !StartProgram(false)) return Fail(program_->Failure());
+  cKV9_GameManager& manager = program_->Application()->GetGameManager();
   if (status::Failed(manager.InitGameSystem()))
     return Fail("loading failed at \"" + manager.GetFailedStepText() + "\": " + manager.GetLoadingFailure());
   if (!Scenario() || !Table()->game) return Fail("the loading sequence made no scenario or game entity");
@@ -59,7 +80,7 @@ cKV9_GameScenario* PreparedSaves::Scenario() const {
 }
 
 void PreparedSaves::SetSaveDirectory(const std::string& folder) {
-  if (program_.Application()) program_.Application()->GetGameManager().SetSaveDirectory(folder);
+  if (program_ && program_->Application()) program_->Application()->GetGameManager().SetSaveDirectory(folder);
 }
 
 bool PreparedSaves::SaveNewGame(const std::string& location, const std::string& saveName, bool withMessages) {
@@ -93,8 +114,8 @@ bool PreparedSaves::SaveFurnishedGame(const std::string& location, const std::st
 }
 
 cEntity_GameCamera* PreparedSaves::GameCamera() const {
-  return program_.Application() ? dynamic_cast<cEntity_GameCamera*>(program_.Application()->GetGameManager().GetCamera())
-                                : nullptr;
+  if (!program_ || !program_->Application()) return nullptr;
+  return dynamic_cast<cEntity_GameCamera*>(program_->Application()->GetGameManager().GetCamera());
 }
 
 void PreparedSaves::AimAtBuildings(cEntity_GameCamera* camera) {
@@ -377,7 +398,7 @@ bool PreparedSaves::NewGame(const std::string& location) {
     if (str::EqualsNoCase(record->name, location)) chosen = record.get();
   }
   if (!chosen) return Fail("no location \"" + location + "\" in the run tree");
-  if (worldBuilt_) program_.Application()->GetGameManager().ClearWorld();
+  if (worldBuilt_) program_->Application()->GetGameManager().ClearWorld();
   worldBuilt_ = false;
   if (!scenario->SelectLocationByName(chosen->name, chosen->continent))
     return Fail("the location \"" + location + "\" cannot be chosen");
@@ -411,11 +432,18 @@ bool PreparedSaves::PostTourMessages() {
 void PreparedSaves::TakePreview() {
   Core3D* renderer = Table() ? Table()->graphics : nullptr;
   if (!renderer || !Scenario()) return;
+  // The loading screen taken down as START takes it down once the game is
+  // built; then the picture as the save dialog takes it, without the pointer.
+  cKV9_GameManager& manager = program_->Application()->GetGameManager();
+  manager.SetLoadingProgress(100);
+  cEntity_BaseCursor* cursor = manager.GetCursor();
+  if (cursor) cursor->Hide();
   renderer->RenderFrame();
   uint8_t* data = nullptr;
   uint32_t size = 0;
   if (renderer->CaptureScreen(&data, &size) && data) Scenario()->SetScenarioBlob(data, size);
   delete[] data;
+  if (cursor) cursor->Show();
 }
 
 bool PreparedSaves::SaveNewGameInto(const std::string& location, const std::string& saveName,

@@ -1,9 +1,14 @@
 #pragma once
-// Prepared saved games: the game started headless on a run tree (no display,
-// no sound, the renderer on its recording backend), a new game built on a
-// chosen location the way the location menu's start button builds it, and
-// the game saved under a name through the scenario's own save.
+// Prepared saved games: the game started on a run tree without a display or
+// sound, a new game built on a chosen location the way the location menu's
+// start button builds it, and the game saved under a name through the
+// scenario's own save. With drawn previews the renderer runs on its gl
+// backend through SDL's offscreen driver, as the program's --headless does,
+// so each save's preview is a picture of its game; without (or where no GL
+// context can be had) it runs on the recording backend and the previews
+// are blank.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +30,12 @@ class PreparedSaves {
   PreparedSaves& operator=(const PreparedSaves&) = delete;
 
   // The application started on the run tree and its loading sequence run.
-  // False with Failure() set.
-  bool Start();
+  // With `drawPreviews` the gl backend is tried first; when it cannot start,
+  // one debug line says so and the recording backend takes over. False with
+  // Failure() set.
+  bool Start(bool drawPreviews = false);
+  // The previews are rendered pictures (the gl backend started).
+  bool DrawsPreviews() const { return drawn_; }
   // Where saves go: this folder + "Normal/" (default: the run tree's
   // "data/Save/"). Call after Start.
   void SetSaveDirectory(const std::string& folder);
@@ -72,7 +81,7 @@ class PreparedSaves {
   // load menu loads it. False with Failure() set.
   bool Load(const std::string& saveName);
 
-  cKV9_GlobalWrapper* Table() const { return program_.Table(); }
+  cKV9_GlobalWrapper* Table() const { return program_ ? program_->Table() : nullptr; }
   cKV9_GameScenario* Scenario() const;
   const std::string& Failure() const { return failure_; }
 
@@ -124,7 +133,12 @@ class PreparedSaves {
   // its home view.
   void AimAtBuildings(cEntity_GameCamera* camera);
 
-  RunTreeProgram program_;
+  // Starts the program on that renderer backend and window system.
+  bool StartProgram(bool drawn);
+
+  std::string runTree_;
+  std::unique_ptr<RunTreeProgram> program_;
+  bool drawn_ = false;
   bool worldBuilt_ = false;
   std::string failure_;
   std::string summary_;

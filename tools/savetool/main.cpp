@@ -1,7 +1,9 @@
 // savetool: writes prepared saved games into a run tree. It starts the game
-// on the run tree without a display, builds a new game on each location
-// named and saves it into the run tree's "data/Save/Normal" folder, or,
-// after "--into <folder>", into that folder (the campaign's scenarios).
+// on the run tree without a display, drawing on the gl renderer through
+// SDL's offscreen driver so that each save's preview is a picture of its
+// game; builds a new game on each location named and saves it into the run
+// tree's "data/Save/Normal" folder, or, after "--into <folder>", into that
+// folder (the campaign's scenarios).
 // The game's screens are installed as the program installs them, so that
 // after "--messages" the saves hold posted PDA notices. A pair after
 // "--furnished" is saved with its airport furnished (buildings, a terminal
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
   platform::TestClock clock;
   platform::SRand(1);
   PreparedSaves saves(argv[1]);
-  if (!saves.Start()) {
+  if (!saves.Start(true)) {
     std::fprintf(stderr, "savetool: %s\n", saves.Failure().c_str());
     return 1;
   }

@@ -16,10 +16,12 @@
 #include "construction/GamePlot.h"
 #include "construction/TerminalInstance.h"
 #include "simulation/TerminalItem.h"
+#include "engine/files/Serializer.h"
 #include "engine/services/GlobalWrapper.h"
 #include "game/GameKV9.h"
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
+#include "platform/tests/PreviewPixels.h"
 #include "platform/tests/ScratchDir.h"
 #include "simulation/AirlineContract.h"
 #include "simulation/AirportManager.h"
@@ -322,5 +324,40 @@ TEST_F(PreparedSavesTest, BadRequestsWriteNothingAndSayWhy) {
   ExpectGameOn("Takamori");
 }
 
-}  // namespace
+// The preview a save keeps after its header, decoded; false when the header
+// fails or the preview is not a DXT1 picture.
+bool StoredPreview(cKV9_GameScenario* scenario, const std::string& path, uint32_t* width, uint32_t* height,
+                   std::vector<uint32_t>* pixels) {
+  cSerializer file;
+  if (!file.Initialize(path, false) || !scenario->CheckSaveHeader(&file)) return false;
+  SerialBlock block;
+  uint32_t size = 0;
+  if (!file.ReadBlock(&block, &size) || size == 0) return false;
+  return platform::testing::DecodeDxt1Dds(block.get(), size, width, height, pixels);
+}
 
+// The build's savetool draws its games: every prepared save's preview is a
+// picture (many colours, not a black frame), and games on other locations
+// or built otherwise have other pictures.
+TEST_F(PreparedSavesTest, TheBuiltSavesCarryAPictureOfTheirGame) {
+  const char* const cases[] = {
+      "Save/Normal/lindholm.kv9",      "Save/Normal/kasumbe.kv9",        "Save/Normal/tour-pda.kv9",
+      "Save/Normal/tour-terminal.kv9", "Save/Normal/tour-contracts.kv9",
+  };
+  std::vector<std::vector<uint32_t>> pictures;
+  for (const char* save : cases) {
+    SCOPED_TRACE(save);
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(StoredPreview(saves.Scenario(), kRunTree + "/data/" + save, &width, &height, &pixels));
+    EXPECT_EQ(width, 256u);
+    EXPECT_EQ(height, 192u);
+    EXPECT_GE(platform::testing::DistinctColours(pixels), 64u);
+    const uint32_t mean = platform::testing::MeanColour(pixels);
+    EXPECT_GT(platform::testing::ChannelDiff(mean, 0), 24) << std::hex << mean;
+    for (const auto& other : pictures) EXPECT_NE(pixels, other) << "the same picture as a save before it";
+    pictures.push_back(std::move(pixels));
+  }
+}
+
+}  // namespace
