@@ -36,6 +36,9 @@ struct MeshGeometry {
   bool HasInstances() const { return instances && !instances->empty(); }
   platform::gfx::VertexBuffer* vertexBuffer = nullptr;
   platform::gfx::IndexBuffer* indexBuffer = nullptr;
+  // Where this geometry's indices start in `indexBuffer`: several parts may
+  // keep their lists one after another in one buffer.
+  uint32_t firstIndex = 0;
 };
 
 // The material a draw item is drawn with, as the pass reads it: its render

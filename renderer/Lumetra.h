@@ -13,6 +13,7 @@
 #include "platform/graphics/GfxTypes.h"
 #include "renderer/DrawItem.h"
 #include "renderer/RenderStateCache.h"
+#include "renderer/models/SSMSharedBuffers.h"
 #include "renderer/resources/ResourceRegistry.h"
 
 namespace platform::gfx {
@@ -211,7 +212,10 @@ class Lumetra : public Core3D {
   void ForgetLastTextures() {
     lastTextures_.fill(nullptr);
     lastStream_ = nullptr;
+    lastIndices_ = nullptr;
   }
+  // The buffers SSM models over the same loaded object share.
+  SSMSharedBuffers& SharedModelBuffers() { return sharedModelBuffers_; }
   // The process-wide running time and last frame time, in seconds.
   static float GetRunningTime();
   static float GetFrameTime();
@@ -250,6 +254,9 @@ class Lumetra : public Core3D {
   bool BackBufferSize(uint32_t* width, uint32_t* height);
 
   // Fonts, images, lights, models, meshes, shaders.
+  // Before the registries: the models they hold give their entries back
+  // while it still exists.
+  SSMSharedBuffers sharedModelBuffers_;
   ResourceRegistry fonts_, images_, lights_, models_, meshes_, shaders_;
   // Loaded model files by the name they were requested under; never
   // removed before Shutdown.
@@ -287,9 +294,11 @@ class Lumetra : public Core3D {
   uint64_t frameSerial_ = 0;
   bool wireframe_ = false;
   uint32_t lightsEnabledByPreviousPass_ = 0;
-  // Per pass: the last texture set on each stage and the last stream source.
+  // Per pass: the last texture set on each stage, the last stream source
+  // and the last index buffer.
   std::array<platform::gfx::Texture*, 4> lastTextures_{};
   platform::gfx::VertexBuffer* lastStream_ = nullptr;
+  platform::gfx::IndexBuffer* lastIndices_ = nullptr;
   // Used by the metrics overlay.
   std::array<float, 250> metricHistory_;
   size_t metricHistoryPos_ = 0;

@@ -188,6 +188,7 @@ bool Lumetra::ReleaseDevice() {
   sceneOpen_ = false;  // a scene of the released device ends with it
   lastTextures_.fill(nullptr);
   lastStream_ = nullptr;
+  lastIndices_ = nullptr;
   ReleaseOverlayObjects();
   // Resources already given up go now, while their device still exists.
   fonts_.FlushPending();

@@ -237,6 +237,7 @@ void Lumetra::DrawPass(C3DPassDX8* pass) {
   for (uint32_t stage = 0; stage < 4; ++stage) device_->SetTexture(stage, nullptr);
   lastTextures_.fill(nullptr);
   lastStream_ = nullptr;
+  lastIndices_ = nullptr;
 
   std::vector<DrawItem*>& items = pass->DrawList();
   if (pass->IsSorted() && !items.empty()) {
@@ -361,8 +362,11 @@ void Lumetra::DrawItemGeometry(const DrawItem& item, const JMatrix& world) {
     device_->SetStreamSource(0, g.vertexBuffer, kStride);
     lastStream_ = g.vertexBuffer;
   }
-  device_->SetIndices(g.indexBuffer, 0);
-  device_->DrawIndexedPrimitive(gfx::D3DPT_TRIANGLELIST, 0, g.vertexCount, 0, g.indexCount / 3u);
+  if (g.indexBuffer != lastIndices_) {
+    device_->SetIndices(g.indexBuffer, 0);
+    lastIndices_ = g.indexBuffer;
+  }
+  device_->DrawIndexedPrimitive(gfx::D3DPT_TRIANGLELIST, 0, g.vertexCount, g.firstIndex, g.indexCount / 3u);
 }
 
 // --- queueing -----------------------------------------------------------------------

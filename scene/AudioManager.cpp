@@ -6,6 +6,7 @@
 
 #include "base/StringUtil.h"
 #include "engine/config/ConfigManager.h"
+#include "engine/entity/Entity3D.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/BaseCamera.h"
 #include "engine/math/JVector.h"
@@ -18,11 +19,6 @@ namespace {
 cEntity_AudioManager::BuildingLocator g_buildingLocator = nullptr;
 
 constexpr int32_t kMissingVolume = 50;
-
-float Distance(const float a[3], const float b[3]) {
-  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 // P + unit(F x up); P itself when the cross product has no length.
 void Ear(const float p[3], const float f[3], float upY, float out[3]) {
@@ -200,6 +196,7 @@ void cEntity_AudioManager::AddObjectSound(cEntity_Base* object, const std::strin
     SoundNode node;
     node.handle = handle;
     node.object = object;
+    node.placed = dynamic_cast<const cEntity_Base3D*>(object);
     node.loop = loops;
     node.value = static_cast<uint32_t>(value);
     nodes_.push_back(node);
@@ -283,40 +280,66 @@ void cEntity_AudioManager::PlaceSounds(const float eye[3], const float target[3]
   float earA[3], earB[3];
   Ear(eye, forward, -1.0f, earA);
   Ear(eye, forward, 1.0f, earB);
+  // Every sound's playing state in one call. Each node has a handle of its
+  // own and only its own is started or stopped below, so the states asked
+  // up front are the ones a call per node would give.
+  const size_t count = nodes_.size();
+  if (count == 0) return;
+  tickHandles_.resize(count);
+  tickPlaying_.resize(count);
+  SoundNode* const nodes = nodes_.data();
+  SoundHandle** const handles = tickHandles_.data();
+  for (size_t i = 0; i < count; ++i) handles[i] = nodes[i].handle;
+  const uint8_t* const playingStates = tickPlaying_.data();
+  sound->GetPlayingStates(handles, count, tickPlaying_.data());
+  // Kept in locals: the loop's stores into the nodes cannot change them.
+  const float ex = eye[0], ey = eye[1], ez = eye[2];
+  const float ax = earA[0], ay = earA[1], az = earA[2];
+  const float bx = earB[0], by = earB[1], bz = earB[2];
+  const float soundVolume = soundVolume_;
+  auto length = [](float dx, float dy, float dz) { return std::sqrt(dx * dx + dy * dy + dz * dz); };
   // One pass: each node's position and distance, then what the service is
   // told for it, so a node is read from memory once per tick.
-  for (SoundNode& node : nodes_) {
-    if (node.object) {
+  for (size_t i = 0; i < count; ++i) {
+    SoundNode& node = nodes[i];
+    float p[3] = {node.position[0], node.position[1], node.position[2]};
+    if (node.placed) {
+      node.placed->PositionXYZ(p);
+    } else if (node.object) {
       const JVector where = node.object->GetPosition();
-      node.position[0] = where.x;
-      node.position[1] = where.y;
-      node.position[2] = where.z;
+      p[0] = where.x;
+      p[1] = where.y;
+      p[2] = where.z;
     } else if (node.handle) {
-      node.position[0] = node.handle->position.x;
-      node.position[1] = node.handle->position.y;
-      node.position[2] = node.handle->position.z;
+      p[0] = node.handle->position.x;
+      p[1] = node.handle->position.y;
+      p[2] = node.handle->position.z;
     }
-    const float d = Distance(node.position, eye);
+    node.position[0] = p[0];
+    node.position[1] = p[1];
+    node.position[2] = p[2];
+    const float d = length(p[0] - ex, p[1] - ey, p[2] - ez);
     node.distance = d;
     if (!node.handle) continue;
+    const bool playing = playingStates[i] != 0;
     if (d > kHearingDistance) {
-      if (sound->IsPlaying(node.handle)) sound->StopSound(node.handle);
+      if (playing) sound->StopSound(node.handle);
       node.sentVolume = -1.0f;
       node.sentPan = kNoPanSent;
       continue;
     }
-    if (!sound->IsPlaying(node.handle)) {
+    if (!playing) {
       sound->PlaySound(node.handle, node.loop);
       node.sentVolume = -1.0f;
       node.sentPan = kNoPanSent;
     }
-    const float volume = (kHearingDistance - d) * soundVolume_ * 0.01f;
+    const float volume = (kHearingDistance - d) * soundVolume * 0.01f;
     if (volume != node.sentVolume) {
       sound->SetVolume(node.handle, volume);
       node.sentVolume = volume;
     }
-    const float dA = Distance(node.position, earA);
-    const float dB = Distance(node.position, earB);
+    const float dA = length(p[0] - ax, p[1] - ay, p[2] - az);
+    const float dB = length(p[0] - bx, p[1] - by, p[2] - bz);
     const float near = d <= 30.0f ? d / 30.0f : 1.0f;
     const int32_t pan = std::clamp(dA == dB ? 0 : static_cast<int32_t>((dA - dB) * 0.5f * 10000.0f * near), -10000, 10000);
     if (pan != node.sentPan) {

@@ -19,6 +19,7 @@ class SoundHandle;
 class SoundMgr;
 class BOInstance;
 class cKV9_GlobalWrapper;
+class cEntity_Base3D;
 
 class cEntity_AudioManager : public cEntity_Base, public TimeServiceItem {
  public:
@@ -30,6 +31,8 @@ class cEntity_AudioManager : public cEntity_Base, public TimeServiceItem {
   struct SoundNode {
     SoundHandle* handle = nullptr;
     cEntity_Base* object = nullptr;    // a moving object, or null
+    // The object when it is a 3-D entity, whose position is read in place.
+    const cEntity_Base3D* placed = nullptr;
     BOInstance* building = nullptr;    // a building, or null
     bool loop = false;
     uint32_t value = 0;                // the caller's
@@ -113,6 +116,10 @@ class cEntity_AudioManager : public cEntity_Base, public TimeServiceItem {
   float fadeInTime_ = 0.0f;
   float fadeOutTime_ = 0.0f;
   std::vector<SoundNode> nodes_;
+  // The tick's handles and their playing states, asked in one call; kept
+  // so a tick allocates nothing once they have grown.
+  std::vector<SoundHandle*> tickHandles_;
+  std::vector<uint8_t> tickPlaying_;
   cKV9_GlobalWrapper* wrapper_ = nullptr;
 };
 

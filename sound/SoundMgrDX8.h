@@ -74,6 +74,7 @@ class SoundMgrDX8 : public SoundMgr {
   void SetVolume(SoundHandle* handle, float volume) override;
   float GetVolume(SoundHandle* handle) override;
   bool IsPlaying(SoundHandle* handle) override;
+  void GetPlayingStates(SoundHandle* const* handles, size_t count, uint8_t* playing) override;
 
   SoundHandle* CreateMusic(const std::string& name) override;
   SoundHandle* CreateSound(const std::string& name) override;

@@ -152,6 +152,10 @@ bool SoundMgrDX8::IsPlaying(SoundHandle* h) {
   return handle->buffer && handle->buffer->playing;
 }
 
+void SoundMgrDX8::GetPlayingStates(SoundHandle* const* handles, size_t count, uint8_t* playing) {
+  for (size_t i = 0; i < count; ++i) playing[i] = handles[i] && SoundMgrDX8::IsPlaying(handles[i]) ? 1 : 0;
+}
+
 void SoundMgrDX8::SetVolume(SoundHandle* h, float volume) {
   SoundHandleDX* handle = FindHandle(h);
   if (!handle) return;

@@ -12,8 +12,10 @@ class cEntity_Base3D : public cEntity_Base {
   explicit cEntity_Base3D(cEntity_Manager* manager);
   ~cEntity_Base3D() override;
 
-  // (x, y, z, 0) of the position.
-  JVector GetPosition() override;
+  // (x, y, z, 0) of the position. The position getters are final: the
+  // position of every 3-D entity is its translation, so PositionXYZ may
+  // read it without a call.
+  JVector GetPosition() final;
   bool Init(ObjectDef* definition) override;
 
   virtual void SetPositionVector(const float v[3]);
@@ -23,10 +25,16 @@ class cEntity_Base3D : public cEntity_Base {
   virtual void SetPositionZ(float v);
   virtual void GetPositionVector(float out[3]);
   virtual void GetPositionXYZ(float& x, float& y, float& z);
-  virtual float GetPositionX();
-  virtual float GetPositionY();
-  virtual float GetPositionZ();
-  virtual JVector GetPositionJVector();
+  virtual float GetPositionX() final;
+  virtual float GetPositionY() final;
+  virtual float GetPositionZ() final;
+  virtual JVector GetPositionJVector() final;
+  // What GetPosition gives, x, y and z, read straight from the translation.
+  void PositionXYZ(float out[3]) const {
+    out[0] = translation_.m[3][0];
+    out[1] = translation_.m[3][1];
+    out[2] = translation_.m[3][2];
+  }
   // translation = translation x T(x, y, z).
   virtual void Translate(float x, float y, float z);
   virtual void TranslateVector(const float v[3]);

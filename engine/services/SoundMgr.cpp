@@ -12,3 +12,7 @@ SoundMgr::~SoundMgr() {
 
 void SoundMgr::SetMasterVolume(float volume) { masterVolume_ = volume; }
 float SoundMgr::GetMasterVolume() { return masterVolume_; }
+
+void SoundMgr::GetPlayingStates(SoundHandle* const* handles, size_t count, uint8_t* playing) {
+  for (size_t i = 0; i < count; ++i) playing[i] = handles[i] && IsPlaying(handles[i]) ? 1 : 0;
+}

@@ -3,6 +3,7 @@
 // through handles it owns; the game reaches it only through this interface.
 // Sound is optional: when the module fails to start, the service table's
 // sound slot stays empty and every user tests it before use.
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -72,6 +73,10 @@ class SoundMgr : public CoreBase {
   virtual void SetVolume(SoundHandle* handle, float volume) = 0;
   virtual float GetVolume(SoundHandle* handle) = 0;
   virtual bool IsPlaying(SoundHandle* handle) = 0;
+  // IsPlaying for `count` handles at once, into `playing` (0 or 1 each; 0
+  // for a null handle): one call for a whole list of sounds. The base asks
+  // IsPlaying for each.
+  virtual void GetPlayingStates(SoundHandle* const* handles, size_t count, uint8_t* playing);
 
   virtual SoundHandle* CreateMusic(const std::string& name) = 0;
   virtual SoundHandle* CreateSound(const std::string& name) = 0;

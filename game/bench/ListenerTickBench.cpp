@@ -35,6 +35,9 @@ class PlayingSound : public SilentSoundMgr {
     return true;
   }
   bool IsPlaying(SoundHandle* h) override { return static_cast<Handle*>(h)->playing; }
+  void GetPlayingStates(SoundHandle* const* list, size_t count, uint8_t* playing) override {
+    for (size_t i = 0; i < count; ++i) playing[i] = list[i] && static_cast<Handle*>(list[i])->playing ? 1 : 0;
+  }
   void SetVolume(SoundHandle*, float v) override { volume = v; }
   void SetPan(SoundHandle*, int32_t p) override { pan = p; }
   std::vector<std::unique_ptr<Handle>> handles;

@@ -74,6 +74,10 @@ class RecordingSound : public SilentSoundMgr {
     return true;
   }
   bool IsPlaying(SoundHandle* h) override { return state[h].playing; }
+  void GetPlayingStates(SoundHandle* const* list, size_t count, uint8_t* playing) override {
+    ++stateBatches;
+    SilentSoundMgr::GetPlayingStates(list, count, playing);
+  }
   void SetVolume(SoundHandle* h, float v) override {
     state[h].volume = v;
     ++state[h].volumeSets;
@@ -90,6 +94,15 @@ class RecordingSound : public SilentSoundMgr {
   std::map<SoundHandle*, bool> musics;
   std::map<SoundHandle*, State> state;
   std::list<SoundHandle*> list;
+  int stateBatches = 0;
+};
+
+// An object whose position is its own, not a 3-D entity's translation.
+class Beacon : public cEntity_Base {
+ public:
+  explicit Beacon(cEntity_Manager* manager) : cEntity_Base(manager, kEntityType_Base) {}
+  JVector GetPosition() override { return at; }
+  JVector at;
 };
 
 struct AudioWorld : GameWorld {
@@ -216,6 +229,71 @@ TEST(AudioManager, ListenerTickPlacesPositionalSounds) {
   EXPECT_TRUE(w.audio->GetNodes().empty());
   EXPECT_TRUE(w.sound.state[h].released);
   delete object;
+}
+
+TEST(AudioManager, ListenerTickFollowsEveryKindOfObject) {
+  AudioWorld w;
+  const float eye[3] = {0.0f, 0.0f, 0.0f};
+  const float target[3] = {0.0f, 0.0f, 10.0f};
+  auto* car = new cEntity_Base3D(w.table.entityManager);
+  auto* beacon = new Beacon(w.table.entityManager);
+  w.audio->AddObjectSound(car, "car.wav", 1.0f, 0.0f);
+  w.audio->AddObjectSound(beacon, "beep.wav", 0.0f, 0.0f);
+  ASSERT_EQ(w.audio->GetNodes().size(), 2u);
+  SoundHandle* carSound = w.audio->GetNodes()[0].handle;
+  SoundHandle* beaconSound = w.audio->GetNodes()[1].handle;
+  struct Case {
+    const char* name;
+    float carZ, beaconZ;
+    bool carPlaying, beaconPlaying;
+    float carDistance, beaconDistance;
+  } cases[] = {
+      {"both near", 10.0f, 40.0f, true, true, 10.0f, 40.0f},
+      {"car moved away", 150.0f, 40.0f, false, true, 150.0f, 40.0f},
+      {"beacon moved away, car back", 20.0f, 120.0f, true, false, 20.0f, 120.0f},
+  };
+  int ticks = 0;
+  for (const Case& c : cases) {
+    car->SetPosition(0.0f, 0.0f, c.carZ);
+    beacon->at = JVector(0.0f, 0.0f, c.beaconZ);
+    w.audio->PlaceSounds(eye, target);
+    ++ticks;
+    EXPECT_FLOAT_EQ(w.audio->GetNodes()[0].distance, c.carDistance) << c.name;
+    EXPECT_FLOAT_EQ(w.audio->GetNodes()[1].distance, c.beaconDistance) << c.name;
+    EXPECT_FLOAT_EQ(w.audio->GetNodes()[1].position[2], c.beaconZ) << c.name;
+    EXPECT_EQ(w.sound.state[carSound].playing, c.carPlaying) << c.name;
+    EXPECT_EQ(w.sound.state[beaconSound].playing, c.beaconPlaying) << c.name;
+  }
+  // The playing states are asked once a tick for all the sounds.
+  EXPECT_EQ(w.sound.stateBatches, ticks);
+  // A sound in range that ended by itself is started again by the next
+  // tick, and one still playing is not.
+  const int carPlays = w.sound.state[carSound].plays;
+  w.sound.state[carSound].playing = false;
+  w.audio->PlaceSounds(eye, target);
+  EXPECT_TRUE(w.sound.state[carSound].playing);
+  EXPECT_EQ(w.sound.state[carSound].plays, carPlays + 1);
+  w.audio->PlaceSounds(eye, target);
+  EXPECT_EQ(w.sound.state[carSound].plays, carPlays + 1);
+  w.audio->RemoveObjectSounds(car);
+  w.audio->RemoveObjectSounds(beacon);
+  delete car;
+  delete beacon;
+}
+
+TEST(AudioManager, PlayingStatesOfAListAskEachSound) {
+  // The service's default answer for a list: each handle's IsPlaying, 0 for
+  // a null handle.
+  RecordingSound sound;
+  SoundHandle* a = sound.CreateSound("a.wav");
+  SoundHandle* b = sound.CreateSound("b.wav");
+  sound.PlaySound(b, false);
+  SoundHandle* list[3] = {a, nullptr, b};
+  uint8_t playing[3] = {7, 7, 7};
+  sound.SoundMgr::GetPlayingStates(list, 3, playing);
+  EXPECT_EQ(playing[0], 0);
+  EXPECT_EQ(playing[1], 0);
+  EXPECT_EQ(playing[2], 1);
 }
 
 TEST(AudioManager, NoListenerNoSoundServiceNothingHappens) {

@@ -131,8 +131,9 @@ void ThroughRenderer(benchmark::State& state, Kind kind) {
 // states and texture set once, then one world transform and one indexed
 // draw per placement. Static and instanced placements draw from the first
 // model's group buffers; with `ownBuffers` each static placement is a model
-// of its own drawn from its own buffers, as the renderer draws the hundred
-// towers. The animated kind keeps one dynamic buffer per placement, as the
+// of its own drawn from that model's buffers (shared by the models of one
+// file), binding them per placement as a program unaware of the sharing
+// would. The animated kind keeps one dynamic buffer per placement, as the
 // renderer keeps one per model, and refills each every frame with the
 // model's shown vertices.
 void AtTheDevice(benchmark::State& state, Kind kind, bool ownBuffers = false) {
@@ -164,6 +165,7 @@ void AtTheDevice(benchmark::State& state, Kind kind, bool ownBuffers = false) {
     std::vector<gfx::VertexBuffer*> vb;  // per model
     std::vector<gfx::IndexBuffer*> ib;   // per model
     uint32_t vertices, triangles;
+    uint32_t firstIndex;  // where the group's indices start in its index buffer
     gfx::Texture* texture;
     lumetra::ShaderStateBlock block;
     lumetra::StageRequest stage;
@@ -173,7 +175,12 @@ void AtTheDevice(benchmark::State& state, Kind kind, bool ownBuffers = false) {
     const MeshGeometry* geometry = model->GroupGeometry(g);
     auto* shader = dynamic_cast<DX8MaterialShader*>(model->GetShader(g));
     auto* image = dynamic_cast<DeviceImage*>(shader->GetLayerImage(0));
-    Group group{{}, {}, geometry->vertexCount, geometry->indexCount / 3, image ? image->GetDeviceTexture() : nullptr,
+    Group group{{},
+                {},
+                geometry->vertexCount,
+                geometry->indexCount / 3,
+                geometry->firstIndex,
+                image ? image->GetDeviceTexture() : nullptr,
                 shader->GetStateBlock(), shader->GetPassLayerRequest(0)};
     for (DX8Model_SSM* m : models) {
       group.vb.push_back(m->GroupGeometry(g)->vertexBuffer);
@@ -224,7 +231,7 @@ void AtTheDevice(benchmark::State& state, Kind kind, bool ownBuffers = false) {
           device->SetStreamSource(0, g.vb[size_t(i)], 32);
           device->SetIndices(g.ib[size_t(i)], 0);
         }
-        device->DrawIndexedPrimitive(gfx::D3DPT_TRIANGLELIST, 0, g.vertices, 0, g.triangles);
+        device->DrawIndexedPrimitive(gfx::D3DPT_TRIANGLELIST, 0, g.vertices, g.firstIndex, g.triangles);
       }
     }
     device->EndScene();

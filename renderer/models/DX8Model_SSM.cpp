@@ -79,27 +79,92 @@ bool DX8Model_SSM::Build(uint32_t flags) {
       r->geometry.vertexCount = vertexCount_;
       r->geometry.vertices = systemVertices_.data();
     }
-  } else if (!MakeVertexBuffer(false) || !RefillBuffer(false)) {
-    return false;
   }
   (void)flags;
-  return BuildIndexLists();
+  if (!BuildIndexLists()) return false;
+  return !static_ || AcquireShared();
+}
+
+bool DX8Model_SSM::AcquireShared() {
+  gfx::Device* device = renderer_ ? renderer_->GetDevice() : nullptr;
+  if (!device) return false;
+  SSMSharedBuffers& share = renderer_->SharedModelBuffers();
+  const uint32_t colour = renderer_->modelVertexColour;
+  shared_ = share.Acquire(device, object_, colour);
+  if (!shared_) {
+    // The first model over the object makes them: the first key frame's
+    // vertices (FillVertices at frame 0, no blend) and every group's
+    // indices, each group's list offset to its corners.
+    gfx::VertexBuffer* vertices = nullptr;
+    gfx::IndexBuffer* indices = nullptr;
+    uint8_t* data = nullptr;
+    auto fail = [&] {
+      ReleaseDeviceObject(&vertices);
+      ReleaseDeviceObject(&indices);
+      return false;
+    };
+    if (vertexCount_ > 0) {
+      if (status::Failed(device->CreateVertexBuffer(vertexCount_ * 32u, gfx::D3DUSAGE_WRITEONLY, 0,
+                                                    gfx::D3DPOOL_MANAGED, &vertices)) ||
+          !vertices)
+        return fail();
+      if (status::Failed(vertices->Lock(0, vertexCount_ * 32u, &data, 0)) || !data) return fail();
+      FillVertices(reinterpret_cast<RenderVertex*>(data));
+      vertices->Unlock();
+    }
+    size_t total = 0;
+    for (const auto& r : records_) total += r->indices.size();
+    if (total > 0) {
+      if (status::Failed(device->CreateIndexBuffer(uint32_t(total) * 2u, gfx::D3DUSAGE_WRITEONLY,
+                                                   gfx::D3DFMT_INDEX16, gfx::D3DPOOL_MANAGED, &indices)) ||
+          !indices)
+        return fail();
+      data = nullptr;
+      if (status::Failed(indices->Lock(0, uint32_t(total) * 2u, &data, 0)) || !data) return fail();
+      size_t at = 0;
+      for (const auto& r : records_) {
+        if (!r->indices.empty()) std::memcpy(data + at * 2u, r->indices.data(), r->indices.size() * 2u);
+        at += r->indices.size();
+      }
+      indices->Unlock();
+    }
+    shared_ = share.Add(device, object_, colour, vertices, indices);
+  }
+  vertexBuffer_ = shared_->vertices;
+  dynamicBuffer_ = 0;
+  uint32_t first = 0;
+  for (auto& r : records_) {
+    r->geometry.vertexBuffer = vertexBuffer_;
+    r->geometry.vertexCount = vertexBuffer_ ? vertexCount_ : 0;
+    r->geometry.firstIndex = first;
+    if (!r->indices.empty()) r->geometry.indexBuffer = shared_->indices;
+    first += static_cast<uint32_t>(r->indices.size());
+  }
+  return true;
+}
+
+void DX8Model_SSM::DropVertexBuffer() {
+  if (shared_ && vertexBuffer_ == shared_->vertices) {
+    vertexBuffer_ = nullptr;
+  } else {
+    ReleaseDeviceObject(&vertexBuffer_);
+  }
 }
 
 DX8Model_SSM::~DX8Model_SSM() {
-  for (auto& r : records_) {
+  for (auto& r : records_)
     if (r->shader) r->shader->Release();
-    ReleaseDeviceObject(&r->indexBuffer);
-  }
   records_.clear();
-  ReleaseDeviceObject(&vertexBuffer_);
+  DropVertexBuffer();
+  if (shared_ && renderer_) renderer_->SharedModelBuffers().Release(shared_);
+  shared_ = nullptr;
   if (object_ && handle_) object_->ReleaseHandle(handle_);
   delete handle_;
   instances_.clear();
 }
 
 bool DX8Model_SSM::MakeVertexBuffer(bool dynamic) {
-  ReleaseDeviceObject(&vertexBuffer_);
+  DropVertexBuffer();
   dynamicBuffer_ = dynamic ? 1 : 0;
   for (auto& r : records_) {
     r->geometry.vertexBuffer = nullptr;
@@ -160,7 +225,6 @@ void DX8Model_SSM::FillVertices(RenderVertex* out) const {
 }
 
 bool DX8Model_SSM::BuildIndexLists() {
-  gfx::Device* device = renderer_ ? renderer_->GetDevice() : nullptr;
   uint32_t base = 0;
   for (size_t i = 0; i < records_.size(); ++i) {
     const SSMGroup& g = *object_->groups[i];
@@ -171,20 +235,9 @@ bool DX8Model_SSM::BuildIndexLists() {
     base += static_cast<uint32_t>(std::max(g.cornerCount, 0));
     r.geometry.indexCount = static_cast<uint32_t>(n);
     if (n == 0) continue;
-    // The list stays in memory too: a model made dynamic later draws from it.
+    // The list stays in memory too: a model made dynamic later draws from
+    // it. A static model's device copy is in the shared index buffer.
     r.geometry.indices = r.indices.data();
-    if (!static_) continue;
-    uint8_t* data = nullptr;
-    if (!device || status::Failed(device->CreateIndexBuffer(uint32_t(n) * 2u, gfx::D3DUSAGE_WRITEONLY,
-                                                            gfx::D3DFMT_INDEX16, gfx::D3DPOOL_MANAGED, &r.indexBuffer)) ||
-        !r.indexBuffer) {
-      r.indexBuffer = nullptr;
-      return false;
-    }
-    if (status::Failed(r.indexBuffer->Lock(0, uint32_t(n) * 2u, &data, 0)) || !data) return false;
-    std::memcpy(data, r.indices.data(), n * 2u);
-    r.indexBuffer->Unlock();
-    r.geometry.indexBuffer = r.indexBuffer;
   }
   return true;
 }
@@ -447,7 +500,7 @@ void DX8Model_SSM::ReleaseDeviceBuffers() {
   // Only the dynamic buffer lives in the device's own pool; it is made
   // again (and refilled) at the next draw.
   if (!dynamicBuffer_ || !vertexBuffer_) return;
-  ReleaseDeviceObject(&vertexBuffer_);
+  DropVertexBuffer();
   for (auto& r : records_) r->geometry.vertexBuffer = nullptr;
   verticesDirty_ = 1;
 }
@@ -478,7 +531,7 @@ void DX8Model_SSM::Draw(C3DPass* pass, const JMatrix* world) {
   if (static_ && vertexCount_ > 0 && !vertexBuffer_) verticesDirty_ = 1;
   if (!static_ && systemVertices_.size() != vertexCount_) {
     systemVertices_.resize(vertexCount_);
-    ReleaseDeviceObject(&vertexBuffer_);
+    DropVertexBuffer();
     dynamicBuffer_ = 0;
     for (auto& r : records_) {
       r->geometry.vertexBuffer = nullptr;
@@ -493,7 +546,8 @@ void DX8Model_SSM::Draw(C3DPass* pass, const JMatrix* world) {
       FillVertices(systemVertices_.data());
     } else {
       const bool wantDynamic = animating;
-      if (!vertexBuffer_ || (dynamicBuffer_ != 0) != wantDynamic) {
+      // The shared buffer is never written: other models draw from it.
+      if (!vertexBuffer_ || DrawsSharedVertices() || (dynamicBuffer_ != 0) != wantDynamic) {
         // Without a buffer the draw is skipped; the next one tries again.
         if (!MakeVertexBuffer(wantDynamic)) return;
       }

@@ -5,13 +5,17 @@
 // one 16-bit index list per group, anchors, bounds and the animation slots.
 // Several resources may show one object; each owns its own SSMHandle.
 //
-// A static model keeps its vertices in a managed device buffer while idle
-// and in a dynamic one, refilled at every draw, while an animation runs.
+// A static model draws from device buffers shared with every other model
+// over the same object (the first key frame's vertices and all the groups'
+// indices, see SSMSharedBuffers) until an animation runs: then its vertices
+// go to a dynamic buffer of its own, refilled at every draw, and after the
+// animation to a managed one of its own holding the frame it stopped at.
 #include <memory>
 #include <vector>
 
 #include "renderer/DrawItem.h"
 #include "renderer/models/DX8Model.h"
+#include "renderer/models/SSMSharedBuffers.h"
 
 class DX8MaterialShader;
 class SSMHandle;
@@ -74,6 +78,10 @@ class DX8Model_SSM : public DX8Model {
   const MeshGeometry* GroupGeometry(uint16_t index) const;
   bool HasDynamicBuffer() const { return dynamicBuffer_ != 0; }
   platform::gfx::VertexBuffer* VertexBuffer() const { return vertexBuffer_; }
+  // The shared buffers the model holds (null when it holds none), and
+  // whether its vertices are drawn from them.
+  const SSMSharedBuffers::Entry* Shared() const { return shared_; }
+  bool DrawsSharedVertices() const { return shared_ && vertexBuffer_ && vertexBuffer_ == shared_->vertices; }
   const RenderVertex* SystemVertices() const { return systemVertices_.empty() ? nullptr : systemVertices_.data(); }
   int32_t CurrentAnimation() const { return currentAnim_; }
   // The vertices the last draw showed (its frames and blend), VertexTotal() of them.
@@ -85,12 +93,18 @@ class DX8Model_SSM : public DX8Model {
     MeshGeometry geometry;
     DX8MaterialShader* shader = nullptr;  // one reference held
     std::vector<uint16_t> indices;
-    platform::gfx::IndexBuffer* indexBuffer = nullptr;
   };
 
   DX8Model_SSM(Lumetra* owner, SSMObject* object, uint32_t flags, std::string name);
   bool Build(uint32_t flags);
   bool BuildIndexLists();
+  // Takes the object's shared buffers (made and filled here when no model
+  // holds them yet) and points every group at them. False when the device
+  // refuses a buffer or a lock.
+  bool AcquireShared();
+  // Lets go of the vertex buffer in use: the model's own is released, the
+  // shared one only stops being drawn from.
+  void DropVertexBuffer();
   void FillVertices(RenderVertex* out) const;
   // A new vertex buffer of every corner: managed or dynamic. Every group's
   // geometry is pointed at it (or at nothing when the device refuses).
@@ -101,6 +115,7 @@ class DX8Model_SSM : public DX8Model {
   bool AnchorMatrixAt(int32_t index, int32_t frameA, int32_t frameB, float blend, JMatrix* out) const;
 
   platform::gfx::VertexBuffer* vertexBuffer_ = nullptr;
+  SSMSharedBuffers::Entry* shared_ = nullptr;  // one use held
   std::vector<std::unique_ptr<Record>> records_;
   SSMObject* object_ = nullptr;
   SSMHandle* handle_ = nullptr;

@@ -2,6 +2,9 @@
 // device, with model files written into a scratch folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/tests/ScratchDir.h"
 #include "renderer/formats/SSMObject.h"
 #include "renderer/formats/tests/SSMFixtures.h"
@@ -290,6 +293,167 @@ TEST_F(SSMModels, BoundsFollowVisiblePartsAndFrames) {
   model->GetBounds(lo, hi, &centre);
   EXPECT_FLOAT_EQ(lo[1], 0.375f);
   renderer.ReleaseResource(model);
+}
+
+// Queues the models in the pass's prepare hook, as the game's scene does.
+class QueueModels : public C3DEntity {
+ public:
+  QueueModels(Lumetra* renderer, std::vector<DX8Model_SSM*> models) : renderer_(renderer), models_(std::move(models)) {}
+  void OnPassPrepare(C3DPass* pass) override {
+    for (DX8Model_SSM* model : models_) renderer_->DrawModel(pass, model, nullptr);
+  }
+
+ private:
+  Lumetra* renderer_;
+  std::vector<DX8Model_SSM*> models_;
+};
+
+// The vertices in a device buffer, `count` of them.
+std::vector<RenderVertex> BufferVertices(gfx::VertexBuffer* buffer, uint16_t count) {
+  std::vector<RenderVertex> out(count);
+  uint8_t* data = nullptr;
+  if (!buffer || status::Failed(buffer->Lock(0, count * 32u, &data, 0)) || !data) return {};
+  std::memcpy(out.data(), data, count * 32u);
+  buffer->Unlock();
+  return out;
+}
+
+bool SameVertices(const std::vector<RenderVertex>& a, const std::vector<RenderVertex>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(RenderVertex)) == 0;
+}
+
+TEST_F(SSMModels, ModelsOfOneFileShareTheirBuffersAndBindThemOnce) {
+  RemoveMetricsOverlay();
+  DX8Model_SSM* a = Box();
+  DX8Model_SSM* b = Box();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  SSMSharedBuffers& share = renderer.SharedModelBuffers();
+  EXPECT_EQ(share.EntryCount(), 1u);
+  ASSERT_NE(a->Shared(), nullptr);
+  EXPECT_EQ(a->Shared(), b->Shared());
+  EXPECT_EQ(a->Shared()->users, 2u);
+  EXPECT_TRUE(a->DrawsSharedVertices());
+  EXPECT_EQ(a->VertexBuffer(), b->VertexBuffer());
+  // The groups' index lists lie one after another in one buffer.
+  const MeshGeometry* g0 = a->GroupGeometry(0);
+  const MeshGeometry* g1 = a->GroupGeometry(1);
+  ASSERT_NE(g0->indexBuffer, nullptr);
+  EXPECT_EQ(g0->indexBuffer, g1->indexBuffer);
+  EXPECT_EQ(g0->indexBuffer, b->GroupGeometry(0)->indexBuffer);
+  EXPECT_EQ(g0->firstIndex, 0u);
+  EXPECT_EQ(g1->firstIndex, g0->indexCount);
+  // The shared vertices are the ones a model shows.
+  std::vector<RenderVertex> shown(a->VertexTotal());
+  a->CopyShownVertices(shown.data());
+  EXPECT_TRUE(SameVertices(BufferVertices(a->VertexBuffer(), a->VertexTotal()), shown));
+
+  // Four draws (two parts of two models) bind the buffers once, each part
+  // from its own place in the index buffer.
+  C3DPassDX8* pass = ViewedPass();
+  QueueModels scene(&renderer, {a, b});
+  pass->SetPrepareHook(&scene);
+  Log().Clear();
+  ASSERT_EQ(renderer.RenderFrame(), 0);
+  const auto draws = Calls(gfx::CallOp::DrawIndexedPrimitive);
+  ASSERT_EQ(draws.size(), 4u);
+  std::vector<uint32_t> starts;
+  for (const gfx::Call& call : draws) {
+    EXPECT_EQ(call.result, 0) << gfx::FormatCall(call);
+    starts.push_back(call.b);
+  }
+  EXPECT_EQ(starts, (std::vector<uint32_t>{0, g1->firstIndex, 0, g1->firstIndex}));
+  EXPECT_EQ(Count(gfx::CallOp::SetStreamSource), 1u);
+  EXPECT_EQ(Count(gfx::CallOp::SetIndices), 1u);
+  pass->SetPrepareHook(nullptr);
+
+  // The last user releases them.
+  renderer.ReleaseResource(a);
+  renderer.Update(0.0f);
+  ASSERT_EQ(share.EntryCount(), 1u);
+  EXPECT_EQ(b->Shared()->users, 1u);
+  renderer.ReleaseResource(b);
+  renderer.Update(0.0f);
+  EXPECT_EQ(share.EntryCount(), 0u);
+  // A model made afterwards makes them again.
+  DX8Model_SSM* c = Box();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(share.EntryCount(), 1u);
+  EXPECT_EQ(c->Shared()->users, 1u);
+  renderer.ReleaseResource(c);
+  renderer.Update(0.0f);
+  EXPECT_EQ(share.EntryCount(), 0u);
+}
+
+TEST_F(SSMModels, AnAnimatedModelLeavesTheSharedVerticesAlone) {
+  DX8Model_SSM* a = Box();
+  DX8Model_SSM* b = Box();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  gfx::VertexBuffer* shared = b->VertexBuffer();
+  const std::vector<RenderVertex> rest = BufferVertices(shared, b->VertexTotal());
+  ASSERT_FALSE(rest.empty());
+  C3DPassDX8* pass = ViewedPass();
+  // Running: a dynamic buffer of its own, the shared index buffer kept.
+  a->PlayAnimation(0, 1.0f, 1.0f, false, false);
+  a->AdvanceAnimation(0, 0.25f);
+  a->Draw(pass, nullptr);
+  EXPECT_TRUE(a->HasDynamicBuffer());
+  EXPECT_NE(a->VertexBuffer(), shared);
+  EXPECT_EQ(a->GroupGeometry(0)->indexBuffer, b->GroupGeometry(0)->indexBuffer);
+  // Ended on its last key: a managed buffer of its own with that frame;
+  // the shared one still holds the first frame.
+  a->AdvanceAnimation(0, 5.0f);
+  a->Draw(pass, nullptr);
+  EXPECT_FALSE(a->HasDynamicBuffer());
+  EXPECT_FALSE(a->DrawsSharedVertices());
+  ASSERT_NE(a->VertexBuffer(), nullptr);
+  std::vector<RenderVertex> shown(a->VertexTotal());
+  a->CopyShownVertices(shown.data());
+  EXPECT_TRUE(SameVertices(BufferVertices(a->VertexBuffer(), a->VertexTotal()), shown));
+  EXPECT_FALSE(SameVertices(shown, rest));
+  EXPECT_TRUE(SameVertices(BufferVertices(shared, b->VertexTotal()), rest));
+  EXPECT_TRUE(b->DrawsSharedVertices());
+  EXPECT_EQ(b->Shared()->users, 2u);  // a still holds the index buffer
+  renderer.ReleaseResource(a);
+  renderer.ReleaseResource(b);
+  renderer.Update(0.0f);
+  EXPECT_EQ(renderer.SharedModelBuffers().EntryCount(), 0u);
+}
+
+TEST_F(SSMModels, SharedBuffersSurviveADeviceReset) {
+  RemoveMetricsOverlay();
+  DX8Model_SSM* a = Box();
+  DX8Model_SSM* b = Box();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const SSMSharedBuffers::Entry* entry = a->Shared();
+  const std::vector<RenderVertex> before = BufferVertices(a->VertexBuffer(), a->VertexTotal());
+  C3DPassDX8* pass = ViewedPass();
+  QueueModels scene(&renderer, {a, b});
+  pass->SetPrepareHook(&scene);
+  ASSERT_EQ(renderer.RenderFrame(), 0);
+  gfx::SimulateDeviceLoss(gfx::DeviceLoss::NotReset);
+  EXPECT_EQ(renderer.RenderFrame(), 1);  // reset, nothing drawn
+  EXPECT_EQ(gfx::GetSimulatedDeviceLoss(), gfx::DeviceLoss::None);
+  // The managed buffers are kept with their contents, still shared, and
+  // the next frame binds and draws them again.
+  EXPECT_EQ(a->Shared(), entry);
+  EXPECT_EQ(b->Shared(), entry);
+  EXPECT_EQ(renderer.SharedModelBuffers().EntryCount(), 1u);
+  EXPECT_TRUE(SameVertices(BufferVertices(a->VertexBuffer(), a->VertexTotal()), before));
+  Log().Clear();
+  ASSERT_EQ(renderer.RenderFrame(), 0);
+  const auto draws = Calls(gfx::CallOp::DrawIndexedPrimitive);
+  ASSERT_EQ(draws.size(), 4u);
+  for (const gfx::Call& call : draws) EXPECT_EQ(call.result, 0) << gfx::FormatCall(call);
+  EXPECT_EQ(Count(gfx::CallOp::SetStreamSource), 1u);
+  EXPECT_EQ(Count(gfx::CallOp::SetIndices), 1u);
+  pass->SetPrepareHook(nullptr);
+  renderer.ReleaseResource(a);
+  renderer.ReleaseResource(b);
+  renderer.Update(0.0f);
+  EXPECT_EQ(renderer.SharedModelBuffers().EntryCount(), 0u);
 }
 
 }  // namespace

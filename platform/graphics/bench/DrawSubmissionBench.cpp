@@ -5,7 +5,8 @@
 // with plain OpenGL 3.3 core (one VAO/VBO/IBO per mesh, one shader,
 // glDrawElements per mesh). Both GL sides end every frame with glFinish, so
 // the rasteriser's work is inside the frame's time, and both report the
-// samples one frame draws, to show they draw the same pixels.
+// samples one frame draws, to show they draw the same pixels. Each runs at
+// the small test size (256x256) and at the game's window (800x600).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -30,20 +31,27 @@ struct Vertex {
 
 constexpr int kItems = 100;
 constexpr int kGrid = 4;  // 4x4 cells of two triangles in two layers: 64 triangles
-constexpr int kSize = 256;
+// The window's size, from the benchmark's arguments: the small test size
+// and the game's own window.
+int g_width = 256;
+int g_height = 256;
+void TakeSize(const benchmark::State& state) {
+  g_width = int(state.range(0));
+  g_height = int(state.range(1));
+}
 constexpr int kTextureSize = 64;
 
 // Where mesh `i` of the frame sits, in pixels.
-float ItemX(int i) { return float((i * 37) % (kSize - 20)); }
-float ItemY(int i) { return float((i * 53) % (kSize - 20)); }
+float ItemX(int i) { return float((i * 37) % (g_width - 20)); }
+float ItemY(int i) { return float((i * 53) % (g_height - 20)); }
 int ItemTexture(int i) { return (i / 10) & 1; }
 bool ItemBlends(int i) { return ((i / 25) & 1) != 0; }
 
 // Screen-space projection: x right, y down, in pixels (row vectors).
 gfx::Matrix ScreenProjection() {
   gfx::Matrix proj;
-  proj(0, 0) = 2.0f / kSize;
-  proj(1, 1) = -2.0f / kSize;
+  proj(0, 0) = 2.0f / float(g_width);
+  proj(1, 1) = -2.0f / float(g_height);
   proj(3, 0) = -1.0f;
   proj(3, 1) = 1.0f;
   return proj;
@@ -58,7 +66,7 @@ struct OffscreenWindow {
       state.SkipWithError("no SDL video");
       return false;
     }
-    sdl = SDL_CreateWindow("bench", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    sdl = SDL_CreateWindow("bench", 0, 0, g_width, g_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!sdl) state.SkipWithError("no SDL window");
     return sdl != nullptr;
   }
@@ -90,7 +98,7 @@ void Report(benchmark::State& state, uint64_t frames, uint32_t triangles) {
 void SubmitDevice(benchmark::State& state, gfx::Backend backend) {
   OffscreenWindow sdl;
   if (backend == gfx::Backend::Gl && !sdl.Open(state)) return;
-  platform::NativeWindow window{sdl.sdl, kSize, kSize};
+  platform::NativeWindow window{sdl.sdl, g_width, g_height};
   gfx::Direct3D* d3d = gfx::CreateDirect3D(backend);
   gfx::PresentParameters pp;
   pp.deviceWindow = &window;
@@ -204,6 +212,7 @@ GLuint CompilePlainProgram() {
 }
 
 void BM_SubmitPlainGl(benchmark::State& state) {
+  TakeSize(state);
   OffscreenWindow sdl;
   if (!sdl.Open(state)) return;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -267,9 +276,9 @@ void BM_SubmitPlainGl(benchmark::State& state) {
   glUniform1i(glGetUniformLocation(program, "uTex0"), 0);
   // The window's rows run bottom-up: pixel centres half a pixel right and
   // half a pixel up from the device's integer centres.
-  glUniform2f(glGetUniformLocation(program, "uHalfPixel"), 1.0f / kSize, -1.0f / kSize);
+  glUniform2f(glGetUniformLocation(program, "uHalfPixel"), 1.0f / float(g_width), -1.0f / float(g_height));
   const GLint wvpLocation = glGetUniformLocation(program, "uWvp");
-  glViewport(0, 0, kSize, kSize);
+  glViewport(0, 0, g_width, g_height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -321,10 +330,16 @@ void BM_SubmitPlainGl(benchmark::State& state) {
   SDL_GL_DeleteContext(context);
 }
 
-void BM_SubmitRecord(benchmark::State& state) { SubmitDevice(state, gfx::Backend::Record); }
-void BM_SubmitGl(benchmark::State& state) { SubmitDevice(state, gfx::Backend::Gl); }
-BENCHMARK(BM_SubmitRecord)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SubmitGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SubmitPlainGl)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_SubmitRecord(benchmark::State& state) {
+  TakeSize(state);
+  SubmitDevice(state, gfx::Backend::Record);
+}
+void BM_SubmitGl(benchmark::State& state) {
+  TakeSize(state);
+  SubmitDevice(state, gfx::Backend::Gl);
+}
+BENCHMARK(BM_SubmitRecord)->Args({256, 256})->Args({800, 600})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SubmitGl)->Args({256, 256})->Args({800, 600})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SubmitPlainGl)->Args({256, 256})->Args({800, 600})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
