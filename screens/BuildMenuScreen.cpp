@@ -94,6 +94,9 @@ void BuildMenuScreen::Initialize() {
   items.clear();
   Panelis* gui = table_ ? table_->gui : nullptr;
   if (!gui || !gui->GetWorld()) return;
+  // Made in the front end, before the in-game interface is loaded: there is
+  // no panel or bar to put back yet, and nothing is missing.
+  if (!gui->FindEntity("scnBuildMenu")) return;
   if (GUIEntity* panel = screens::FindWidget<GUIEntity>(gui, "scnBuildMenu", kScreen)) panel->SetPositionX(20.0f, true);
   EnableBar(true);
 }

@@ -44,6 +44,11 @@ fi
 if echo "$out" | grep -E "does not exist" | grep -v '"KV9.cfg"'; then
   echo "the start read a file the run tree does not hold"; exit 1
 fi
+# The front end finds every widget its screens look up: the in-game ones
+# are not looked for before the in-game interface is loaded.
+if echo "$out" | grep -E "widget .* is missing"; then
+  echo "a start reported a missing widget"; exit 1
+fi
 if echo "$out" | grep -q "missing plug-in\|the plug-ins did not start\|could not start"; then
   echo "the plug-ins did not start"; exit 1
 fi
