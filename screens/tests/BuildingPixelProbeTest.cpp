@@ -1,0 +1,352 @@
+// Placed buildings drawn by the real program on the gl renderer (SDL's
+// offscreen driver): a new game started through the menus, land bought and
+// ACCEPTED (the game view), buildings placed through the building manager
+// and built; the frames before and after kept as screenshots beside the
+// test's build, and the pixels read back at each building's footprint
+// centre and on the ground a few cells nearer the camera.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "construction/BOInstance.h"
+#include "construction/BuildableObject.h"
+#include "construction/BuildingManager.h"
+#include "construction/GamePlot.h"
+#include "construction/OID.h"
+#include "game/GameCamera.h"
+#include "game/KV9GameManager.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/frame/RenderService.h"
+#include "engine/math/CameraView.h"
+#include "platform/tests/ScreenshotBmp.h"
+#include "screens/tests/ProgramRig.h"
+#include "simulation/StatManager.h"
+
+namespace frontend {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+// The in-game bar's top edge and a margin inside the window: a probe's
+// points stay in between.
+constexpr int kMargin = 24;
+constexpr int kBarTop = 520;
+
+struct Colour {
+  float r = 0, g = 0, b = 0;
+};
+
+// The sum of the channels' differences.
+float Change(Colour a, Colour b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+class Shot {
+ public:
+  bool Load(const std::string& path) { return platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels_); }
+  // The mean colour of the square of side 2 r + 1 around (x, y).
+  Colour Mean(int x, int y, int r) const {
+    Colour c;
+    int n = 0;
+    for (int j = std::max(0, y - r); j <= std::min(kHeight - 1, y + r); ++j)
+      for (int i = std::max(0, x - r); i <= std::min(kWidth - 1, x + r); ++i, ++n) {
+        const uint32_t p = pixels_[size_t(j) * kWidth + size_t(i)];
+        c.r += float((p >> 16) & 255), c.g += float((p >> 8) & 255), c.b += float(p & 255);
+      }
+    return n ? Colour{c.r / float(n), c.g / float(n), c.b / float(n)} : c;
+  }
+
+ private:
+  std::vector<uint32_t> pixels_;
+};
+
+struct Kind {
+  uint8_t cls;
+  const char* name;
+  const char* file;     // the screenshots' name
+  bool probed = true;   // its footprint's centre read back
+};
+
+// Where a building goes: its footprint's centre on the window and a point
+// of the ground a few cells from the footprint, on the side nearer the
+// camera (so the model cannot hide it).
+struct Spot {
+  uint16_t x = 0, y = 0;
+  int centreX = 0, centreY = 0, awayX = 0, awayY = 0;
+  int32_t awayCellX = 0, awayCellY = 0;
+};
+
+bool OnScreen(int x, int y) { return x >= kMargin && x < kWidth - kMargin && y >= kMargin && y < kBarTop; }
+
+class BuildingPixelProbe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
+    ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
+    cKV9_GlobalWrapper* table = program.GameTable();
+    plot = table->gamePlot;
+    buildings = table->buildingManager;
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(buildings, nullptr);
+    // Cash for the land and the buildings, then the land selected on the
+    // plot, BUY and ACCEPT: the game view.
+    table->statManager->block.cash += 1.0e8;
+    const int32_t blocks = plot->GetBlockCountX();
+    plot->BeginPurchaseSelection(0, 0);
+    plot->ExtendPurchaseSelection(static_cast<uint16_t>(blocks - 1), static_cast<uint16_t>(blocks - 1));
+    ASSERT_TRUE(program.Click("btnPLPurchase"));
+    ASSERT_TRUE(program.Click("btnPLAccept"));
+    ASSERT_TRUE(program.Shown("scnInGame")) << "not in the game view";
+    ASSERT_FALSE(program.Shown("scnPurchaseLand"));
+    // The pointer off the plot, so no hover marks a cell.
+    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n"));
+  }
+
+  // The game view as ACCEPT left it, zoomed in by the wheel's zoom: from
+  // as close as a player may come (0) to as far (1).
+  void Zoom(float out) {
+    cEntity_GameCamera* camera = program.GameTable()->gameManager->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    Settle();
+    camera->SetZoom(camera->GetZoomMin() + out * (camera->GetZoomMax() - camera->GetZoomMin()));
+    camera->UpdateView();
+    Settle();
+  }
+
+  // Frames until the camera has come to rest: the view the same three
+  // frames running.
+  void Settle() {
+    const CameraView* view = View();
+    ASSERT_NE(view, nullptr);
+    JMatrix last = view->view;
+    for (int i = 0, still = 0; still < 3; ++i) {
+      ASSERT_LT(i, 1200) << "the camera does not come to rest";
+      ASSERT_TRUE(program.RunFrames(1));
+      view = View();
+      ASSERT_NE(view, nullptr);
+      bool same = true;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) same = same && std::fabs(view->view.m[r][c] - last.m[r][c]) < 1e-4f;
+      still = same ? still + 1 : 0;
+      last = view->view;
+    }
+  }
+
+  const CameraView* View() const {
+    cEntity_Manager* entities = program.GameTable()->entityManager;
+    auto* service = entities ? dynamic_cast<cRenderService*>(entities->FindEntity("RenderService")) : nullptr;
+    return service ? service->GetView() : nullptr;
+  }
+
+  bool ScreenPoint(float x, float y, float z, int* sx, int* sy) const {
+    const CameraView* view = View();
+    if (!view) return false;
+    const float p[4] = {x, y, z, 1.0f};
+    float e[4] = {}, c[4] = {};
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) e[j] += p[i] * view->view.m[i][j];
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) c[j] += e[i] * view->projection.m[i][j];
+    if (c[3] <= 0.0f) return false;
+    *sx = static_cast<int>((1.0f + c[0] / c[3]) * 0.5f * kWidth);
+    *sy = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * kHeight);
+    return true;
+  }
+
+  // The window pixel of a point of the plot's ground given in cells
+  // (fractions allowed).
+  bool GroundPoint(float cx, float cy, int* sx, int* sy) const {
+    float x0, z0, x1, z1;
+    if (!plot->GetCellCentre(0, 0, &x0, &z0) || !plot->GetCellCentre(1, 1, &x1, &z1)) return false;
+    const float s = plot->GetCellSize();
+    return ScreenPoint(x0 + (cx - 0.5f) * s, plot->GetGroundHeight(), z0 + (cy - 0.5f) * s, sx, sy);
+  }
+
+  // The cell is on the plot, owned and holds nothing.
+  bool EmptyGround(int32_t x, int32_t y) const {
+    const int32_t cells = static_cast<int32_t>(plot->GetWidth());
+    if (x < 0 || y < 0 || x >= cells || y >= cells) return false;
+    const PlotCell* cell = plot->GetCellRecord(static_cast<uint32_t>(y * cells + x));
+    return cell && cell->content == 0xFF && !cell->object;
+  }
+
+  BOInstance* Select(const Kind& kind) {
+    const uint16_t id = buildings->FindTypeIndexByName(kind.cls, kind.name);
+    return buildings->SelectBuildingType(kind.cls, id, 1);
+  }
+
+  // The first anchor cell, from the plot's middle outwards, where the
+  // building fits, its footprint's centre shows well inside the window and
+  // the ground a few cells nearer the camera shows too, clear of `taken`
+  // (window points already used, with the radius around them).
+  bool FindSpot(BOInstance* object, const std::vector<Spot>& taken, Spot* out) {
+    FootprintRecord record;
+    object->CallTypeFootprintCells(&record);
+    if (record.count == 0) return false;
+    int16_t left = 32767, top = 32767, right = -32768, bottom = -32768;
+    for (uint8_t i = 0; i < record.count; ++i) {
+      const FootprintRect& r = record.rects[i];
+      left = std::min<int16_t>(left, r.x), top = std::min<int16_t>(top, r.y);
+      right = std::max<int16_t>(right, static_cast<int16_t>(r.x + r.w));
+      bottom = std::max<int16_t>(bottom, static_cast<int16_t>(r.y + r.l));
+    }
+    const int32_t cells = static_cast<int32_t>(plot->GetWidth());
+    const int32_t middle = cells / 2;
+    for (int32_t ring = 0; ring < middle; ring += 2)
+      for (int32_t dy = -ring; dy <= ring; dy += 2)
+        for (int32_t dx = -ring; dx <= ring; dx += 2) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int32_t ax = middle + dx, ay = middle + dy;
+          if (ax + left < 0 || ay + top < 0 || ax + right > cells || ay + bottom > cells) continue;
+          Spot spot;
+          spot.x = static_cast<uint16_t>(ax), spot.y = static_cast<uint16_t>(ay);
+          const float cx = float(ax) + (left + right) / 2.0f, cy = float(ay) + (top + bottom) / 2.0f;
+          if (!GroundPoint(cx, cy, &spot.centreX, &spot.centreY) || !OnScreen(spot.centreX, spot.centreY)) continue;
+          // The ground three cells past the footprint's edge, on whichever
+          // side shows lowest on the window (nearest the camera).
+          const float reachX = (right - left) / 2.0f + 3.0f, reachY = (bottom - top) / 2.0f + 3.0f;
+          bool found = false;
+          for (const auto& [ox, oy] : {std::pair{reachX, 0.0f}, std::pair{-reachX, 0.0f}, std::pair{0.0f, reachY},
+                                       std::pair{0.0f, -reachY}}) {
+            int x, y;
+            const int32_t ux = static_cast<int32_t>(std::floor(cx + ox)), uy = static_cast<int32_t>(std::floor(cy + oy));
+            if (!GroundPoint(float(ux) + 0.5f, float(uy) + 0.5f, &x, &y) || !OnScreen(x, y) || !EmptyGround(ux, uy))
+              continue;
+            if (!found || y > spot.awayY) spot.awayX = x, spot.awayY = y, spot.awayCellX = ux, spot.awayCellY = uy;
+            found = true;
+          }
+          if (!found || spot.awayY <= spot.centreY + 8) continue;
+          bool clear = true;
+          for (const Spot& t : taken)
+            for (const auto& [px, py] : {std::pair{spot.centreX, spot.centreY}, std::pair{spot.awayX, spot.awayY}})
+              clear = clear && std::hypot(px - t.centreX, py - t.centreY) > 90.0 &&
+                      std::hypot(px - t.awayX, py - t.awayY) > 60.0;
+          if (clear && buildings->CanPlaceAt(object, spot.x, spot.y)) {
+            *out = spot;
+            return true;
+          }
+        }
+    return false;
+  }
+
+  // Placed at the spot through the building manager and built at once
+  // (the next hour's construction step finishes it).
+  void Place(BOInstance* object, uint8_t cls, const Spot& spot) {
+    buildings->SetPlacementPosition(object, spot.x, spot.y);
+    buildings->FinishPlacement(object, cls);
+    object->constructionTimeLeft = 1;
+    buildings->AdvanceConstruction();
+  }
+
+  Shot Screenshot(const std::string& name) {
+    const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
+    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
+    Shot shot;
+    EXPECT_TRUE(shot.Load(path)) << path;
+    return shot;
+  }
+
+  // At each spot the footprint's centre shows something other than the
+  // ground it showed before, and the ground beside it shows as before.
+  void ExpectCovered(const Shot& before, const Shot& after, const std::vector<Spot>& spots,
+                     const std::vector<Kind>& kinds) {
+    for (size_t i = 0; i < spots.size(); ++i) {
+      const Spot& s = spots[i];
+      SCOPED_TRACE(std::string(kinds[i].name) + " at cell " + std::to_string(s.x) + " " + std::to_string(s.y));
+      const Colour ground = before.Mean(s.centreX, s.centreY, 3), model = after.Mean(s.centreX, s.centreY, 3);
+      if (kinds[i].probed)
+        EXPECT_GT(Change(ground, model), 60.0f)
+          << "the footprint's centre at " << s.centreX << "," << s.centreY << " still shows the ground " << ground.r
+          << " " << ground.g << " " << ground.b << " (now " << model.r << " " << model.g << " " << model.b << ")";
+      EXPECT_TRUE(EmptyGround(s.awayCellX, s.awayCellY)) << "a building stands on the ground beside";
+      EXPECT_LT(Change(before.Mean(s.awayX, s.awayY, 3), after.Mean(s.awayX, s.awayY, 3)), 15.0f)
+          << "the ground beside at " << s.awayX << "," << s.awayY << " changed";
+    }
+  }
+
+  ProgramRig program;
+  cEntity_GamePlot* plot = nullptr;
+  cEntity_BuildingManager* buildings = nullptr;
+};
+
+class OneBuildingPixelProbe : public BuildingPixelProbe, public ::testing::WithParamInterface<Kind> {};
+
+// One building placed on the bought land in the game view: its model
+// covers the ground at its footprint's centre, and the ground a few cells
+// nearer the camera looks as it did.
+TEST_P(OneBuildingPixelProbe, APlacedBuildingsModelCoversItsCell) {
+  const Kind kind = GetParam();
+  Zoom(0.3f);
+  const Shot before = Screenshot(std::string("world-building-before-") + kind.file);
+  BOInstance* object = Select(kind);
+  ASSERT_NE(object, nullptr) << kind.name;
+  Spot spot;
+  if (!FindSpot(object, {}, &spot)) {
+    delete object;
+    FAIL() << "no place for the " << kind.name << " in view";
+  }
+  Place(object, kind.cls, spot);
+  const Shot after = Screenshot(std::string("world-building-placed-") + kind.file);
+  ExpectCovered(before, after, {spot}, {kind});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OneBuildingPixelProbe,
+                         ::testing::Values(Kind{kClass_Terminal, "Commuter Terminal", "terminal"},
+                                           Kind{kClass_Terminal, "Terminal", "large-terminal"}),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                           std::string name = info.param.file;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+// A small airport: a runway where the location offers one, a terminal, a
+// hangar, the tower and a road placed apart in one view; the terminal's
+// model covers its footprint's centre while the ground beside every
+// building stays; the picture kept as "world-buildings.bmp".
+TEST_F(BuildingPixelProbe, AFewBuildingsPlacedEachCoverTheirCells) {
+  // The hangar, the tower and the road are placed for the picture; their
+  // footprints' centres are not read back (the hangar's and the tower's
+  // shapes stand off their footprints' centres, the road lies flat).
+  const std::vector<Kind> kinds = {{kClass_Runway, "2000 Meter Runway", "runway"},
+                                   {kClass_Terminal, "Commuter Terminal", "terminal"},
+                                   {kClass_Service, "Plane Maintain", "hangar", false},
+                                   {kClass_Organizational, "Control Tower", "tower", false},
+                                   {kClass_Road, "Road", "road", false}};
+  Zoom(0.5f);
+  const Shot before = Screenshot("world-buildings-before");
+  std::vector<Spot> spots;
+  std::vector<Kind> placed;
+  for (const Kind& kind : kinds) {
+    // The runway where this location's building list offers it.
+    const bool optional = kind.cls == kClass_Runway;
+    BOInstance* object = Select(kind);
+    if (!object && optional) {
+      std::printf("the %s is not offered here\n", kind.name);
+      continue;
+    }
+    ASSERT_NE(object, nullptr) << kind.name;
+    Spot spot;
+    if (!FindSpot(object, spots, &spot)) {
+      delete object;
+      ASSERT_TRUE(optional) << "no place for the " << kind.name << " in view";
+      std::printf("no place for the %s in view\n", kind.name);
+      continue;
+    }
+    Place(object, kind.cls, spot);
+    spots.push_back(spot);
+    placed.push_back(kind);
+  }
+  EXPECT_GE(spots.size(), 4u);
+  // The tower's word on the runways, when it has one, closed as a player
+  // closes it.
+  if (program.Shown("scnControlTowerDialog")) ASSERT_TRUE(program.Click("btnControlTowerDialogOK"));
+  const Shot after = Screenshot("world-buildings");
+  ExpectCovered(before, after, spots, placed);
+}
+
+}  // namespace
+}  // namespace frontend
