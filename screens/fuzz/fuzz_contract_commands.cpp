@@ -46,6 +46,7 @@
 #include "screens/ActionContractMenu.h"
 #include "screens/ActionIGAwards.h"
 #include "screens/PdaScreen.h"
+#include "screens/fuzz/FuzzGameStart.h"
 #include "screens/tests/InGameRig.h"
 #include "simulation/AirlineContract.h"
 #include "simulation/AirportManager.h"
@@ -412,17 +413,7 @@ struct Game {
 };
 
 Game* TheGame() {
-  static Game* game = nullptr;
-  if (game) return game;
-  platform::SetDebugStderr(false);
-  const std::filesystem::path here = std::filesystem::current_path();
-  game = new Game;
-  game->failure = game->Prepare();
-  if (game->failure) std::fprintf(stderr, "fuzz_contract_commands: no game: %s\n", game->failure);
-  // The rig works in the run tree; the fuzzer's own files (crashes, the
-  // corpus) go where it was started.
-  std::error_code ignored;
-  std::filesystem::current_path(here, ignored);
+  static Game* game = StartFuzzGame<Game>("fuzz_contract_commands");
   return game;
 }
 

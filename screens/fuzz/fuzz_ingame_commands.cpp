@@ -48,6 +48,7 @@
 #include "platform/DebugOutput.h"
 #include "screens/ActionEditCamera.h"
 #include "screens/BuildMenuScreen.h"
+#include "screens/fuzz/FuzzGameStart.h"
 #include "screens/tests/InGameRig.h"
 #include "simulation/Calendar.h"
 #include "simulation/EventManager.h"
@@ -301,16 +302,8 @@ Game* TheGame() {
   static Game* game = nullptr;
   static uint32_t inputs = 0;
   if (game && ++inputs % kInputsPerGame != 0) return game;
-  platform::SetDebugStderr(false);
   delete game;
-  const std::filesystem::path here = std::filesystem::current_path();
-  game = new Game;
-  game->failure = game->Prepare();
-  if (game->failure) std::fprintf(stderr, "fuzz_ingame_commands: no game: %s\n", game->failure);
-  // The rig works in the run tree; the fuzzer's own files (crashes, the
-  // corpus) go where it was started.
-  std::error_code ignored;
-  std::filesystem::current_path(here, ignored);
+  game = StartFuzzGame<Game>("fuzz_ingame_commands");
   return game;
 }
 

@@ -46,6 +46,7 @@
 #include "screens/ActionInsideTerminal.h"
 #include "screens/KV9ImageList.h"
 #include "screens/ScreenWidgets.h"
+#include "screens/fuzz/FuzzGameStart.h"
 #include "screens/tests/InGameRig.h"
 #include "simulation/AirlineContract.h"
 #include "simulation/ContractData.h"
@@ -403,17 +404,7 @@ struct Game {
 };
 
 Game* TheGame() {
-  static Game* game = nullptr;
-  if (game) return game;
-  platform::SetDebugStderr(false);
-  const std::filesystem::path here = std::filesystem::current_path();
-  game = new Game;
-  game->failure = game->Prepare();
-  if (game->failure) std::fprintf(stderr, "fuzz_screen_commands: no game: %s\n", game->failure);
-  // The rig works in the run tree; the fuzzer's own files (crashes, the
-  // corpus) go where it was started.
-  std::error_code ignored;
-  std::filesystem::current_path(here, ignored);
+  static Game* game = StartFuzzGame<Game>("fuzz_screen_commands");
   return game;
 }
 

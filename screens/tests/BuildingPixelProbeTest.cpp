@@ -136,26 +136,7 @@ class BuildingPixelProbe : public ::testing::Test {
     }
   }
 
-  const CameraView* View() const {
-    cEntity_Manager* entities = program.GameTable()->entityManager;
-    auto* service = entities ? dynamic_cast<cRenderService*>(entities->FindEntity("RenderService")) : nullptr;
-    return service ? service->GetView() : nullptr;
-  }
-
-  bool ScreenPoint(float x, float y, float z, int* sx, int* sy) const {
-    const CameraView* view = View();
-    if (!view) return false;
-    const float p[4] = {x, y, z, 1.0f};
-    float e[4] = {}, c[4] = {};
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) e[j] += p[i] * view->view.m[i][j];
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) c[j] += e[i] * view->projection.m[i][j];
-    if (c[3] <= 0.0f) return false;
-    *sx = static_cast<int>((1.0f + c[0] / c[3]) * 0.5f * kWidth);
-    *sy = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * kHeight);
-    return true;
-  }
+  const CameraView* View() const { return program.WorldView(); }
 
   // The window pixel of a point of the plot's ground given in cells
   // (fractions allowed).
@@ -163,7 +144,7 @@ class BuildingPixelProbe : public ::testing::Test {
     float x0, z0, x1, z1;
     if (!plot->GetCellCentre(0, 0, &x0, &z0) || !plot->GetCellCentre(1, 1, &x1, &z1)) return false;
     const float s = plot->GetCellSize();
-    return ScreenPoint(x0 + (cx - 0.5f) * s, plot->GetGroundHeight(), z0 + (cy - 0.5f) * s, sx, sy);
+    return program.WorldPoint(x0 + (cx - 0.5f) * s, plot->GetGroundHeight(), z0 + (cy - 0.5f) * s, sx, sy);
   }
 
   // The cell is on the plot, owned and holds nothing.

@@ -7,6 +7,8 @@
 
 #include "engine/services/Core3D.h"
 #include "engine/services/Panelis.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/frame/RenderService.h"
 #include "game/KV9GameManager.h"
 #include "game/ScriptedClickCheck.h"
 #include "game/world/TerrainManager.h"
@@ -197,6 +199,29 @@ void ProgramRig::AdvanceClock(int64_t microseconds) {
 bool ProgramRig::RunFrames(int frames) {
   for (int i = 0; i < frames; ++i)
     if (!Frame()) return false;
+  return true;
+}
+
+
+const CameraView* ProgramRig::WorldView() const {
+  cKV9_GlobalWrapper* table = Table();
+  cEntity_Manager* entities = table ? table->entityManager : nullptr;
+  auto* service = entities ? dynamic_cast<cRenderService*>(entities->FindEntity("RenderService")) : nullptr;
+  return service ? service->GetView() : nullptr;
+}
+
+bool ProgramRig::WorldPoint(float x, float y, float z, int* sx, int* sy) const {
+  const CameraView* view = WorldView();
+  if (!view) return false;
+  const float p[4] = {x, y, z, 1.0f};
+  float e[4] = {}, c[4] = {};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) e[j] += p[i] * view->view.m[i][j];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) c[j] += e[i] * view->projection.m[i][j];
+  if (c[3] <= 0.0f) return false;
+  *sx = static_cast<int>((1.0f + c[0] / c[3]) * 0.5f * 800);
+  *sy = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * 600);
   return true;
 }
 

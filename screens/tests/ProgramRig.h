@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/CameraView.h"
 #include "engine/services/GlobalWrapper.h"
 #include "gui/core/GUIEntity.h"
 #include "game/RunTreeProgram.h"
@@ -86,6 +87,13 @@ class ProgramRig {
   // The window pixel (of the 800 x 600 window) at that point. False when
   // the widget is not there.
   bool PixelAt(const std::string& widget, float right, float down, int* x, int* y) const;
+
+  // The view the world's render service draws through; null before a world.
+  const CameraView* WorldView() const;
+  // Where a world point shows in the 800 x 600 window through the world's
+  // render service's view: false when there is no view or the point lies
+  // behind it.
+  bool WorldPoint(float x, float y, float z, int* sx, int* sy) const;
 
   Panelis* Gui() const { return Table() ? Table()->gui : nullptr; }
   cKV9_GlobalWrapper* GameTable() const { return Table(); }

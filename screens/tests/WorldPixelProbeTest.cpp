@@ -95,31 +95,12 @@ class WorldPixelProbe : public ::testing::Test {
     return manager ? dynamic_cast<cEntity_TerrainManager*>(manager->GetTerrainManagerEntity()) : nullptr;
   }
 
-  // Where a world point shows on the screen through the world's render
-  // service's view: false when there is no view or the point is behind it.
-  bool ScreenPoint(float x, float y, float z, int* sx, int* sy) const {
-    cEntity_Manager* entities = program.GameTable()->entityManager;
-    auto* service = entities ? dynamic_cast<cRenderService*>(entities->FindEntity("RenderService")) : nullptr;
-    const CameraView* view = service ? service->GetView() : nullptr;
-    if (!view) return false;
-    const float p[4] = {x, y, z, 1.0f};
-    float e[4] = {}, c[4] = {};
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) e[j] += p[i] * view->view.m[i][j];
-    for (int j = 0; j < 4; ++j)
-      for (int i = 0; i < 4; ++i) c[j] += e[i] * view->projection.m[i][j];
-    if (c[3] <= 0.0f) return false;
-    *sx = static_cast<int>((1.0f + c[0] / c[3]) * 0.5f * kWidth);
-    *sy = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * kHeight);
-    return true;
-  }
-
   // The window pixel of the middle of a block of the plot's ground, in the
   // land view (whose view cells are the blocks).
   bool BlockPoint(cEntity_GamePlot* plot, int32_t bx, int32_t by, int* x, int* y) const {
     float x0, z0, x1, z1;
     return plot->GetCellWorldRect(static_cast<uint16_t>(bx), static_cast<uint16_t>(by), &x0, &z0, &x1, &z1, true) &&
-           ScreenPoint((x0 + x1) / 2, plot->GetOriginY(), (z0 + z1) / 2, x, y);
+           program.WorldPoint((x0 + x1) / 2, plot->GetOriginY(), (z0 + z1) / 2, x, y);
   }
 
   // A left drag by the pointer from one window pixel to another, as a
