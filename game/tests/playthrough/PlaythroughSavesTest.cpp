@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "construction/BOInstance.h"
@@ -24,6 +25,7 @@
 #include "game/world/SaveGameFile.h"
 #include "platform/FileRead.h"
 #include "simulation/ContractManager.h"
+#include "simulation/PathFinder.h"
 #include "simulation/StatManager.h"
 #include "simulation/StatBlock.h"
 #include "simulation/tests/kit/KitRandom.h"
@@ -57,14 +59,22 @@ constexpr uint32_t kCameraViewFirst = 45, kCameraViewEnd = 45 + 11 * 4;
 // The airport the first run builds, as its click comments name it: the land
 // it buys, each building by the cell it was placed on, the road and taxiway
 // strips by the cells at their ends.
+// Each building with whether it reaches the road and the taxiways.
 struct PlacedCase {
   const char* type;
   int32_t x, y;
+  bool road, taxiway;
 };
 constexpr PlacedCase kBuildings[] = {
-    {"Control Tower", 20, 2}, {"Turnaround", 18, 8}, {"Plane Maintain", 24, 8},
-    {"Terminal", 10, 8},      {"Parking", 3, 8},     {"fire station", 7, 8},
+    {"Control Tower", 20, 2, false, false}, {"Turnaround", 18, 8, true, true}, {"Plane Maintain", 24, 8, true, true},
+    {"Terminal", 10, 8, true, true},        {"Parking", 3, 8, true, false},    {"fire station", 7, 8, true, false},
 };
+// The road cell in front of the terminal's road access, and the taxiway cell
+// the runway's north end is to join.
+constexpr int32_t kTerminalFrontX = 14, kTerminalFrontY = 7;
+constexpr int32_t kRunwayJoinX = 20, kRunwayJoinY = 19;
+// The taxiway cells below the terminal's two piers, where its gates open.
+constexpr std::pair<int32_t, int32_t> kBeforeGates[] = {{11, 14}, {15, 14}};
 struct StripCase {
   int32_t x0, y0, x1, y1;
 };
@@ -168,6 +178,8 @@ TEST_F(PlaythroughSaves, TheFirstHoldsTheAirportItsClicksBuilt) {
     // A game day at the fastest speed: each building under way, a day's
     // hours of its build time done.
     EXPECT_EQ(placed->constructionTimeLeft, placed->GetType()->GetBuildTime() * 24u - 24u) << c.type;
+    EXPECT_EQ(placed->roadConnections > 0, c.road) << c.type;
+    EXPECT_EQ(placed->taxiwayConnections > 0, c.taxiway) << c.type;
   }
 
   size_t roadCells = 0;
@@ -189,6 +201,31 @@ TEST_F(PlaythroughSaves, TheFirstHoldsTheAirportItsClicksBuilt) {
       for (const auto& s : taxiways) covered = covered || Covers(*s, x, y);
       EXPECT_TRUE(covered) << "taxiway " << x << " " << y;
     });
+  }
+
+  // A car finds its way from the entrance to the terminal's door, and an
+  // airplane from where the runway is to join the taxiways to the cells in
+  // front of the terminal's two gates (the piers' last row; the gates
+  // themselves open when the terminal is built).
+  cPathFinder* finder = w.table.pathFinder;
+  ASSERT_NE(finder, nullptr);
+  auto routeFound = [finder](cPathNode* from, cPathNode* to) {
+    Route* route = finder->RequestPath(from, to, 1, 0, 0);
+    const bool found = route && route->status && route->secondStatus && route->route.back() == to;
+    finder->CancelRequest(route);
+    return found;
+  };
+  cPathNode* entrance = finder->GetNodeAt(kEntranceX, kEntranceY);
+  cPathNode* door = finder->GetNodeAt(kTerminalFrontX, kTerminalFrontY);
+  ASSERT_TRUE(entrance && door);
+  EXPECT_TRUE(routeFound(entrance, door));
+  cPathNode* join = finder->GetNodeAt(kRunwayJoinX, kRunwayJoinY);
+  ASSERT_NE(join, nullptr);
+  for (const auto& [x, y] : kBeforeGates) {
+    cPathNode* stand = finder->GetNodeAt(x, y);
+    ASSERT_NE(stand, nullptr) << "before the gate at " << x << " " << y - 1;
+    EXPECT_TRUE(routeFound(join, stand)) << "before the gate at " << x << " " << y - 1;
+    EXPECT_FALSE(routeFound(entrance, stand)) << "the road and the taxiways are apart";
   }
 
   // Every dollar the run moved is booked: cash is the start plus all income
