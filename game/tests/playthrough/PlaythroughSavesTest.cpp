@@ -3,8 +3,9 @@
 // from a new game through the screens, and "playthrough2.kv9", written by
 // the second run right after loading the first from the main menu. They are
 // read from the folder that PLAYTHROUGH_SAVES names, with the game's own
-// readers: the file split into its records and checked as a load checks it,
-// then loaded into a game on the real spawn table.
+// readers: each file split into its records, both checked record by record
+// as a load checks them, and the first loaded into a game on the real spawn
+// table.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,8 +24,8 @@
 #include "game/tests/GameTestWorld.h"
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
+#include "game/world/ScenarioRecord.h"
 #include "platform/FileRead.h"
-#include "simulation/ContractManager.h"
 #include "simulation/PathFinder.h"
 #include "simulation/StatManager.h"
 #include "simulation/StatBlock.h"
@@ -81,6 +82,8 @@ struct StripCase {
 constexpr StripCase kRoads[] = {{0, 24, 2, 24}, {2, 24, 2, 7}, {2, 7, 29, 7}};
 constexpr StripCase kTaxiways[] = {{3, 14, 29, 14}, {4, 15, 29, 15}, {5, 16, 29, 16},
                                    {6, 17, 29, 17}, {7, 18, 29, 18}, {8, 19, 29, 19}};
+// The first location of North America's list, where the run starts its game.
+constexpr const char* kLocation = "Harrow Bay";
 // The land: purchase blocks x 0-2, y 0-3, the road entrance on the west edge.
 constexpr uint32_t kBlocksX = 3, kBlocksY = 4;
 constexpr int32_t kEntranceX = 0, kEntranceY = 24;
@@ -146,7 +149,16 @@ TEST_F(PlaythroughSaves, TheFirstHoldsTheAirportItsClicksBuilt) {
   auto* plot = dynamic_cast<cKV9_GamePlot*>(w.table.gamePlot);
   cEntity_BuildingManager* buildings = w.table.buildingManager;
   ASSERT_TRUE(scenario && plot && buildings && w.table.roadManager && w.table.taxiwayManager);
-  ASSERT_TRUE(w.table.statManager && w.table.contractManager);
+  ASSERT_NE(w.table.statManager, nullptr);
+  // Both saves pass the whole check a load makes before it touches the game,
+  // and name the location the run chose.
+  for (const char* name : {"playthrough.kv9", "playthrough2.kv9"}) {
+    SaveFileImage image;
+    ScenarioRecord record;
+    std::string why;
+    EXPECT_TRUE(scenario->ReadSaveFile(folder + name, &image, &record, &why)) << name << ": " << why;
+    EXPECT_EQ(record.locationName, kLocation) << name;
+  }
   scenario->SetLoadPath(folder + "playthrough.kv9");
   ASSERT_TRUE(scenario->LoadGame());
   ASSERT_EQ(scenario->GenerateTerrain(cKV9_GameScenario::kTerrainSize), status::Ok);
