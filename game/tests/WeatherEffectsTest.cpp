@@ -284,5 +284,52 @@ TEST(WeatherEffects, ThunderOnlyInStorms) {
   }
 }
 
+// A save loaded and saved again at once keeps the weather record as it was,
+// whatever sky it holds: the saved state resumes with its light fade under
+// way and its intensity, rather than starting a new fade with a new roll.
+TEST(WeatherEffects, ALoadedStateResumesItsFadeAndIntensity) {
+  struct Case {
+    const char* name;
+    float clouds, precipitation, thunder, temperature;
+    uint8_t state;
+  };
+  const Case cases[] = {
+      {"clear skies", 0.0f, 0.0f, 0.0f, 50.0f, kWeather_Sunny},
+      {"rain", 1.5f, 1.5f, 0.0f, 50.0f, kWeather_Rainy},
+      {"a thunderstorm", 1.5f, 1.5f, 1.5f, 50.0f, kWeather_Thunderstorm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WeatherWorld w;
+    ASSERT_TRUE(w.ready) << (w.world ? w.world->manager->GetLoadingFailure() : "no sound service");
+    ASSERT_TRUE(w.Start());
+    w.SetSky(c.clouds, c.precipitation, c.thunder, c.temperature);
+    w.RunHour();
+    ASSERT_EQ(w.weather->Block().state, c.state);
+    // Half-way through the light's fade toward the day's light, the way a
+    // save catches it.
+    w.weather->MutableBlock().lightTime = 150.0f;
+    w.weather->MutableBlock().lightTarget = 0.25f;
+    SerialBlock first;
+    uint32_t firstSize = 0;
+    ASSERT_TRUE(w.weather->Save(&first, &firstSize));
+    ASSERT_EQ(w.weather->Stop(), 0);
+    ASSERT_TRUE(w.weather->LoadFromBlob(first.get(), firstSize));
+    ASSERT_EQ(w.weather->Start(), 0);
+    SerialBlock second;
+    uint32_t secondSize = 0;
+    ASSERT_TRUE(w.weather->Save(&second, &secondSize));
+    ASSERT_EQ(secondSize, firstSize);
+    for (uint32_t at = 0; at < firstSize; ++at) {
+      if (first[at] != second[at]) {
+        ADD_FAILURE() << "the record differs first at byte " << at;
+        break;
+      }
+    }
+    EXPECT_FLOAT_EQ(w.weather->Block().lightTime, 150.0f);
+    EXPECT_FLOAT_EQ(w.weather->Block().lightTarget, 0.25f);
+  }
+}
+
 }  // namespace
 }  // namespace gametest

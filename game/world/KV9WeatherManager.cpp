@@ -472,6 +472,11 @@ CoreStatus cKV9_WeatherManager::Start() {
     b = saved;
     FormatReadouts();
     EnterState(state, HourNow());
+    // The saved state is resumed, not entered anew: the light's fade goes on
+    // where it was and the intensity stays as saved.
+    b.lightTarget = saved.lightTarget;
+    b.lightTime = saved.lightTime;
+    b.intensity = saved.intensity;
   }
   if (lightingEnabled_) {
     const float v = DaylightFactor(b.lightLevel);

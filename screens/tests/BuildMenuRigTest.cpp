@@ -16,6 +16,7 @@
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/C3DModel.h"
 #include "gui/core/GUIEntity.h"
+#include "gui/core/GUIScrollBar.h"
 #include "platform/Clock.h"
 #include "platform/window/KeyCodes.h"
 #include "screens/tests/InGameRig.h"
@@ -255,6 +256,50 @@ TEST_F(BuildMenuRig, TheBarIsGreyedWhileTheMenuIsOpen) {
     EXPECT_TRUE(rig.Enabled(name));
     EXPECT_EQ(look(name).find("btn_disabled"), std::string::npos) << look(name);
   }
+}
+
+// A category longer than the four item buttons scrolls by the bar's arrows:
+// in a new game the airside category lists five items (taxiway, apron, the
+// two terminals, the runway). The down arrow moves the buttons one item on,
+// so that the fourth wears the runway's thumbnail and selects the runway;
+// the up arrow moves them back.
+TEST_F(BuildMenuRig, TheBarsArrowsScrollTheItemButtonsToTheRunway) {
+  const auto look = [&](const char* name) {
+    C3DModel* model = rig.Widget(name)->GetModel();
+    C3DBaseShader* shader = model ? model->GetShader(0) : nullptr;
+    return shader ? shader->GetName() : std::string();
+  };
+  // A left click on a point where the GUI picks the part itself.
+  const auto clickOn = [&](GUIEntity* part) {
+    for (int y = 0; part && y < 600; y += 2) {
+      for (int x = 0; x < 800; x += 2) {
+        if (rig.PickAt(x, y) != part) continue;
+        rig.MoveTo(x, y);
+        rig.Press();
+        rig.Release();
+        return true;
+      }
+    }
+    return false;
+  };
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  ASSERT_TRUE(rig.ClickWidget("btnBMCAirsideNavigation"));
+  auto* bar = dynamic_cast<GUIScrollBar*>(rig.Widget("sbBMBuildings"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(look("btnBMObject0").find("pavement"), std::string::npos) << look("btnBMObject0");
+  EXPECT_NE(look("btnBMObject3").find("terminal_small"), std::string::npos) << look("btnBMObject3");
+
+  ASSERT_TRUE(clickOn(bar->GetDecreaseButton())) << "the down arrow is nowhere to be picked";
+  EXPECT_NE(look("btnBMObject2").find("terminal_small"), std::string::npos) << look("btnBMObject2");
+  EXPECT_NE(look("btnBMObject3").find("runway2000"), std::string::npos) << look("btnBMObject3");
+  ASSERT_TRUE(rig.HoverWidget("btnBMObject3"));
+  EXPECT_EQ(rig.Text("sttBMName"), "2000 Meter Runway");
+
+  ASSERT_TRUE(clickOn(bar->GetIncreaseButton())) << "the up arrow is nowhere to be picked";
+  EXPECT_NE(look("btnBMObject3").find("terminal_small"), std::string::npos) << look("btnBMObject3");
+  ASSERT_TRUE(rig.HoverWidget("btnBMObject3"));
+  EXPECT_EQ(rig.Text("sttBMName"), "Terminal");
 }
 
 }  // namespace
