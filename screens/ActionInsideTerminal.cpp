@@ -186,7 +186,9 @@ CoreStatus ActionInsideTerminal::Execute(cEntity_Base* sender, uintptr_t, const 
     auto* button = dynamic_cast<GUIEntity*>(sender);
     // A drag whose release never came: that piece goes back first.
     if (heldX >= 0 && (heldX != v[0] || heldY != v[1])) RestoreHeldPiece();
-    PickUpPiece(v[0], v[1], v[2], v[3]);
+    // The piece's own footprint is freed, whatever size the command claims:
+    // freeing the claimed one could free a neighbour's cells.
+    PickUpPiece(v[0], v[1], placed->item->width, placed->item->length);
     if (button && table_->gui) table_->gui->DestroyEntity(button);
     BeginDrag(button);
     moving = true;

@@ -304,6 +304,27 @@ TEST_F(TerminalEditorRig, DropsMovesAndDeletes) {
 // A drop at the pointer takes the free cell whose marker the player sees
 // under it on the GUI's perspective view (cells near and far from the
 // middle), and buys the piece.
+// A piece taken up frees its own footprint, whatever size the command
+// claims: a larger claim must not free the neighbour's cells below it.
+TEST_F(TerminalEditorRig, TakingUpAPieceFreesOnlyItsOwnCells) {
+  Open();
+  const int slot = SlotOf(0, "Check-In Desk");
+  ASSERT_GE(slot, 0);
+  for (int y : {4, 5}) {
+    ASSERT_EQ(Run("BeginDragging " + std::to_string(slot)), 0);
+    ASSERT_TRUE(editor->PlacePiece(6, y));
+    Run("EndDragging");
+  }
+  auto* button = Find(CellName("stcTermAvailable", 6, 4));
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(Run("SetMoveDelete 6 4 2 2", button), 0);
+  EXPECT_FALSE(terminal->occupied[4][6]) << "the held piece's cells show free";
+  EXPECT_TRUE(terminal->occupied[5][6]) << "the piece below keeps its cells";
+  EXPECT_TRUE(terminal->occupied[5][7]);
+  Run("hide");
+  ExpectFloorMatchesPlacements();
+}
+
 TEST_F(TerminalEditorRig, ADropAtThePointerTakesTheCellUnderIt) {
   Open();
   const int slot = SlotOf(2, "Bench Row");
