@@ -279,30 +279,40 @@ void cEntity_AudioManager::PlaceSounds(const float eye[3], const float target[3]
   const float bx = earB[0], by = earB[1], bz = earB[2];
   const float soundVolume = soundVolume_;
   auto length = [](float dx, float dy, float dz) { return std::sqrt(dx * dx + dy * dy + dz * dz); };
-  // One pass: each sound's current position and distance, then what the
-  // service is told for it.
+  // First every sound's current position and distance: a short loop whose
+  // reads of the entities overlap one another.
+  sounds_.AskObjects();
+  const float* const* const sources = sounds_.Sources();
+  float* const positions = sounds_.Positions();
   for (size_t i = 0; i < count; ++i) {
-    float p[3];
-    sounds_.ReadPosition(i, p);
-    const float d = length(p[0] - ex, p[1] - ey, p[2] - ez);
-    distances[i] = d;
-    SoundHandle* const handle = handles[i];
-    if (!handle) continue;
+    float* const slot = positions + 3 * i;
+    if (const float* const s = sources[i]) {
+      const float x = s[0], y = s[1], z = s[2];
+      slot[0] = x;
+      slot[1] = y;
+      slot[2] = z;
+    }
+    distances[i] = length(slot[0] - ex, slot[1] - ey, slot[2] - ez);
+  }
+  // Then, in order, what the service is told for each.
+  for (size_t i = 0; i < count; ++i) {
+    const float* const p = positions + 3 * i;
+    const float d = distances[i];
     const bool playing = playingStates[i] != 0;
     if (d > kHearingDistance) {
-      if (playing) sound->StopSound(handle);
+      if (playing) sound->StopSound(handles[i]);
       sentVolumes[i] = PositionalSounds::kNoVolumeSent;
       sentPans[i] = PositionalSounds::kNoPanSent;
       continue;
     }
     if (!playing) {
-      sound->PlaySound(handle, loops[i] != 0);
+      sound->PlaySound(handles[i], loops[i] != 0);
       sentVolumes[i] = PositionalSounds::kNoVolumeSent;
       sentPans[i] = PositionalSounds::kNoPanSent;
     }
     const float volume = (kHearingDistance - d) * soundVolume * 0.01f;
     if (volume != sentVolumes[i]) {
-      sound->SetVolume(handle, volume);
+      sound->SetVolume(handles[i], volume);
       sentVolumes[i] = volume;
     }
     const float dA = length(p[0] - ax, p[1] - ay, p[2] - az);
@@ -310,7 +320,7 @@ void cEntity_AudioManager::PlaceSounds(const float eye[3], const float target[3]
     const float near = d <= 30.0f ? d / 30.0f : 1.0f;
     const int32_t pan = std::clamp(dA == dB ? 0 : static_cast<int32_t>((dA - dB) * 0.5f * 10000.0f * near), -10000, 10000);
     if (pan != sentPans[i]) {
-      sound->SetPan(handle, pan);
+      sound->SetPan(handles[i], pan);
       sentPans[i] = pan;
     }
   }

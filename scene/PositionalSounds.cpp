@@ -22,11 +22,14 @@ void PositionalSounds::Append(SoundHandle* handle, cEntity_Base* object, const f
 }
 
 void PositionalSounds::AddObject(SoundHandle* handle, cEntity_Base* object, bool loop, uint32_t value) {
+  if (!handle) return;
   const auto* placed = dynamic_cast<const cEntity_Base3D*>(object);
   Append(handle, object, placed ? placed->PositionData() : nullptr, nullptr, loop, value);
+  if (!placed && object) ++asked_;
 }
 
 void PositionalSounds::AddFixed(SoundHandle* handle, BOInstance* building, bool loop) {
+  if (!handle) return;
   Append(handle, nullptr, nullptr, building, loop, 0);
   TakeHandlePosition(Count() - 1);
 }
@@ -42,6 +45,7 @@ size_t PositionalSounds::FindBuilding(const BOInstance* building) const {
 }
 
 void PositionalSounds::ReplaceHandle(size_t i, SoundHandle* handle) {
+  if (!handle) return;
   handles_[i] = handle;
   sentVolumes_[i] = kNoVolumeSent;
   sentPans_[i] = kNoPanSent;
@@ -51,7 +55,6 @@ void PositionalSounds::ReplaceHandle(size_t i, SoundHandle* handle) {
 // A fixed sound stays where the service made its handle: the service never
 // moves a handle's position once made.
 void PositionalSounds::TakeHandlePosition(size_t i) {
-  if (!handles_[i]) return;
   positions_[3 * i] = handles_[i]->position.x;
   positions_[3 * i + 1] = handles_[i]->position.y;
   positions_[3 * i + 2] = handles_[i]->position.z;
@@ -85,13 +88,25 @@ void PositionalSounds::Resize(size_t count) {
   values_.resize(count);
 }
 
-void PositionalSounds::Clear() { Resize(0); }
+void PositionalSounds::Clear() {
+  Resize(0);
+  asked_ = 0;
+}
 
 void PositionalSounds::ForgetSentVolumes() { std::fill(sentVolumes_.begin(), sentVolumes_.end(), kNoVolumeSent); }
 
-void PositionalSounds::AskObject(size_t i) {
-  const JVector where = objects_[i]->GetPosition();
-  positions_[3 * i] = where.x;
-  positions_[3 * i + 1] = where.y;
-  positions_[3 * i + 2] = where.z;
+void PositionalSounds::CountAsked() {
+  asked_ = 0;
+  for (size_t i = 0; i < Count(); ++i) asked_ += objects_[i] && !sources_[i] ? 1 : 0;
+}
+
+void PositionalSounds::AskObjects() {
+  if (asked_ == 0) return;
+  for (size_t i = 0; i < Count(); ++i) {
+    if (!objects_[i] || sources_[i]) continue;
+    const JVector where = objects_[i]->GetPosition();
+    positions_[3 * i] = where.x;
+    positions_[3 * i + 1] = where.y;
+    positions_[3 * i + 2] = where.z;
+  }
 }

@@ -24,6 +24,7 @@ class PositionalSounds {
   size_t Count() const { return handles_.size(); }
   bool Empty() const { return handles_.empty(); }
 
+  // Every slot has a handle: a null one adds or replaces nothing.
   // A sound following `object`: a 3-D entity's position is read in place
   // each tick, any other object is asked for its position.
   void AddObject(SoundHandle* handle, cEntity_Base* object, bool loop, uint32_t value);
@@ -49,25 +50,10 @@ class PositionalSounds {
   // Every sound's volume was set by someone else: the next tick tells each
   // one its own again.
   void ForgetSentVolumes();
-  // Slot `i`'s current position, into `p` and the slot: a 3-D entity's read
-  // in place, another object asked, a fixed sound's as it was made. Inline,
-  // so the listener tick reads each position in the pass that uses it.
-  void ReadPosition(size_t i, float p[3]) {
-    float* const slot = &positions_[3 * i];
-    if (const float* const s = sources_[i]) {
-      p[0] = s[0];
-      p[1] = s[1];
-      p[2] = s[2];
-      slot[0] = p[0];
-      slot[1] = p[1];
-      slot[2] = p[2];
-      return;
-    }
-    if (objects_[i]) AskObject(i);
-    p[0] = slot[0];
-    p[1] = slot[1];
-    p[2] = slot[2];
-  }
+  // Reads the position of every followed object that is no 3-D entity into
+  // its slot (nothing when there is none). A 3-D entity's position is read
+  // in place by the tick, through Sources(); a fixed sound keeps its own.
+  void AskObjects();
 
   SoundHandle* Handle(size_t i) const { return handles_[i]; }
   uint32_t Value(size_t i) const { return values_[i]; }
@@ -78,6 +64,10 @@ class PositionalSounds {
 
   // The columns the listener tick works on, each Count() long.
   SoundHandle* const* Handles() const { return handles_.data(); }
+  // Where a 3-D entity's x, y, z lie, or null where the slot's own position
+  // is current.
+  const float* const* Sources() const { return sources_.data(); }
+  float* Positions() { return positions_.data(); }  // x, y, z per slot
   const uint8_t* LoopFlags() const { return loops_.data(); }
   uint8_t* PlayingStates() { return playing_.data(); }
   float* Distances() { return distances_.data(); }
@@ -88,8 +78,6 @@ class PositionalSounds {
   void Append(SoundHandle* handle, cEntity_Base* object, const float* source, BOInstance* building, bool loop,
               uint32_t value);
   void TakeHandlePosition(size_t i);
-  // An object that is no 3-D entity: its position through its getter.
-  void AskObject(size_t i);
   template <class Match, class Drop>
   void RemoveWhere(Match match, Drop drop) {
     size_t kept = 0;
@@ -103,7 +91,9 @@ class PositionalSounds {
       ++kept;
     }
     Resize(kept);
+    CountAsked();
   }
+  void CountAsked();
   void Move(size_t from, size_t to);
   void Resize(size_t count);
 
@@ -120,4 +110,5 @@ class PositionalSounds {
   std::vector<cEntity_Base*> objects_;
   std::vector<BOInstance*> buildings_;
   std::vector<uint32_t> values_;
+  size_t asked_ = 0;  // slots of objects that are no 3-D entity
 };

@@ -75,16 +75,18 @@ void BM_AudioManagerListenerTick(benchmark::State& state) {
 BENCHMARK(BM_AudioManagerListenerTick);
 
 // The same sounds as plain arrays: a position and a playing flag each. Each
-// tick does what the manager's does: the distance from the eye, the flag
-// cleared beyond hearing and set within it, the volume scaled by the sound
-// volume, and the pan between the two ears, clamped and 0 when both ears are
-// as far. The eye, the ears and the sound volume are read from memory, as
-// the manager has them, not folded into the code as constants.
+// tick does what the manager's does: the distance from the eye, kept for
+// each sound, the flag cleared beyond hearing and set within it, the volume
+// scaled by the sound volume, and the pan between the two ears, clamped and
+// 0 when both ears are as far. The eye, the ears and the sound volume are
+// read from memory, as the manager has them, not folded into the code as
+// constants.
 void BM_PlainLoopSameArithmetic(benchmark::State& state) {
   std::vector<Source> sources;
   for (size_t i = 0; i < kSounds; ++i)
     sources.push_back({static_cast<float>(i % 40) * 5.0f - 100.0f, 0.0f, static_cast<float>(i / 40) * 5.0f});
   std::vector<uint8_t> playing(kSounds, 1);
+  std::vector<float> distances(kSounds);
   std::vector<float> volumes(kSounds);
   std::vector<int32_t> pans(kSounds);
   float eye[3] = {0.0f, 20.0f, -10.0f};
@@ -102,6 +104,7 @@ void BM_PlainLoopSameArithmetic(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t i = 0; i < kSounds; ++i) {
       const float d = dist(sources[i], eye);
+      distances[i] = d;
       if (d > 100.0f) {
         if (playing[i]) playing[i] = 0;
         continue;
@@ -113,6 +116,7 @@ void BM_PlainLoopSameArithmetic(benchmark::State& state) {
       const float near = d <= 30.0f ? d / 30.0f : 1.0f;
       pans[i] = std::clamp(dA == dB ? 0 : static_cast<int32_t>((dA - dB) * 0.5f * 10000.0f * near), -10000, 10000);
     }
+    benchmark::DoNotOptimize(distances.data());
     benchmark::DoNotOptimize(playing.data());
     benchmark::DoNotOptimize(pans.data());
     benchmark::DoNotOptimize(volumes.data());
