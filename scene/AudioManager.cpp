@@ -6,7 +6,6 @@
 
 #include "base/StringUtil.h"
 #include "engine/config/ConfigManager.h"
-#include "engine/entity/Entity3D.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/BaseCamera.h"
 #include "engine/math/JVector.h"
@@ -47,7 +46,7 @@ cEntity_AudioManager::cEntity_AudioManager(cEntity_Manager* manager, uint32_t ty
   SetName("Entity_AudioManager");
 }
 
-cEntity_AudioManager::~cEntity_AudioManager() { nodes_.clear(); }
+cEntity_AudioManager::~cEntity_AudioManager() { sounds_.Clear(); }
 
 void cEntity_AudioManager::SetBuildingLocator(BuildingLocator locator) { g_buildingLocator = locator; }
 
@@ -75,7 +74,7 @@ void cEntity_AudioManager::SetSoundVolume(float volume) {
   sound->SetMasterVolume(soundVolume_);
   // Every sound's volume is set below: the next tick tells each positional
   // sound its own again.
-  for (SoundNode& node : nodes_) node.sentVolume = -1.0f;
+  sounds_.ForgetSentVolumes();
   if (std::list<SoundHandle*>* list = sound->GetSoundList()) {
     for (SoundHandle* handle : *list) sound->SetVolume(handle, soundVolume_);
   }
@@ -188,18 +187,11 @@ void cEntity_AudioManager::AddObjectSound(cEntity_Base* object, const std::strin
   const JVector where = object->GetPosition();
   handle->position = {where.x, where.y, where.z, where.w};
   const bool loops = loop != 0.0f;
-  auto it = std::find_if(nodes_.begin(), nodes_.end(), [&](const SoundNode& n) { return n.object == object; });
-  if (it != nodes_.end()) {
-    sound->StopSound(it->handle);
-    it->handle = handle;
+  if (const size_t i = sounds_.FindObject(object); i != PositionalSounds::kNone) {
+    sound->StopSound(sounds_.Handle(i));
+    sounds_.ReplaceHandle(i, handle);
   } else {
-    SoundNode node;
-    node.handle = handle;
-    node.object = object;
-    node.placed = dynamic_cast<const cEntity_Base3D*>(object);
-    node.loop = loops;
-    node.value = static_cast<uint32_t>(value);
-    nodes_.push_back(node);
+    sounds_.AddObject(handle, object, loops, static_cast<uint32_t>(value));
     sound->SetMaxDistance(handle, 1.0f);
     sound->SetMinDistance(handle, 0.0f);
   }
@@ -216,41 +208,30 @@ void cEntity_AudioManager::AddBuildingSound(BOInstance* building, const std::str
   SoundHandle* handle = sound->CreateSoundAt(path, JVector(at[0], at[1], at[2]), false, true);
   if (!handle) return;
   const bool loops = loop != 0.0f;
-  auto it = std::find_if(nodes_.begin(), nodes_.end(), [&](const SoundNode& n) { return n.building == building; });
-  if (it != nodes_.end()) {
-    sound->StopSound(it->handle);
-    it->handle = handle;
+  if (const size_t i = sounds_.FindBuilding(building); i != PositionalSounds::kNone) {
+    sound->StopSound(sounds_.Handle(i));
+    sounds_.ReplaceHandle(i, handle);
   } else {
-    SoundNode node;
-    node.handle = handle;
-    node.building = building;
-    node.loop = loops;
-    nodes_.push_back(node);
+    sounds_.AddFixed(handle, building, loops);
   }
   sound->PlaySound(handle, loops);
 }
 
 void cEntity_AudioManager::RemoveObjectSounds(cEntity_Base* object) {
   SoundMgr* sound = Sound();
-  std::erase_if(nodes_, [&](const SoundNode& n) {
-    if (n.object != object || !object) return false;
-    if (sound) {
-      sound->StopSound(n.handle);
-      sound->ReleaseSound(n.handle);
-    }
-    return true;
+  sounds_.RemoveObject(object, [&](SoundHandle* handle) {
+    if (!sound) return;
+    sound->StopSound(handle);
+    sound->ReleaseSound(handle);
   });
 }
 
 void cEntity_AudioManager::RemoveBuildingSounds(BOInstance* building) {
   SoundMgr* sound = Sound();
-  std::erase_if(nodes_, [&](const SoundNode& n) {
-    if (n.building != building || !building) return false;
-    if (sound) {
-      sound->StopSound(n.handle);
-      sound->ReleaseSound(n.handle);
-    }
-    return true;
+  sounds_.RemoveBuilding(building, [&](SoundHandle* handle) {
+    if (!sound) return;
+    sound->StopSound(handle);
+    sound->ReleaseSound(handle);
   });
 }
 
@@ -280,71 +261,67 @@ void cEntity_AudioManager::PlaceSounds(const float eye[3], const float target[3]
   float earA[3], earB[3];
   Ear(eye, forward, -1.0f, earA);
   Ear(eye, forward, 1.0f, earB);
-  // Every sound's playing state in one call. Each node has a handle of its
-  // own and only its own is started or stopped below, so the states asked
-  // up front are the ones a call per node would give.
-  const size_t count = nodes_.size();
+  const size_t count = sounds_.Count();
   if (count == 0) return;
-  tickHandles_.resize(count);
-  tickPlaying_.resize(count);
-  SoundNode* const nodes = nodes_.data();
-  SoundHandle** const handles = tickHandles_.data();
-  for (size_t i = 0; i < count; ++i) handles[i] = nodes[i].handle;
-  const uint8_t* const playingStates = tickPlaying_.data();
-  sound->GetPlayingStates(handles, count, tickPlaying_.data());
-  // Kept in locals: the loop's stores into the nodes cannot change them.
+  // Every sound's playing state in one call. Each sound has a handle of its
+  // own and only its own is started or stopped below, so the states asked
+  // up front are the ones a call per sound would give.
+  sound->GetPlayingStates(sounds_.Handles(), count, sounds_.PlayingStates());
+  SoundHandle* const* const handles = sounds_.Handles();
+  const uint8_t* const playingStates = sounds_.PlayingStates();
+  const uint8_t* const loops = sounds_.LoopFlags();
+  float* const distances = sounds_.Distances();
+  float* const sentVolumes = sounds_.SentVolumes();
+  int32_t* const sentPans = sounds_.SentPans();
+  // Kept in locals: the loop's stores cannot change them.
   const float ex = eye[0], ey = eye[1], ez = eye[2];
   const float ax = earA[0], ay = earA[1], az = earA[2];
   const float bx = earB[0], by = earB[1], bz = earB[2];
   const float soundVolume = soundVolume_;
   auto length = [](float dx, float dy, float dz) { return std::sqrt(dx * dx + dy * dy + dz * dz); };
-  // One pass: each node's position and distance, then what the service is
-  // told for it, so a node is read from memory once per tick.
+  // First every sound's current position and distance: a short loop whose
+  // reads of the entities overlap one another.
+  sounds_.AskObjects();
+  const float* const* const sources = sounds_.Sources();
+  float* const positions = sounds_.Positions();
   for (size_t i = 0; i < count; ++i) {
-    SoundNode& node = nodes[i];
-    float p[3] = {node.position[0], node.position[1], node.position[2]};
-    if (node.placed) {
-      node.placed->PositionXYZ(p);
-    } else if (node.object) {
-      const JVector where = node.object->GetPosition();
-      p[0] = where.x;
-      p[1] = where.y;
-      p[2] = where.z;
-    } else if (node.handle) {
-      p[0] = node.handle->position.x;
-      p[1] = node.handle->position.y;
-      p[2] = node.handle->position.z;
+    float* const slot = positions + 3 * i;
+    if (const float* const s = sources[i]) {
+      const float x = s[0], y = s[1], z = s[2];
+      slot[0] = x;
+      slot[1] = y;
+      slot[2] = z;
     }
-    node.position[0] = p[0];
-    node.position[1] = p[1];
-    node.position[2] = p[2];
-    const float d = length(p[0] - ex, p[1] - ey, p[2] - ez);
-    node.distance = d;
-    if (!node.handle) continue;
+    distances[i] = length(slot[0] - ex, slot[1] - ey, slot[2] - ez);
+  }
+  // Then, in order, what the service is told for each.
+  for (size_t i = 0; i < count; ++i) {
+    const float* const p = positions + 3 * i;
+    const float d = distances[i];
     const bool playing = playingStates[i] != 0;
     if (d > kHearingDistance) {
-      if (playing) sound->StopSound(node.handle);
-      node.sentVolume = -1.0f;
-      node.sentPan = kNoPanSent;
+      if (playing) sound->StopSound(handles[i]);
+      sentVolumes[i] = PositionalSounds::kNoVolumeSent;
+      sentPans[i] = PositionalSounds::kNoPanSent;
       continue;
     }
     if (!playing) {
-      sound->PlaySound(node.handle, node.loop);
-      node.sentVolume = -1.0f;
-      node.sentPan = kNoPanSent;
+      sound->PlaySound(handles[i], loops[i] != 0);
+      sentVolumes[i] = PositionalSounds::kNoVolumeSent;
+      sentPans[i] = PositionalSounds::kNoPanSent;
     }
     const float volume = (kHearingDistance - d) * soundVolume * 0.01f;
-    if (volume != node.sentVolume) {
-      sound->SetVolume(node.handle, volume);
-      node.sentVolume = volume;
+    if (volume != sentVolumes[i]) {
+      sound->SetVolume(handles[i], volume);
+      sentVolumes[i] = volume;
     }
     const float dA = length(p[0] - ax, p[1] - ay, p[2] - az);
     const float dB = length(p[0] - bx, p[1] - by, p[2] - bz);
     const float near = d <= 30.0f ? d / 30.0f : 1.0f;
     const int32_t pan = std::clamp(dA == dB ? 0 : static_cast<int32_t>((dA - dB) * 0.5f * 10000.0f * near), -10000, 10000);
-    if (pan != node.sentPan) {
-      sound->SetPan(node.handle, pan);
-      node.sentPan = pan;
+    if (pan != sentPans[i]) {
+      sound->SetPan(handles[i], pan);
+      sentPans[i] = pan;
     }
   }
 }

@@ -9,17 +9,16 @@
 // the camera.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/entity/EntityBase.h"
 #include "engine/entity/SpawnBase.h"
 #include "engine/frame/TimeService.h"
+#include "scene/PositionalSounds.h"
 
 class SoundHandle;
 class SoundMgr;
 class BOInstance;
 class cKV9_GlobalWrapper;
-class cEntity_Base3D;
 
 class cEntity_AudioManager : public cEntity_Base, public TimeServiceItem {
  public:
@@ -27,26 +26,8 @@ class cEntity_AudioManager : public cEntity_Base, public TimeServiceItem {
   // Beyond this distance a positional sound is stopped.
   static constexpr float kHearingDistance = 100.0f;
 
-  // One positional sound.
-  struct SoundNode {
-    SoundHandle* handle = nullptr;
-    cEntity_Base* object = nullptr;    // a moving object, or null
-    // The object when it is a 3-D entity, whose position is read in place.
-    const cEntity_Base3D* placed = nullptr;
-    BOInstance* building = nullptr;    // a building, or null
-    bool loop = false;
-    uint32_t value = 0;                // the caller's
-    float distance = 0.0f;             // to the listener, refreshed each tick
-    float position[3] = {0.0f, 0.0f, 0.0f};
-    // What the sound service was last told for this sound, so an unchanged
-    // volume or pan is not sent again every tick; reset when it stops.
-    float sentVolume = -1.0f;
-    int32_t sentPan = kNoPanSent;
-  };
-  static constexpr int32_t kNoPanSent = INT32_MIN;
-
   explicit cEntity_AudioManager(cEntity_Manager* manager, uint32_t type = kEntityType_Base);
-  // Empties the node list (the sounds stay with the sound service).
+  // Forgets the positional sounds (they stay with the sound service).
   ~cEntity_AudioManager() override;
 
   // "MusicVolume" and "SoundVolume" of section App: 0..255 -> value / 255,
@@ -87,7 +68,8 @@ class cEntity_AudioManager : public cEntity_Base, public TimeServiceItem {
   // The tick's work with the listener at `eye` looking at `target`.
   void PlaceSounds(const float eye[3], const float target[3]);
 
-  const std::vector<SoundNode>& GetNodes() const { return nodes_; }
+  // The positional sounds, in the order they were added.
+  const PositionalSounds& GetPositionalSounds() const { return sounds_; }
   SoundHandle* GetMusic() const { return music_; }
   SoundHandle* GetLoop() const { return loop_; }
   SoundHandle* GetFadingIn() const { return fadeIn_; }
@@ -115,11 +97,7 @@ class cEntity_AudioManager : public cEntity_Base, public TimeServiceItem {
   float fadeOutTarget_ = 0.0f;
   float fadeInTime_ = 0.0f;
   float fadeOutTime_ = 0.0f;
-  std::vector<SoundNode> nodes_;
-  // The tick's handles and their playing states, asked in one call; kept
-  // so a tick allocates nothing once they have grown.
-  std::vector<SoundHandle*> tickHandles_;
-  std::vector<uint8_t> tickPlaying_;
+  PositionalSounds sounds_;
   cKV9_GlobalWrapper* wrapper_ = nullptr;
 };
 

@@ -35,6 +35,9 @@ class cEntity_Base3D : public cEntity_Base {
     out[1] = translation_.m[3][1];
     out[2] = translation_.m[3][2];
   }
+  // The same x, y, z in place: valid for as long as the entity lives, and
+  // always the current position, whichever setter moved it.
+  const float* PositionData() const { return &translation_.m[3][0]; }
   // translation = translation x T(x, y, z).
   virtual void Translate(float x, float y, float z);
   virtual void TranslateVector(const float v[3]);

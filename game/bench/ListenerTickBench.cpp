@@ -2,7 +2,9 @@
 // plain loop doing the same arithmetic (distance, volume, pan) over an array.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kSounds = 1000;
+constexpr size_t kSounds = 1000;
 
 // Keeps each sound's playing state as a service would: playing from
 // PlaySound until StopSound. The last volume and pan are kept.
@@ -56,7 +58,7 @@ void BM_AudioManagerListenerTick(benchmark::State& state) {
   table.SetSound(&sound);
   cEntity_AudioManager audio(table.entityManager);
   std::vector<std::unique_ptr<cEntity_Base3D>> objects;
-  for (int i = 0; i < kSounds; ++i) {
+  for (size_t i = 0; i < kSounds; ++i) {
     objects.push_back(std::make_unique<cEntity_Base3D>(table.entityManager));
     objects.back()->SetPosition(static_cast<float>(i % 40) * 5.0f - 100.0f, 0.0f, static_cast<float>(i / 40) * 5.0f);
     audio.AddObjectSound(objects.back().get(), "car.wav", 1.0f, 0.0f);
@@ -67,38 +69,59 @@ void BM_AudioManagerListenerTick(benchmark::State& state) {
     audio.PlaceSounds(eye, target);
     benchmark::DoNotOptimize(sound.pan);
   }
-  state.SetItemsProcessed(state.iterations() * kSounds);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSounds));
   table.SetSound(nullptr);
 }
 BENCHMARK(BM_AudioManagerListenerTick);
 
+// The same sounds as plain arrays: a position and a playing flag each. Each
+// tick does what the manager's does: the distance from the eye, kept for
+// each sound, the flag cleared beyond hearing and set within it, the volume
+// scaled by the sound volume, and the pan between the two ears, clamped and
+// 0 when both ears are as far. The eye, the ears and the sound volume are
+// read from memory, as the manager has them, not folded into the code as
+// constants.
 void BM_PlainLoopSameArithmetic(benchmark::State& state) {
   std::vector<Source> sources;
-  for (int i = 0; i < kSounds; ++i)
+  for (size_t i = 0; i < kSounds; ++i)
     sources.push_back({static_cast<float>(i % 40) * 5.0f - 100.0f, 0.0f, static_cast<float>(i / 40) * 5.0f});
+  std::vector<uint8_t> playing(kSounds, 1);
+  std::vector<float> distances(kSounds);
   std::vector<float> volumes(kSounds);
   std::vector<int32_t> pans(kSounds);
-  const float eye[3] = {0.0f, 20.0f, -10.0f};
-  const float earA[3] = {1.0f, 20.0f, -10.0f};
-  const float earB[3] = {-1.0f, 20.0f, -10.0f};
+  float eye[3] = {0.0f, 20.0f, -10.0f};
+  float earA[3] = {1.0f, 20.0f, -10.0f};
+  float earB[3] = {-1.0f, 20.0f, -10.0f};
+  float soundVolume = 1.0f;
+  benchmark::DoNotOptimize(eye);
+  benchmark::DoNotOptimize(earA);
+  benchmark::DoNotOptimize(earB);
+  benchmark::DoNotOptimize(soundVolume);
   auto dist = [](const Source& s, const float p[3]) {
     const float dx = s.x - p[0], dy = s.y - p[1], dz = s.z - p[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
   };
   for (auto _ : state) {
-    for (int i = 0; i < kSounds; ++i) {
-      const float d = dist(sources[static_cast<size_t>(i)], eye);
-      if (d > 100.0f) continue;
-      volumes[static_cast<size_t>(i)] = (100.0f - d) * 0.01f;
-      const float dA = dist(sources[static_cast<size_t>(i)], earA);
-      const float dB = dist(sources[static_cast<size_t>(i)], earB);
+    for (size_t i = 0; i < kSounds; ++i) {
+      const float d = dist(sources[i], eye);
+      distances[i] = d;
+      if (d > 100.0f) {
+        if (playing[i]) playing[i] = 0;
+        continue;
+      }
+      if (!playing[i]) playing[i] = 1;
+      volumes[i] = (100.0f - d) * soundVolume * 0.01f;
+      const float dA = dist(sources[i], earA);
+      const float dB = dist(sources[i], earB);
       const float near = d <= 30.0f ? d / 30.0f : 1.0f;
-      pans[static_cast<size_t>(i)] = static_cast<int32_t>((dA - dB) * 0.5f * 10000.0f * near);
+      pans[i] = std::clamp(dA == dB ? 0 : static_cast<int32_t>((dA - dB) * 0.5f * 10000.0f * near), -10000, 10000);
     }
+    benchmark::DoNotOptimize(distances.data());
+    benchmark::DoNotOptimize(playing.data());
     benchmark::DoNotOptimize(pans.data());
     benchmark::DoNotOptimize(volumes.data());
   }
-  state.SetItemsProcessed(state.iterations() * kSounds);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSounds));
 }
 BENCHMARK(BM_PlainLoopSameArithmetic);
 
