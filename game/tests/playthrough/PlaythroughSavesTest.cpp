@@ -60,18 +60,29 @@ constexpr uint32_t kCameraViewFirst = 45, kCameraViewEnd = 45 + 11 * 4;
 // The airport the first run builds, as its click comments name it: the land
 // it buys, each building by the cell it was placed on, the road and taxiway
 // strips by the cells at their ends.
-// Each building with whether it reaches the road and the taxiways.
+// Each building with whether it reaches the road and the taxiways, and the
+// hours it still has to build: the run's 21 days of clicks at the fastest
+// speed gave 492 game hours (the happenings that slowed the game to normal
+// speed until the next click took the rest), so the control tower and every
+// building of at most 20 days are finished and the terminal (30 days) has
+// 228 hours left; the runway, placed while paused afterwards, has all of its
+// 30 days.
 struct PlacedCase {
   const char* type;
   int32_t x, y;
   bool road, taxiway;
+  uint32_t hoursLeft;
 };
 constexpr PlacedCase kBuildings[] = {
-    {"Control Tower", 20, 2, false, false}, {"Turnaround", 18, 8, true, true}, {"Plane Maintain", 24, 8, true, true},
-    {"Terminal", 10, 8, true, true},        {"Parking", 3, 8, true, false},    {"fire station", 7, 8, true, false},
+    {"Control Tower", 20, 2, false, false, 0},    {"Turnaround", 18, 8, true, true, 0},
+    {"Plane Maintain", 24, 8, true, true, 0},     {"Terminal", 10, 8, true, true, 30 * 24 - 492},
+    {"Parking", 3, 8, true, false, 0},            {"fire station", 7, 8, true, false, 0},
+    {"2000 Meter Runway", 20, 20, false, true, 30 * 24},
 };
+// The runway's strip: 4 cells across, 40 down from where it was placed.
+constexpr int32_t kRunwayWidth = 4, kRunwayLength = 40;
 // The road cell in front of the terminal's road access, and the taxiway cell
-// the runway's north end is to join.
+// the runway's north end joins (the runway starts on the row below).
 constexpr int32_t kTerminalFrontX = 14, kTerminalFrontY = 7;
 constexpr int32_t kRunwayJoinX = 20, kRunwayJoinY = 19;
 // The taxiway cells below the terminal's two piers, where its gates open.
@@ -187,11 +198,21 @@ TEST_F(PlaythroughSaves, TheFirstHoldsTheAirportItsClicksBuilt) {
     EXPECT_EQ(placed->GetType()->GetName(), c.type) << "at " << c.x << " " << c.y;
     EXPECT_EQ(placed->x, c.x) << c.type;
     EXPECT_EQ(placed->y, c.y) << c.type;
-    // A game day at the fastest speed: each building under way, a day's
-    // hours of its build time done.
-    EXPECT_EQ(placed->constructionTimeLeft, placed->GetType()->GetBuildTime() * 24u - 24u) << c.type;
+    EXPECT_EQ(placed->constructionTimeLeft, c.hoursLeft) << c.type;
     EXPECT_EQ(placed->roadConnections > 0, c.road) << c.type;
     EXPECT_EQ(placed->taxiwayConnections > 0, c.taxiway) << c.type;
+  }
+
+  // The runway covers its whole strip and no cell beyond it.
+  BOInstance* runway = buildings->GetInstanceAt(kRunwayJoinX, kRunwayJoinY + 1);
+  ASSERT_NE(runway, nullptr);
+  for (int32_t y = kRunwayJoinY; y <= kRunwayJoinY + kRunwayLength + 1; ++y) {
+    for (int32_t x = kRunwayJoinX - 1; x <= kRunwayJoinX + kRunwayWidth; ++x) {
+      const bool inside = x >= kRunwayJoinX && x < kRunwayJoinX + kRunwayWidth && y > kRunwayJoinY &&
+                          y <= kRunwayJoinY + kRunwayLength;
+      if (inside) EXPECT_EQ(buildings->GetInstanceAt(x, y), runway) << "runway cell " << x << " " << y;
+      else EXPECT_NE(buildings->GetInstanceAt(x, y), runway) << "beside the runway " << x << " " << y;
+    }
   }
 
   size_t roadCells = 0;
