@@ -288,7 +288,11 @@ uint32_t CountCustomsBuildings(AirportBuildings* buildings, bool* found) {
 void cAirlineContract::CheckCustoms(cKV9_GlobalWrapper* services) {
   bool found = false;
   const uint32_t customs = CountCustomsBuildings(services ? services->airportBuildings : nullptr, &found);
-  possible = found ? 1 : 0;
+  // A Customs building the airport may build keeps the contract possible
+  // only as far as the earlier checks left it: the ratings and buildings an
+  // international airline lacks must not be forgotten here, or airlines the
+  // airport cannot serve would be offered.
+  if (!found) possible = 0;
   cEntity_ContractManager* manager = services ? services->contractManager : nullptr;
   const uint32_t international = manager ? manager->CountFlaggedFlights() : 0;
   if (!(customs > international / 5)) {

@@ -5,6 +5,7 @@
 #include "engine/entity/EntityBase.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/services/GlobalWrapper.h"
+#include "platform/DebugOutput.h"
 #include "simulation/ActionPDA.h"
 #include "simulation/Simulation.h"
 
@@ -22,6 +23,8 @@ cSimulation_Clock* GameClockOf(cKV9_GlobalWrapper* table) {
 }
 
 void PostNotice(cKV9_GlobalWrapper* table, const std::string& subject, const std::string& body) {
+  // The log keeps what the player was told, so a headless run shows it.
+  platform::DebugPrintf("[PDA] %s: %s\n", subject.c_str(), body.c_str());
   if (!table || !table->actionFactory) return;
   auto* pda = dynamic_cast<ActionPDA*>(table->actionFactory->GetAction("PDA"));
   if (!pda) return;

@@ -58,7 +58,9 @@ if [[ -z $save ]]; then
   [[ -f $input ]] || { echo "soak: no $input to play; give a save with --save" >&2; exit 2; }
   mkdir -p "$scratch/play" && cp -al "$out"/. "$scratch/play"/ || exit 1
   rm -f "$scratch/play/data/KV9.cfg"
-  (cd "$scratch/play/data" && ../airport --headless --fixed-step 16.667 --input playthrough.input) \
+  # Drawn on the recording device, as the test command plays it: the GL
+  # device's software rasteriser would take most of an hour for its frames.
+  (cd "$scratch/play/data" && GAME_GFX_BACKEND=record ../airport --headless --fixed-step 16.667 --input playthrough.input) \
     >"$scratch/play.log" 2>&1
   status=$?
   save=$scratch/play/data/Save/Normal/playthrough.kv9

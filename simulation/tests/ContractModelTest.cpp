@@ -263,6 +263,31 @@ TEST_F(ContractModelTest, CustomsMustExceedOneFifthOfInternationalFlights) {
   w.manager.allFlights.clear();
 }
 
+// The Customs check of an international airline narrows what the earlier
+// checks left possible and never widens it: an airline whose ratings are too
+// low, or whose buildings are of a locked type, stays impossible (and so is
+// never offered) though Customs buildings may be built.
+TEST_F(ContractModelTest, CustomsKeepsAnEarlierImpossibleAirlineImpossible) {
+  w.AddTypeLevels(kAdmin, "Customs");
+  AirlineData data{"Far High", "", 1, 6, 2, 0, {}};
+  auto contract = w.Airline(&data);
+  w.AddOpenFlight(contract.get(), w.Plane("P", 0, false));
+  w.Build(kAdmin, "Customs", 1, nullptr);
+  struct Case {
+    const char* name;
+    float rating;
+    bool possible;
+  };
+  const Case cases[] = {{"ratings too low", 10.0f, false}, {"ratings met", 100.0f, true}};
+  for (const Case& c : cases) {
+    w.SetRatings(c.rating, c.rating, c.rating);
+    contract->requirements.Clear();
+    contract->checkInsToDedicate = 0;
+    contract->CheckRequirements(&w.world.table, nullptr);
+    EXPECT_EQ(contract->possible != 0, c.possible) << c.name;
+  }
+}
+
 TEST_F(ContractModelTest, CheckInsMustStandInOneTerminal) {
   AirlineData data{"Desk Air", "", 0, 0, 0, 0, {}};
   auto contract = w.Airline(&data);

@@ -26,6 +26,8 @@
 #include "game/world/SaveGameFile.h"
 #include "game/world/ScenarioRecord.h"
 #include "platform/FileRead.h"
+#include "simulation/AirlineContract.h"
+#include "simulation/ContractManager.h"
 #include "simulation/PathFinder.h"
 #include "simulation/StatManager.h"
 #include "simulation/StatBlock.h"
@@ -60,18 +62,26 @@ constexpr uint32_t kCameraViewFirst = 45, kCameraViewEnd = 45 + 11 * 4;
 // The airport the first run builds, as its click comments name it: the land
 // it buys, each building by the cell it was placed on, the road and taxiway
 // strips by the cells at their ends.
-// Each building with whether it reaches the road and the taxiways.
+// Each building with whether it reaches the road and the taxiways, and the
+// hours it still has to build: the control tower and every other building of
+// the first placements stand after the first 21 game days, and the runway,
+// placed then, after the 32 days that follow; so every building is finished.
 struct PlacedCase {
   const char* type;
   int32_t x, y;
   bool road, taxiway;
+  uint32_t hoursLeft;
 };
 constexpr PlacedCase kBuildings[] = {
-    {"Control Tower", 20, 2, false, false}, {"Turnaround", 18, 8, true, true}, {"Plane Maintain", 24, 8, true, true},
-    {"Terminal", 10, 8, true, true},        {"Parking", 3, 8, true, false},    {"fire station", 7, 8, true, false},
+    {"Control Tower", 20, 2, false, false, 0},    {"Turnaround", 18, 8, true, true, 0},
+    {"Plane Maintain", 24, 8, true, true, 0},     {"Terminal", 10, 8, true, true, 0},
+    {"Parking", 3, 8, true, false, 0},            {"fire station", 7, 8, true, false, 0},
+    {"2000 Meter Runway", 20, 20, false, true, 0},
 };
+// The runway's strip: 4 cells across, 40 down from where it was placed.
+constexpr int32_t kRunwayWidth = 4, kRunwayLength = 40;
 // The road cell in front of the terminal's road access, and the taxiway cell
-// the runway's north end is to join.
+// the runway's north end joins (the runway starts on the row below).
 constexpr int32_t kTerminalFrontX = 14, kTerminalFrontY = 7;
 constexpr int32_t kRunwayJoinX = 20, kRunwayJoinY = 19;
 // The taxiway cells below the terminal's two piers, where its gates open.
@@ -84,6 +94,8 @@ constexpr StripCase kTaxiways[] = {{3, 14, 29, 14}, {4, 15, 29, 15}, {5, 16, 29,
                                    {6, 17, 29, 17}, {7, 18, 29, 18}, {8, 19, 29, 19}};
 // The first location of North America's list, where the run starts its game.
 constexpr const char* kLocation = "Harrow Bay";
+// The airline whose offer came first, once the airport worked.
+constexpr const char* kAirline = "Maple Leaf Commuter";
 // The land: purchase blocks x 0-2, y 0-3, the road entrance on the west edge.
 constexpr uint32_t kBlocksX = 3, kBlocksY = 4;
 constexpr int32_t kEntranceX = 0, kEntranceY = 24;
@@ -187,11 +199,21 @@ TEST_F(PlaythroughSaves, TheFirstHoldsTheAirportItsClicksBuilt) {
     EXPECT_EQ(placed->GetType()->GetName(), c.type) << "at " << c.x << " " << c.y;
     EXPECT_EQ(placed->x, c.x) << c.type;
     EXPECT_EQ(placed->y, c.y) << c.type;
-    // A game day at the fastest speed: each building under way, a day's
-    // hours of its build time done.
-    EXPECT_EQ(placed->constructionTimeLeft, placed->GetType()->GetBuildTime() * 24u - 24u) << c.type;
+    EXPECT_EQ(placed->constructionTimeLeft, c.hoursLeft) << c.type;
     EXPECT_EQ(placed->roadConnections > 0, c.road) << c.type;
     EXPECT_EQ(placed->taxiwayConnections > 0, c.taxiway) << c.type;
+  }
+
+  // The runway covers its whole strip and no cell beyond it.
+  BOInstance* runway = buildings->GetInstanceAt(kRunwayJoinX, kRunwayJoinY + 1);
+  ASSERT_NE(runway, nullptr);
+  for (int32_t y = kRunwayJoinY; y <= kRunwayJoinY + kRunwayLength + 1; ++y) {
+    for (int32_t x = kRunwayJoinX - 1; x <= kRunwayJoinX + kRunwayWidth; ++x) {
+      const bool inside = x >= kRunwayJoinX && x < kRunwayJoinX + kRunwayWidth && y > kRunwayJoinY &&
+                          y <= kRunwayJoinY + kRunwayLength;
+      if (inside) EXPECT_EQ(buildings->GetInstanceAt(x, y), runway) << "runway cell " << x << " " << y;
+      else EXPECT_NE(buildings->GetInstanceAt(x, y), runway) << "beside the runway " << x << " " << y;
+    }
   }
 
   size_t roadCells = 0;
@@ -244,8 +266,24 @@ TEST_F(PlaythroughSaves, TheFirstHoldsTheAirportItsClicksBuilt) {
   // less all expenses.
   const StatBlock& b = w.table.statManager->block;
   EXPECT_NEAR(b.cash, StatBlock::kStartingCash + b.income + b.incomeEarlier - b.expenses, 1e-3);
-  EXPECT_LT(b.cash, StatBlock::kStartingCash) << "the land and the buildings were paid for";
+  EXPECT_GT(b.construction + b.constructionEarlier, 0.0) << "the land and the buildings were paid for";
+
+  // The airport works: the airline whose offer the run accepted on the
+  // contract screen is the one signed, with flights of its own; this year's
+  // flights have landed and their passengers paid for their tickets.
+  cEntity_ContractManager* contracts = w.table.contractManager;
+  ASSERT_NE(contracts, nullptr);
+  EXPECT_TRUE(contracts->IsAirportFunctional());
+  ASSERT_EQ(contracts->airlineLists[kList_Active].size(), 1u);
+  const cAirlineContract* airline = contracts->airlineLists[kList_Active].front();
+  EXPECT_EQ(airline->GetName(), kAirline);
+  EXPECT_FALSE(airline->signedFlights.empty());
+  EXPECT_TRUE(contracts->airlineLists[kList_Offered].empty()) << "the offer left the offered list when signed";
+  EXPECT_GT(b.flights, 0u);
+  EXPECT_GT(b.passengers, 0u);
+  EXPECT_GT(b.ticketSales, 0.0);
 }
 
 }  // namespace
 }  // namespace gametest
+
