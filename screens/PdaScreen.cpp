@@ -155,6 +155,15 @@ void PdaScreen::RegisterBuiltInMessages() {
 }
 
 uint32_t PdaScreen::AddMessage(const std::string& subject, const std::string& body) {
+  // A notice the simulation repeats (every game hour while the airport does
+  // not work, say) is stored once for as long as nothing else was added in
+  // between: a stored copy per repeat grew the store and every save by
+  // megabytes a game year.
+  if (nextMessageId_ > kFirstRunTimeId) {
+    const auto newest = messages_.find(nextMessageId_ - 1);
+    if (newest != messages_.end() && newest->second.subject == subject && newest->second.body == body)
+      return newest->first;
+  }
   const uint32_t id = nextMessageId_++;
   messages_[id] = {subject, body};
   return id;
@@ -163,6 +172,13 @@ uint32_t PdaScreen::AddMessage(const std::string& subject, const std::string& bo
 void PdaScreen::PostMessage(uint32_t id) {
   const auto found = messages_.find(id);
   if (found == messages_.end()) return;
+  // The same message posted again while it is still the newest entry is
+  // announced again but listed once.
+  if (!inbox_.empty() && inbox_.front().id == id) {
+    auto* scene = screens::FindWidget<GUIScene>(table_ ? table_->gui : nullptr, kScene, kScreen);
+    if (!scene || !*scene->IsVisiblePtr()) NotifyNewMessage();
+    return;
+  }
   inbox_.insert(inbox_.begin(), KV9MessageInstance{id, 0});
   Panelis* gui = table_ ? table_->gui : nullptr;
   if (auto* list = screens::FindWidget<GUIListBox>(gui, kList, kScreen)) list->InsertLineAtTop(found->second.subject);

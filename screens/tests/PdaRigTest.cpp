@@ -98,6 +98,27 @@ TEST_F(PdaRig, StoreAndInboxTable) {
   EXPECT_FALSE(pda->GetMessage(22, &subject, &body));
 }
 
+// A notice repeated with nothing posted between (the simulation repeats some
+// every game hour) is stored and listed once, and announced each time; once
+// another notice came between, it is listed anew.
+TEST_F(PdaRig, ARepeatedNoticeIsListedOnceUntilAnotherComesBetween) {
+  const uint32_t first = Post("Airport not functional");
+  Seconds(11.0f);
+  ASSERT_FALSE(pda->Blinking());
+  for (int hour = 0; hour < 500; ++hour) EXPECT_EQ(Post("Airport not functional"), first);
+  EXPECT_TRUE(pda->Blinking()) << "the repeat is announced";
+  EXPECT_EQ(Sounds("INT_mail.wav"), 2);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Airport not functional"});
+  EXPECT_EQ(pda->NextMessageId(), first + 1) << "one stored copy";
+  Post("Blizzard!");
+  EXPECT_NE(Post("Airport not functional"), first);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Airport not functional", "Blizzard!", "Airport not functional"}));
+  // A built-in message posted twice in a row is listed once as well.
+  pda->PostMessage(20);
+  pda->PostMessage(20);
+  EXPECT_EQ(Lines().size(), 4u);
+}
+
 TEST_F(PdaRig, AnnouncingBlinkingAndHolding) {
   Post("First");
   EXPECT_EQ(Sounds("INT_mail.wav"), 1);
