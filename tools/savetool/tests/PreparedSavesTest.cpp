@@ -28,6 +28,7 @@
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
+#include "simulation/FlightContract.h"
 #include "simulation/StatLedger.h"
 #include "simulation/StatManager.h"
 #include "tools/savetool/PreparedSaves.h"
@@ -174,8 +175,9 @@ TEST_F(PreparedSavesTest, TheFurnishedSaveLoadsWithItsTerminalBuildingsAndAirlin
 
 // The game benchmark's large airport, built at build time outside the save
 // folder, loads as the benchmark loads it: the whole plot owned, every
-// terminal working with its gates, the runways, the buildings, every airline
-// of the pool signed with flights, and the cash ledger holding.
+// terminal working with its gates, the runways, the buildings, 150 airlines
+// signed on terms that pay for their flights, about 2,000 flights a day each
+// holding a slot of the day's timetable, and the cash ledger holding.
 TEST_F(PreparedSavesTest, TheLargeAirportLoadsWithItsGatesAirlinesAndFlights) {
   const std::filesystem::path built = std::filesystem::path(kRunTree) / "bench" / "bench-large.kv9";
   ASSERT_TRUE(std::filesystem::is_regular_file(built)) << built;
@@ -207,8 +209,31 @@ TEST_F(PreparedSavesTest, TheLargeAirportLoadsWithItsGatesAirlinesAndFlights) {
   cEntity_ContractManager* contracts = table->contractManager;
   EXPECT_TRUE(contracts->IsAirportFunctional());
   EXPECT_TRUE(contracts->airlineLists[kList_Pool].empty());
-  EXPECT_GE(contracts->airlineLists[kList_Active].size(), 12u);
-  EXPECT_GE(contracts->allFlights.size(), 40u);
+  const std::vector<cAirlineContract*>& airlines = contracts->airlineLists[kList_Active];
+  EXPECT_GE(airlines.size(), 150u);
+  // Terms agreed: an airline with no fees pays nothing when its airplanes
+  // land, park and take their passengers.
+  for (const cAirlineContract* airline : airlines) {
+    SCOPED_TRACE(airline->GetName());
+    EXPECT_GT(airline->signingPayment, 0.0);
+    for (int fee : {0, 1, 2, 3, 11}) EXPECT_GT(airline->fees[fee], 0.0f) << "fee " << fee;
+  }
+  // Each signed flight flies once a day, in the bank of its gate slot (a
+  // passenger flight) or of its storage place (a cargo flight).
+  cEntity_AirportManager* airport = table->airportManager;
+  size_t atGates = 0, atStorages = 0;
+  for (uint32_t bank = 0; bank < cEntity_AirportManager::kBankCount; ++bank) {
+    atGates += airport->passengerBanks[bank].size();
+    atStorages += airport->cargoBanks[bank].size();
+  }
+  const size_t daily = contracts->allFlights.size();
+  EXPECT_EQ(atGates + atStorages, daily);
+  EXPECT_GE(daily, 1900u);
+  // A gate's eight slots, one a bank.
+  EXPECT_LE(atGates, cEntity_AirportManager::kBankCount * gates);
+  size_t flying = 0;
+  for (cFlightContract* flight : contracts->allFlights) flying += flight->CheckRequirements(table, nullptr) ? 1 : 0;
+  EXPECT_EQ(flying, daily) << "flights whose airplane does not fly yet";
   EXPECT_TRUE(CheckStatLedger(table->statManager->block).holds);
 }
 
