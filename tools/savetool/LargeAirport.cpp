@@ -64,6 +64,16 @@ constexpr int kTaxiwayLeft = 8;
 constexpr int kRunwayX[] = {446, 458};
 constexpr int kTaxiwayRight = 464;
 constexpr int kTrunkX = 2;
+// East of each band's terminals, the hangars whose vehicles serve the
+// airplanes at the gates (baggage and catering from a turnaround, the
+// engineers from a maintenance hangar): their taxiway side on their last
+// row faces the first taxiway row, their road side on their first row a
+// road that leaves the band's road at kHangarLeft - 1.
+constexpr const char* kHangars[] = {"Turnaround", "Plane Maintain", "Turnaround"};
+constexpr int kHangarCount = 3;
+constexpr int kHangarSide = 6;
+constexpr int kHangarLeft = 442;
+constexpr int kHangarRoadRight = kHangarLeft + kHangarCount * (kHangarSide + 1);
 constexpr int kLotTop = kBandTop + kBands * kBandPitch;
 constexpr int kLotPitch = 6;
 constexpr int kLotRight = 630;
@@ -77,6 +87,9 @@ constexpr uint16_t kAirportYear = 1990;
 constexpr int kCustomsBuildings = 24;
 // An airline's fee per passenger, among its negotiated fees.
 constexpr int kTicketFee = 11;
+
+// The first row of a band's hangars, counted from the band's road.
+int HangarRow(const BandPlan& plan) { return plan.depth + 1 - kHangarSide; }
 
 MousePacket Packet(uint8_t pressed, uint8_t held, uint8_t released) {
   MousePacket p;
@@ -201,6 +214,11 @@ bool PreparedSaves::BuildLargeAirport() {
       ++placedCount;
       ++runways;
     }
+    for (int i = 0; i < kHangarCount; ++i)
+      if (!TryPlace(kClass_Service, kHangars[i], static_cast<uint16_t>(kHangarLeft + i * (kHangarSide + 1)),
+                    static_cast<uint16_t>(y0 + HangarRow(plan))))
+        return Fail(std::string("no place for a ") + kHangars[i] + " beside the gates");
+    placedCount += kHangarCount;
   }
   if (terminals.empty() || runways == 0) return Fail("no terminal or no runway could be placed");
 
@@ -279,7 +297,10 @@ bool PreparedSaves::BuildLargeAirport() {
   roads.push_back({kTrunkX, std::min(ey == 0 ? 1 : ey, kBandTop), kTrunkX, std::max(ey, lastRoad)});
   for (int b = 0; b < kBands; ++b) {
     const int y0 = kBandTop + b * kBandPitch;
-    roads.push_back({kTrunkX, y0, kTerminalLeft + kBandPlans[b].count * kBandPlans[b].pitch, y0});
+    const int hangarRoad = y0 + HangarRow(kBandPlans[b]) - 1;
+    roads.push_back({kTrunkX, y0, kHangarLeft - 1, y0});
+    if (hangarRoad > y0) roads.push_back({kHangarLeft - 1, y0, kHangarLeft - 1, hangarRoad});
+    roads.push_back({kHangarLeft - 1, hangarRoad, kHangarRoadRight, hangarRoad});
   }
   for (int y : lotRoads) roads.push_back({kTrunkX, y, kLotRight, y});
   if (!Pave("Road", roads)) return false;

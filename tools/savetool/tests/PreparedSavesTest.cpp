@@ -24,11 +24,14 @@
 #include "platform/tests/PreviewPixels.h"
 #include "platform/tests/ScratchDir.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/Airplane.h"
+#include "simulation/AmbientManager.h"
 #include "simulation/AirportManager.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
 #include "simulation/FlightContract.h"
+#include "simulation/PathFinder.h"
 #include "simulation/StatLedger.h"
 #include "simulation/StatManager.h"
 #include "tools/savetool/PreparedSaves.h"
@@ -235,6 +238,27 @@ TEST_F(PreparedSavesTest, TheLargeAirportLoadsWithItsGatesAirlinesAndFlights) {
   for (cFlightContract* flight : contracts->allFlights) flying += flight->CheckRequirements(table, nullptr) ? 1 : 0;
   EXPECT_EQ(flying, daily) << "flights whose airplane does not fly yet";
   EXPECT_TRUE(CheckStatLedger(table->statManager->block).holds);
+
+  // A passenger airplane at any gate is served where it stands: a vehicle
+  // of each service it sends for has a taxiway route from a building that
+  // provides the service. An airplane left waiting holds its gate for hours,
+  // and the flights of the later banks at that gate give up unpaid.
+  cEntity_AmbientManager* ambient = table->ambientManager;
+  ASSERT_NE(ambient, nullptr);
+  size_t unserved = 0;
+  for (BOInstance* building : buildings->terminals) {
+    auto* terminal = dynamic_cast<TerminalInstance*>(building);
+    for (const cPathNode* gate : terminal->gates)
+      for (uint32_t s : {kService_Baggage, kService_Maintenance, kService_SecondMaintenance, kService_Catering}) {
+        const auto x = static_cast<uint16_t>(gate->x + cEntity_Airplane::kArrivalCell[s][0]);
+        const auto y = static_cast<uint16_t>(gate->y + cEntity_Airplane::kArrivalCell[s][1]);
+        if (ambient->CanServeCell(x, y, cEntity_Airplane::kServiceKinds[s])) continue;
+        if (++unserved <= 5)
+          ADD_FAILURE() << cEntity_Airplane::kServiceNames[s] << " cannot reach the gate at " << gate->x << ","
+                        << gate->y;
+      }
+  }
+  EXPECT_EQ(unserved, 0u);
 }
 
 // The contract screens' tour save loads working, with every list the tour
