@@ -3,7 +3,8 @@
 // it, then n game days at the fastest speed on a fixed 60 Hz step, the frames
 // run as fast as the machine allows. It prints a line per game year (date,
 // cash, the ledger, resident memory), the simulated days per second, the
-// frame times with the share spent drawing, and the cash ledger. Exit 0; 1
+// frame times with the share spent drawing, the flights paid for at their
+// gates (passengers, ticket sales) and the cash ledger. Exit 0; 1
 // when the save does not load, the run stops or the ledger is off; 2 on a
 // bad option.
 //
