@@ -35,9 +35,8 @@ float WrapYaw(float yaw) {
   return yaw < 0.0f ? yaw + kTwoPi : yaw;
 }
 
-// Cells relative to the gate node's cell: at the gate arrival, and in the
-// services step.
-constexpr int16_t kArrivalCell[kServiceCount][2] = {{0, 2}, {0, 4}, {2, 4}, {2, 4}, {-2, 2}};
+// Cells relative to the gate node's cell that the services step sends a
+// waiting service's vehicle to (those of the gate arrival are the class's).
 constexpr int16_t kStepCell[kServiceCount][2] = {{0, 2}, {0, 1}, {2, 3}, {2, 3}, {-2, 2}};
 
 }  // namespace

@@ -44,6 +44,9 @@ class cEntity_Airplane : public cEntity_Ambient {
   static constexpr uint32_t kCargoKind = 0x20;
   // The maintenance kind of each service.
   static constexpr uint32_t kServiceKinds[kServiceCount] = {0x08, 0x10, 0x20, 0x40, 0x80};
+  // The cell, from the gate's, that each service's vehicle is sent to when
+  // the airplane reaches its gate.
+  static constexpr int16_t kArrivalCell[kServiceCount][2] = {{0, 2}, {0, 4}, {2, 4}, {2, 4}, {-2, 2}};
   static const char* const kServiceNames[kServiceCount];
 
   explicit cEntity_Airplane(cEntity_Manager* manager);

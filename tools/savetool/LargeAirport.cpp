@@ -16,6 +16,7 @@
 #include "construction/RoadManager.h"
 #include "construction/TaxiwayManager.h"
 #include "construction/TerminalInstance.h"
+#include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
 #include "engine/services/InputPackets.h"
 #include "game/world/KV9GameScenario.h"
@@ -63,11 +64,32 @@ constexpr int kTaxiwayLeft = 8;
 constexpr int kRunwayX[] = {446, 458};
 constexpr int kTaxiwayRight = 464;
 constexpr int kTrunkX = 2;
+// East of each band's terminals, the hangars whose vehicles serve the
+// airplanes at the gates (baggage and catering from a turnaround, the
+// engineers from a maintenance hangar): their taxiway side on their last
+// row faces the first taxiway row, their road side on their first row a
+// road that leaves the band's road at kHangarLeft - 1.
+constexpr const char* kHangars[] = {"Turnaround", "Plane Maintain", "Turnaround"};
+constexpr int kHangarCount = 3;
+constexpr int kHangarSide = 6;
+constexpr int kHangarLeft = 442;
+constexpr int kHangarRoadRight = kHangarLeft + kHangarCount * (kHangarSide + 1);
 constexpr int kLotTop = kBandTop + kBands * kBandPitch;
 constexpr int kLotPitch = 6;
 constexpr int kLotRight = 630;
 // Buildings in all, the runways and terminals included.
 constexpr size_t kBuildingGoal = 600;
+// The airport's date: the first year in which every airplane model flies,
+// so that every flight an airline holds can be signed.
+constexpr uint16_t kAirportYear = 1990;
+// A customs building clears five intercontinental flights: enough for every
+// flight the pool's intercontinental airlines hold.
+constexpr int kCustomsBuildings = 24;
+// An airline's fee per passenger, among its negotiated fees.
+constexpr int kTicketFee = 11;
+
+// The first row of a band's hangars, counted from the band's road.
+int HangarRow(const BandPlan& plan) { return plan.depth + 1 - kHangarSide; }
 
 MousePacket Packet(uint8_t pressed, uint8_t held, uint8_t released) {
   MousePacket p;
@@ -150,6 +172,9 @@ bool PreparedSaves::BuildLargeAirport() {
     return Fail("the new game lacks a plot, building, road, taxiway, statistics or contract manager");
   // A grant booked as income pays for an airport of this size.
   stats->AddFunds(200'000'000.0);
+  if (cSimulation_Clock* clock = GameClockOf(table))
+    clock->SetDate(kAirportYear, 1, 1, static_cast<uint8_t>(clock->hour), static_cast<uint8_t>(clock->minute),
+                   static_cast<uint8_t>(clock->second));
 
   plot->BeginPurchaseSelection(0, 0);
   plot->ExtendPurchaseSelection(plot->GetBlockCountX() - 1, plot->GetBlockCountZ() - 1);
@@ -189,6 +214,11 @@ bool PreparedSaves::BuildLargeAirport() {
       ++placedCount;
       ++runways;
     }
+    for (int i = 0; i < kHangarCount; ++i)
+      if (!TryPlace(kClass_Service, kHangars[i], static_cast<uint16_t>(kHangarLeft + i * (kHangarSide + 1)),
+                    static_cast<uint16_t>(y0 + HangarRow(plan))))
+        return Fail(std::string("no place for a ") + kHangars[i] + " beside the gates");
+    placedCount += kHangarCount;
   }
   if (terminals.empty() || runways == 0) return Fail("no terminal or no runway could be placed");
 
@@ -200,7 +230,7 @@ bool PreparedSaves::BuildLargeAirport() {
     int count;
   };
   const Kind kinds[] = {
-      {kClass_Admin, "Customs", 12},       {kClass_Admin, "Admin", 4},           {kClass_Service, "Turnaround", 6},
+      {kClass_Admin, "Customs", kCustomsBuildings}, {kClass_Admin, "Admin", 4},  {kClass_Service, "Turnaround", 6},
       {kClass_Service, "Plane Maintain", 4}, {kClass_Service, "Airport Maintain", 4}, {kClass_Service, "PostOffice", 2},
       {kClass_Emergency, "fire station", 4}, {kClass_Security, "police station", 2}, {kClass_Building, "Bus Depot", 2},
   };
@@ -267,7 +297,10 @@ bool PreparedSaves::BuildLargeAirport() {
   roads.push_back({kTrunkX, std::min(ey == 0 ? 1 : ey, kBandTop), kTrunkX, std::max(ey, lastRoad)});
   for (int b = 0; b < kBands; ++b) {
     const int y0 = kBandTop + b * kBandPitch;
-    roads.push_back({kTrunkX, y0, kTerminalLeft + kBandPlans[b].count * kBandPlans[b].pitch, y0});
+    const int hangarRoad = y0 + HangarRow(kBandPlans[b]) - 1;
+    roads.push_back({kTrunkX, y0, kHangarLeft - 1, y0});
+    if (hangarRoad > y0) roads.push_back({kHangarLeft - 1, y0, kHangarLeft - 1, hangarRoad});
+    roads.push_back({kHangarLeft - 1, hangarRoad, kHangarRoadRight, hangarRoad});
   }
   for (int y : lotRoads) roads.push_back({kTrunkX, y, kLotRight, y});
   if (!Pave("Road", roads)) return false;
@@ -338,23 +371,86 @@ bool PreparedSaves::SignLargeAirlines() {
   cKV9_GlobalWrapper* table = Table();
   cEntity_ContractManager* m = table->contractManager;
   cSimulation_Clock* clock = GameClockOf(table);
-  if (!clock) return Fail("the new game has no clock");
+  if (!clock || !table->statManager) return Fail("the new game has no clock or statistics manager");
   // The technology the airlines ask for reached.
   for (uint8_t level = 1; level <= 6; ++level) table->buildingManager->AnnounceTechLevel(level);
-  // Every airline of the pool offered and accepted, as the contract screen
-  // accepts an offer.
+  // A day of the statistics: the airlines' rating, which bounds every
+  // airline's terms.
+  table->statManager->DailyUpdate();
+  const float rating = table->statManager->block.airlineSatisfaction;
+  // Every airline of the pool offered on the terms the manager's offer
+  // sets (its satisfaction drawn below the airlines' rating, its fees
+  // negotiated from it) and accepted, as the contract screen accepts an
+  // offer; then content, so that it signs every flight it holds.
   auto& pool = m->airlineLists[kList_Pool];
   auto& offers = m->airlineLists[kList_Offered];
   while (!pool.empty()) {
     cAirlineContract* c = pool.front();
     pool.erase(pool.begin());
     c->timeStamp = clock->totalSeconds;
-    c->satisfaction = 100.0f;
+    c->satisfaction = Noise_RandomFloatInRange(0.5f, 1.0f) * rating;
     c->baseOffer = c->GetSatisfaction();
     offers.push_back(c);
+    if (!c->NegotiateTerms(table) || !(c->fees[kTicketFee] > 0.0f))
+      return Fail("no terms could be agreed with " + c->GetName());
     m->AcceptAirlineOffer(static_cast<uint32_t>(offers.size() - 1));
+    c->satisfaction = 100.0f;
   }
   if (m->airlineLists[kList_Active].empty()) return Fail("no airline was signed");
+  return true;
+}
+
+TerminalItemNode* PreparedSaves::AddDesk(TerminalInstance* terminal) {
+  cEntity_BuildingManager* buildings = Table()->buildingManager;
+  TerminalItem* desk = nullptr;
+  for (const char* name : {"Check-In Desk", "Premium Check-In"})
+    if (TerminalItem* item = buildings->FindTerminalObject(name); item && item->kind == 0 && !desk) desk = item;
+  if (!desk || desk->width == 0 || desk->length == 0) return nullptr;
+  const auto fits = [&](uint32_t x, uint32_t y) {
+    if (x + desk->width > kInteriorSide || y + desk->length > kInteriorSide) return false;
+    for (uint32_t dy = 0; dy < desk->length; ++dy)
+      for (uint32_t dx = 0; dx < desk->width; ++dx)
+        if (!terminal->usable[y + dy][x + dx] || terminal->occupied[y + dy][x + dx]) return false;
+    return true;
+  };
+  for (uint32_t y = 0; y < kInteriorSide; y += desk->length)
+    for (uint32_t x = 0; x < kInteriorSide; x += desk->width)
+      if (fits(x, y)) return terminal->AddTerminalItem(desk, x, y);
+  return nullptr;
+}
+
+bool PreparedSaves::DedicateLargeDesks() {
+  cKV9_GlobalWrapper* table = Table();
+  const std::vector<cAirlineContract*>& active = table->contractManager->airlineLists[kList_Active];
+  // Each airline that asks for check-in desks gets as many in one terminal;
+  // the desks left over go to the airlines in turn.
+  size_t wanting = 0;
+  size_t next = 0;
+  for (BOInstance* building : table->buildingManager->terminals) {
+    auto* terminal = dynamic_cast<TerminalInstance*>(building);
+    if (!terminal) continue;
+    std::vector<TerminalItemNode*> desks;
+    for (TerminalItemNode& node : terminal->items)
+      if (node.item && node.item->kind == 0) desks.push_back(&node);
+    size_t used = 0;
+    // More desks than the terminal came with are placed in it, as the
+    // terminal editor places a piece, when the next airline asks for them.
+    if (wanting < active.size() && active[wanting]->checkInsToDedicate > desks.size())
+      while (desks.size() < active[wanting]->checkInsToDedicate) {
+        TerminalItemNode* added = AddDesk(terminal);
+        if (!added) break;
+        desks.push_back(added);
+      }
+    while (wanting < active.size() && used + active[wanting]->checkInsToDedicate <= desks.size()) {
+      for (uint8_t i = 0; i < active[wanting]->checkInsToDedicate; ++i) desks[used++]->contract = active[wanting];
+      ++wanting;
+      while (wanting < active.size() && active[wanting]->checkInsToDedicate == 0) ++wanting;
+    }
+    for (; used < desks.size(); ++used) desks[used]->contract = active[next++ % active.size()];
+  }
+  for (; wanting < active.size(); ++wanting)
+    if (active[wanting]->checkInsToDedicate > 0)
+      return Fail("too few check-in desks for " + active[wanting]->GetName());
   return true;
 }
 
@@ -364,21 +460,15 @@ bool PreparedSaves::SignLargeFlights() {
   m->CheckAirportFunctional();
   if (!m->IsAirportFunctional()) return Fail("the large airport does not count as working");
   m->running = 1;
+  if (!DedicateLargeDesks()) return false;
   if (table->statManager) table->statManager->DailyUpdate();
-  const std::vector<cAirlineContract*>& active = m->airlineLists[kList_Active];
-  // Each terminal's check-in desks dedicated to one airline, the airlines
-  // in turn.
-  size_t next = 0;
-  for (BOInstance* building : table->buildingManager->terminals) {
-    auto* terminal = dynamic_cast<TerminalInstance*>(building);
-    if (!terminal) continue;
-    cAirlineContract* airline = active[next++ % active.size()];
-    for (TerminalItemNode& node : terminal->items)
-      if (node.item && node.item->kind == 0) node.contract = airline;
+  // The manager signs at most one flight of each airline a day: its days
+  // until a day signs none. The airport manager places each on a free gate
+  // slot; what no gate takes stays open.
+  for (int day = 0; day < 365; ++day) {
+    const size_t before = m->allFlights.size();
+    m->SignFlightContracts();
+    if (m->allFlights.size() == before) break;
   }
-  // The manager signs at most one flight of each airline a day: a year of
-  // its days. The airport manager places each on a free gate slot the
-  // airplane fits; what no gate takes stays open.
-  for (int day = 0; day < 365; ++day) m->SignFlightContracts();
   return true;
 }

@@ -16,6 +16,7 @@
 
 class BOInstance;
 class TerminalInstance;
+struct TerminalItemNode;
 class cAirlineContract;
 class cEntity_GameCamera;
 class cKV9_GlobalWrapper;
@@ -70,11 +71,12 @@ class PreparedSaves {
   // the whole plot bought; three bands, each a road, a row of terminals,
   // taxiway rows in front of their gates and two runways under the
   // taxiways' east end; control towers, and along roads joined to the
-  // entrance the buildings the airlines ask to have dedicated, the
-  // administration, customs and service buildings and parking lots; every
-  // airline of the location's pool signed, the terminals' check-in desks
-  // dedicated to them and their flights signed as far as the airport can
-  // place them. Summary() then says what was reached.
+  // entrance the buildings the airlines ask for, the administration,
+  // customs and service buildings and parking lots; dated in the first year
+  // every airplane model flies; every airline of the location's pool
+  // signed on negotiated terms, the check-in desks each asks for dedicated
+  // to it and their flights signed as far as the airport can place them.
+  // Summary() then says what was reached.
   bool SaveLargeAirportInto(const std::string& location, const std::string& saveName, const std::string& folder);
   const std::string& Summary() const { return summary_; }
   // The saved game of that name loaded back into the running game, as the
@@ -106,10 +108,17 @@ class PreparedSaves {
   // false, without a failure, when it does not.
   bool TryPlace(uint8_t cls, const char* name, uint16_t x, uint16_t y, BOInstance** placed = nullptr);
   bool TryPlaceType(uint8_t cls, uint16_t id, uint8_t level, uint16_t x, uint16_t y, BOInstance** placed);
-  // Signs every airline of the pool, the technology they ask for reached.
+  // Signs every airline of the pool on negotiated terms, the technology
+  // they ask for reached.
   bool SignLargeAirlines();
-  // With the airport working: the terminals' check-in desks dedicated to
-  // the airlines in turn, then flights signed as the manager does each day.
+  // The terminals' check-in desks dedicated: as many as each airline asks
+  // for in one terminal, the rest to the airlines in turn.
+  bool DedicateLargeDesks();
+  // One more check-in desk placed in the terminal's first free room, or
+  // null when none is left.
+  TerminalItemNode* AddDesk(TerminalInstance* terminal);
+  // With the airport working: the check-in desks dedicated, then flights
+  // signed as the manager does each day.
   bool SignLargeFlights();
   // Clock ticks with the game paused until the path finder has served
   // every request (the taxi routes the flight placement asks for).

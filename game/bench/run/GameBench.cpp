@@ -3,7 +3,8 @@
 // it, then n game days at the fastest speed on a fixed 60 Hz step, the frames
 // run as fast as the machine allows. It prints a line per game year (date,
 // cash, the ledger, resident memory), the simulated days per second, the
-// frame times with the share spent drawing, and the cash ledger. Exit 0; 1
+// frame times with the share spent drawing, the flights paid for at their
+// gates (passengers, ticket sales) and the cash ledger. Exit 0; 1
 // when the save does not load, the run stops or the ledger is off; 2 on a
 // bad option.
 //
@@ -271,6 +272,20 @@ class GameBench {
     return true;
   }
 
+  // The flights paid for at their gates, as the statistics count them (this
+  // year's and the years' before).
+  struct FlightTotals {
+    uint64_t landed = 0, passengers = 0;
+    double ticketSales = 0.0;
+    static FlightTotals Of(const StatBlock& s) {
+      return {uint64_t{s.flights} + s.flightsEarlier, uint64_t{s.passengers} + s.passengersEarlier,
+              s.ticketSales + s.ticketSalesEarlier};
+    }
+    FlightTotals Since(const FlightTotals& before) const {
+      return {landed - before.landed, passengers - before.passengers, ticketSales - before.ticketSales};
+    }
+  };
+
   void YearLine(cSimulation_Clock* clock, const StatBlock& stats) {
     std::string date;
     clock->FormatDate(date);
@@ -286,6 +301,7 @@ class GameBench {
     const uint64_t start = clock->totalSeconds;
     const uint64_t end = start + uint64_t{options_.days} * kSecondsPerDay;
     YearLine(clock, table->statManager->block);
+    const FlightTotals flightsBefore = FlightTotals::Of(table->statManager->block);
     uint16_t year = clock->year;
     bool ledgerHeld = CheckStatLedger(table->statManager->block).holds;
     uint32_t speedRestored = 0;
@@ -334,6 +350,9 @@ class GameBench {
     std::printf("frame time: median %.3f ms, 99th percentile %.3f ms, drawing %.1f%% of frame time\n",
                 frames.Quantile(0.5) * 1e3, frames.Quantile(0.99) * 1e3, frames.DrawingShare() * 100.0);
     const StatBlock& stats = table->statManager->block;
+    const FlightTotals flights = FlightTotals::Of(stats).Since(flightsBefore);
+    std::printf("flights landed %" PRIu64 ", passengers %" PRIu64 ", ticket sales %.2f\n", flights.landed,
+                flights.passengers, flights.ticketSales);
     const StatLedger ledger = CheckStatLedger(stats);
     std::printf("cash %.2f against starting cash + income - expenses %.2f (income %.2f, expenses %.2f): %s\n",
                 stats.cash, ledger.expectedCash, stats.income + stats.incomeEarlier, stats.expenses,

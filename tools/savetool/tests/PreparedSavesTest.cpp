@@ -24,10 +24,14 @@
 #include "platform/tests/PreviewPixels.h"
 #include "platform/tests/ScratchDir.h"
 #include "simulation/AirlineContract.h"
+#include "simulation/Airplane.h"
+#include "simulation/AmbientManager.h"
 #include "simulation/AirportManager.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
+#include "simulation/FlightContract.h"
+#include "simulation/PathFinder.h"
 #include "simulation/StatLedger.h"
 #include "simulation/StatManager.h"
 #include "tools/savetool/PreparedSaves.h"
@@ -174,8 +178,9 @@ TEST_F(PreparedSavesTest, TheFurnishedSaveLoadsWithItsTerminalBuildingsAndAirlin
 
 // The game benchmark's large airport, built at build time outside the save
 // folder, loads as the benchmark loads it: the whole plot owned, every
-// terminal working with its gates, the runways, the buildings, every airline
-// of the pool signed with flights, and the cash ledger holding.
+// terminal working with its gates, the runways, the buildings, 150 airlines
+// signed on terms that pay for their flights, about 2,000 flights a day each
+// holding a slot of the day's timetable, and the cash ledger holding.
 TEST_F(PreparedSavesTest, TheLargeAirportLoadsWithItsGatesAirlinesAndFlights) {
   const std::filesystem::path built = std::filesystem::path(kRunTree) / "bench" / "bench-large.kv9";
   ASSERT_TRUE(std::filesystem::is_regular_file(built)) << built;
@@ -207,9 +212,53 @@ TEST_F(PreparedSavesTest, TheLargeAirportLoadsWithItsGatesAirlinesAndFlights) {
   cEntity_ContractManager* contracts = table->contractManager;
   EXPECT_TRUE(contracts->IsAirportFunctional());
   EXPECT_TRUE(contracts->airlineLists[kList_Pool].empty());
-  EXPECT_GE(contracts->airlineLists[kList_Active].size(), 12u);
-  EXPECT_GE(contracts->allFlights.size(), 40u);
+  const std::vector<cAirlineContract*>& airlines = contracts->airlineLists[kList_Active];
+  EXPECT_GE(airlines.size(), 150u);
+  // Terms agreed: an airline with no fees pays nothing when its airplanes
+  // land, park and take their passengers.
+  for (const cAirlineContract* airline : airlines) {
+    SCOPED_TRACE(airline->GetName());
+    EXPECT_GT(airline->signingPayment, 0.0);
+    for (int fee : {0, 1, 2, 3, 11}) EXPECT_GT(airline->fees[fee], 0.0f) << "fee " << fee;
+  }
+  // Each signed flight flies once a day, in the bank of its gate slot (a
+  // passenger flight) or of its storage place (a cargo flight).
+  cEntity_AirportManager* airport = table->airportManager;
+  size_t atGates = 0, atStorages = 0;
+  for (uint32_t bank = 0; bank < cEntity_AirportManager::kBankCount; ++bank) {
+    atGates += airport->passengerBanks[bank].size();
+    atStorages += airport->cargoBanks[bank].size();
+  }
+  const size_t daily = contracts->allFlights.size();
+  EXPECT_EQ(atGates + atStorages, daily);
+  EXPECT_GE(daily, 1900u);
+  // A gate's eight slots, one a bank.
+  EXPECT_LE(atGates, cEntity_AirportManager::kBankCount * gates);
+  size_t flying = 0;
+  for (cFlightContract* flight : contracts->allFlights) flying += flight->CheckRequirements(table, nullptr) ? 1 : 0;
+  EXPECT_EQ(flying, daily) << "flights whose airplane does not fly yet";
   EXPECT_TRUE(CheckStatLedger(table->statManager->block).holds);
+
+  // A passenger airplane at any gate is served where it stands: a vehicle
+  // of each service it sends for has a taxiway route from a building that
+  // provides the service. An airplane left waiting holds its gate for hours,
+  // and the flights of the later banks at that gate give up unpaid.
+  cEntity_AmbientManager* ambient = table->ambientManager;
+  ASSERT_NE(ambient, nullptr);
+  size_t unserved = 0;
+  for (BOInstance* building : buildings->terminals) {
+    auto* terminal = dynamic_cast<TerminalInstance*>(building);
+    for (const cPathNode* gate : terminal->gates)
+      for (uint32_t s : {kService_Baggage, kService_Maintenance, kService_SecondMaintenance, kService_Catering}) {
+        const auto x = static_cast<uint16_t>(gate->x + cEntity_Airplane::kArrivalCell[s][0]);
+        const auto y = static_cast<uint16_t>(gate->y + cEntity_Airplane::kArrivalCell[s][1]);
+        if (ambient->CanServeCell(x, y, cEntity_Airplane::kServiceKinds[s])) continue;
+        if (++unserved <= 5)
+          ADD_FAILURE() << cEntity_Airplane::kServiceNames[s] << " cannot reach the gate at " << gate->x << ","
+                        << gate->y;
+      }
+  }
+  EXPECT_EQ(unserved, 0u);
 }
 
 // The contract screens' tour save loads working, with every list the tour
