@@ -681,9 +681,10 @@ class GlDevice final : public DeviceCore {
     if (frameChosen_) return;
     frameChosen_ = true;
     if (!wholeColorClear || captureAsked_ || !WindowFitsBackBuffer()) return;
-    // A single-buffered window holding the presented frame keeps it: the
-    // frame after it is drawn into the texture, and the two take turns.
-    if (frontInWindow_ && !windowFramebuffer_.doubleBuffered()) return;
+    // A single-buffered window takes frames only for tests, and one holding
+    // the presented frame keeps it: the frame after it is drawn into the
+    // texture, and the two take turns.
+    if (!windowFramebuffer_.doubleBuffered() && (!GetSingleBufferedWindowsTakeFrames() || frontInWindow_)) return;
     direct_ = true;
     backHoldsFront_ = false;  // the clear replaces every pixel
     targetDirty_ = true;

@@ -271,20 +271,15 @@ bool SdlCreate(Window* w) {
   int x = w->rect.left + kFrame;
   int y = w->rect.top + kFrame + kCaption;
   // The graphics device draws its frames straight into the window when the
-  // window's buffers match its own: 24-bit depth with 8-bit stencil, and
-  // alpha where no compositor shows the window (the offscreen driver), so
-  // that a back buffer with alpha fits too. A display without such buffers
-  // gets SDL's defaults, and the device draws offscreen and copies.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+  // window's buffers match its own: 24-bit depth with 8-bit stencil. A
+  // display without such buffers gets SDL's defaults, and the device draws
+  // into a texture and copies each frame to the window.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, offscreen ? 8 : 0);
   w->native.sdl = SDL_CreateWindow(w->title.c_str(), x, y, cw, ch, flags);
   if (!w->native.sdl) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     w->native.sdl = SDL_CreateWindow(w->title.c_str(), x, y, cw, ch, flags);
   }
   if (!w->native.sdl) {
