@@ -161,8 +161,8 @@ class GlDevice final : public DeviceCore {
     glDeleteVertexArrays(1, &vao_);
     streamVertices_.Destroy(&gl_);
     streamIndices_.Destroy(&gl_);
-    const GLuint fbos[] = {targetFbo_, readFbo_};
-    glDeleteFramebuffers(2, fbos);
+    const GLuint fbos[] = {targetFbo_, readFbo_, backFbo_, frontFbo_};
+    glDeleteFramebuffers(4, fbos);
     glDeleteTextures(1, &frontTexture_);
     glDeleteSamplers(4, samplers_);
     SDL_GL_MakeCurrent(window_, nullptr);
@@ -205,6 +205,8 @@ class GlDevice final : public DeviceCore {
     streamIndices_.Create(&gl_);
     glGenFramebuffers(1, &targetFbo_);
     glGenFramebuffers(1, &readFbo_);
+    glGenFramebuffers(1, &backFbo_);
+    glGenFramebuffers(1, &frontFbo_);
     windowFramebuffer_.Create(&gl_);
     glGenSamplers(4, samplers_);
     for (GLuint i = 0; i < 4; ++i) glBindSampler(i, samplers_[i]);
@@ -577,6 +579,7 @@ class GlDevice final : public DeviceCore {
     // presented frame, as a copying swap would leave it.
     if (!backHoldsFront_) {
       std::swap(back->backendName, frontTexture_);
+      std::swap(backFbo_, frontFbo_);
       backHoldsFront_ = true;
     }
     frontInWindow_ = false;
@@ -766,7 +769,9 @@ class GlDevice final : public DeviceCore {
       tex = rt->backendName;  // the back buffer's own texture, drawn into
     }
     if (!tex || rt->kind() == CoreSurface::Kind::DepthStencil) return false;
-    gl_.BindDrawFramebuffer(targetFbo_);
+    // The back buffer's texture keeps a framebuffer of its own, so that
+    // going back to it attaches what is attached already, which GL skips.
+    gl_.BindDrawFramebuffer(rt == backBufferSurface() ? backFbo_ : targetFbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
     CoreSurface* ds = depthStencil();
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
@@ -975,6 +980,9 @@ class GlDevice final : public DeviceCore {
   GlStreamBuffer streamIndices_{GL_ELEMENT_ARRAY_BUFFER, 256u << 10};
   GLuint attribBuffer_ = ~0u;  // the buffer the vertex attributes point into
   GLuint targetFbo_ = 0, readFbo_ = 0, frontTexture_ = 0;
+  // Framebuffers holding the back buffer's and the front texture: they
+  // trade places with the textures at each present.
+  GLuint backFbo_ = 0, frontFbo_ = 0;
   // The back buffer's texture is stale and the front texture holds what it
   // reads as: nothing was drawn since the last present.
   bool backHoldsFront_ = false;
