@@ -135,6 +135,33 @@ TEST_F(GlWindowFrameTest, TheFrameAfterOneDrawnInTheWindowLeavesItReadable) {
   EXPECT_EQ(FrontBuffer()[24 * kSize + 24], kYellow);
 }
 
+TEST_F(GlWindowFrameTest, AWindowThatShowsNothingGetsNoFramesAndCapturesStillReadThem) {
+  // Without the test hook the offscreen driver's single-buffered window is
+  // left alone: frames stay in textures, presents copy nothing into it.
+  gfx::SetSingleBufferedWindowsTakeFrames(false);
+  struct HookBack {
+    ~HookBack() { gfx::SetSingleBufferedWindowsTakeFrames(true); }
+  } hookBack;
+  Present();
+  const uint32_t before = WindowPixel(10, 10);
+  const uint32_t colors[3] = {kRed, kGreen, kBlue};
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(f);
+    ClearWhole(colors[f]);
+    EXPECT_EQ(WindowPixel(10, 10), before);
+    EXPECT_EQ(Pixel(10, 10), colors[f]);
+    Present();
+    EXPECT_EQ(WindowPixel(10, 10), before);
+    EXPECT_EQ(FrontBuffer()[10 * kSize + 10], colors[f]);
+    EXPECT_EQ(Pixel(10, 10), colors[f]);
+  }
+  // The next frame begins without a capture since the present: still not in the window.
+  Present();
+  ClearWhole(kYellow);
+  EXPECT_EQ(WindowPixel(10, 10), before);
+  EXPECT_EQ(FrontBuffer()[10 * kSize + 10], kBlue);
+}
+
 TEST_F(GlWindowFrameTest, RenderTargetSwitchesKeepTheFrameItsDepthAndTheTextureTheyFill) {
   gfx::Texture* texture = nullptr;
   ASSERT_EQ(dev_->CreateTexture(16, 16, 1, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_A8R8G8B8, gfx::D3DPOOL_DEFAULT,
