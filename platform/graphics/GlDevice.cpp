@@ -525,7 +525,8 @@ class GlDevice final : public DeviceCore {
     captureAsked_ = false;
     frameChosen_ = false;
     targetDirty_ = true;
-    const GLenum err = glGetError();
+    const GLenum earlier = windowFramebuffer_.TakeEarlierError();
+    const GLenum err = earlier != GL_NO_ERROR ? earlier : glGetError();
     if (err != GL_NO_ERROR) {
       DebugPrintf("graphics: GL error 0x%X during the frame\n", err);
       return D3DERR_DRIVERINTERNALERROR;
@@ -713,11 +714,15 @@ class GlDevice final : public DeviceCore {
   }
 
   // Fetches the last presented frame into the front texture when only the
-  // window holds it.
+  // window holds it. A window whose shown frame cannot be read takes no
+  // more frames, so that later captures find them in textures.
   void BringFrontFromWindow() {
     if (!frontInWindow_) return;
     const SurfaceDesc& d = backBufferSurface()->desc();
-    windowFramebuffer_.CopyColorToTexture(&gl_, frontTexture_, d.width, d.height, true);
+    if (!windowFramebuffer_.CopyColorToTexture(&gl_, frontTexture_, d.width, d.height, true)) {
+      DebugPrintf("graphics: the window's shown frame cannot be read back; frames are drawn offscreen from now on\n");
+      windowFramebuffer_.Refuse();
+    }
     frontInWindow_ = false;
     targetDirty_ = true;
   }

@@ -31,23 +31,33 @@ void GlWindowFramebuffer::Create(GlStateCache* gl) {
                size(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
 }
 
+void GlWindowFramebuffer::KeepEarlierError() {
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+    if (earlierError_ == GL_NO_ERROR) earlierError_ = e;
+}
+
 void GlWindowFramebuffer::Destroy() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   fbo_ = 0;
 }
 
-void GlWindowFramebuffer::CopyColorToTexture(GlStateCache* gl, GLuint texture, uint32_t width, uint32_t height,
+bool GlWindowFramebuffer::CopyColorToTexture(GlStateCache* gl, GLuint texture, uint32_t width, uint32_t height,
                                              bool presented) {
   gl->Enable(GL_SCISSOR_TEST, false);
   gl->BindReadFramebuffer(0);
   const bool front = presented && doubleBuffered_;
-  if (front) glReadBuffer(GL_FRONT);
+  if (front) {
+    KeepEarlierError();
+    glReadBuffer(GL_FRONT);
+    if (glGetError() != GL_NO_ERROR) return false;
+  }
   gl->BindDrawFramebuffer(fbo_);
   glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   const GLint w = GLint(width), h = GLint(height);
   glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   if (front) glReadBuffer(GL_BACK);
+  return true;
 }
 
 bool GlWindowFramebuffer::CopyDepthStencil(GlStateCache* gl, GLuint renderbuffer, uint32_t width, uint32_t height,
@@ -56,6 +66,7 @@ bool GlWindowFramebuffer::CopyDepthStencil(GlStateCache* gl, GLuint renderbuffer
   gl->Enable(GL_SCISSOR_TEST, false);
   gl->DepthMask(true);
   gl->StencilMask(0xFF);
+  KeepEarlierError();
   const GLenum side = toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
   if (toWindow) {
     gl->BindReadFramebuffer(fbo_);

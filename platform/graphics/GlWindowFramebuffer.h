@@ -29,8 +29,18 @@ class GlWindowFramebuffer {
 
   // Copies the window's colour into level 0 of `texture` (width x height),
   // top row first. `presented` reads the frame a double-buffered window
-  // shows rather than the one being drawn.
-  void CopyColorToTexture(GlStateCache* gl, GLuint texture, uint32_t width, uint32_t height, bool presented);
+  // shows rather than the one being drawn. False when GL refuses to read
+  // it (a front buffer some window systems do not let be read).
+  bool CopyColorToTexture(GlStateCache* gl, GLuint texture, uint32_t width, uint32_t height, bool presented);
+  // The window stops standing in for the back buffer from here on.
+  void Refuse() { colorFits_ = false; }
+  // A GL error raised before a copy here asked GL for its own, kept for the
+  // device to report at present (GL_NO_ERROR when none); taking clears it.
+  GLenum TakeEarlierError() {
+    const GLenum e = earlierError_;
+    earlierError_ = GL_NO_ERROR;
+    return e;
+  }
   // Copies the `mask` buffers (GL_DEPTH_BUFFER_BIT, GL_STENCIL_BUFFER_BIT)
   // between the window and a depth-stencil renderbuffer of the same size.
   // False (and a debug line) when GL refuses.
@@ -41,7 +51,11 @@ class GlWindowFramebuffer {
 
  private:
   GLuint fbo_ = 0;  // holds the texture or renderbuffer a copy goes to or comes from
+  // Clears GL's error flag before a call whose own error is wanted.
+  void KeepEarlierError();
+
   bool colorFits_ = false, alphaFits_ = false, depthFits_ = false, doubleBuffered_ = false;
+  GLenum earlierError_ = GL_NO_ERROR;
 };
 
 }  // namespace platform::gfx
