@@ -79,4 +79,9 @@ struct DrawItem {
   int32_t priority = 0;
   bool lines = false;         // a line list; else an indexed triangle list
   std::array<C3DImage*, 4> images{};
+  // Set as the item is queued: the images' registry indices (-1 for none),
+  // which draws are grouped by, and the item's place in its pass's list,
+  // which keeps items that compare equal in the order they were queued.
+  std::array<int64_t, 4> imageKeys{};
+  uint32_t sequence = 0;
 };

@@ -128,6 +128,8 @@ class Lumetra : public Core3D {
 
   // --- queueing into passes (used by the drawable resources) ---
   void QueueTriangles(C3DPass* pass, DrawItem* item);
+  // The same for a pass the caller has already found to be one of ours.
+  void QueueTriangles(C3DPassDX8* pass, DrawItem* item);
   void QueueLines(C3DPass* pass, DrawItem* item);
   // The item's image k becomes the shader's layer k image, for every layer.
   static void BindLayerImages(DrawItem* item);
@@ -243,10 +245,13 @@ class Lumetra : public Core3D {
   void RunPasses();
   void DrawPass(C3DPassDX8* pass);
   void DrawItemGeometry(const DrawItem& item, const JMatrix& world);
+  // Sends an item's render states, material, textures and stage states
+  // (through the shadows); stages it leaves unused get `unusedStage`.
+  void ApplyItemStates(const DrawItem& item, const lumetra::StageRequest& unusedStage);
   // The device light of light-registry entry `index`, built into the
   // record; null when there is no such enabled light of a known kind.
   const platform::gfx::Light* BuildDeviceLight(uint32_t index);
-  void Queue(C3DPass* pass, DrawItem* item, bool lines);
+  void Queue(C3DPassDX8* pass, DrawItem* item, bool lines);
   void Enqueue(C3DPassDX8* pass, DrawItem* item, const JMatrix* matrix);
   // The captured frame (the last one presented) as an opaque A8R8G8B8
   // image surface of the back-buffer size; null on failure.
@@ -297,6 +302,9 @@ class Lumetra : public Core3D {
   // Per pass: the last texture set on each stage, the last stream source
   // and the last index buffer.
   std::array<platform::gfx::Texture*, 4> lastTextures_{};
+  // The image last looked up on each stage during a pass, and its texture.
+  std::array<C3DImage*, 4> lastImages_{};
+  std::array<platform::gfx::Texture*, 4> lastImageTextures_{};
   platform::gfx::VertexBuffer* lastStream_ = nullptr;
   platform::gfx::IndexBuffer* lastIndices_ = nullptr;
   // Used by the metrics overlay.

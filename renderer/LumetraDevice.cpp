@@ -187,6 +187,8 @@ bool Lumetra::ReleaseDevice() {
   if (!d3d_ || !device_) return false;
   sceneOpen_ = false;  // a scene of the released device ends with it
   lastTextures_.fill(nullptr);
+  lastImages_.fill(nullptr);
+  lastImageTextures_.fill(nullptr);
   lastStream_ = nullptr;
   lastIndices_ = nullptr;
   ReleaseOverlayObjects();

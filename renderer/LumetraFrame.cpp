@@ -41,15 +41,27 @@ uint32_t FloatBits(float f) {
 int64_t ImageKey(C3DImage* image) { return image ? image->GetRegistryIndex() : -1; }
 
 // Priority first, then the stage images by registry index, up to the first
-// stage where both items have none.
-bool PriorityOrder(const DrawItem* a, const DrawItem* b) {
-  if (a->priority != b->priority) return a->priority < b->priority;
+// stage where both items have none: negative when `a` goes first, positive
+// when `b` does, 0 when neither.
+int ComparePriority(const DrawItem* a, const DrawItem* b) {
+  if (a->priority != b->priority) return a->priority < b->priority ? -1 : 1;
   for (size_t k = 0; k < a->images.size(); ++k) {
-    if (!a->images[k] && !b->images[k]) return false;
-    const int64_t ka = ImageKey(a->images[k]), kb = ImageKey(b->images[k]);
-    if (ka != kb) return ka < kb;
+    if (!a->images[k] && !b->images[k]) return 0;
+    const int64_t ka = a->imageKeys[k], kb = b->imageKeys[k];
+    if (ka != kb) return ka < kb ? -1 : 1;
   }
-  return false;
+  return 0;
+}
+
+// Then, for items the comparison leaves equal, the order of queueing: a sort
+// by it equals a stable sort by the comparison, without the stable sort's
+// buffer.
+template <class Compare>
+auto ThenQueued(Compare compare) {
+  return [compare](const DrawItem* a, const DrawItem* b) {
+    const int c = compare(a, b);
+    return c != 0 ? c < 0 : a->sequence < b->sequence;
+  };
 }
 
 // A colour recoloured by a colour matrix as a point (alpha kept).
@@ -236,6 +248,8 @@ void Lumetra::DrawPass(C3DPassDX8* pass) {
 
   for (uint32_t stage = 0; stage < 4; ++stage) device_->SetTexture(stage, nullptr);
   lastTextures_.fill(nullptr);
+  lastImages_.fill(nullptr);
+  lastImageTextures_.fill(nullptr);
   lastStream_ = nullptr;
   lastIndices_ = nullptr;
 
@@ -243,13 +257,15 @@ void Lumetra::DrawPass(C3DPassDX8* pass) {
   if (pass->IsSorted() && !items.empty()) {
     // Stable: items that compare equal keep the order they were queued in.
     if (!pass->IsDepthSorted()) {
-      std::stable_sort(items.begin(), items.end(), PriorityOrder);
+      const auto order = ThenQueued(ComparePriority);
+      if (!std::is_sorted(items.begin(), items.end(), order)) std::sort(items.begin(), items.end(), order);
     } else {
-      std::stable_sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
-        if (a->depthSorted != b->depthSorted) return !a->depthSorted;
-        if (!a->depthSorted) return PriorityOrder(a, b);
-        return a->depth > b->depth;
+      const auto order = ThenQueued([](const DrawItem* a, const DrawItem* b) {
+        if (a->depthSorted != b->depthSorted) return a->depthSorted ? 1 : -1;
+        if (!a->depthSorted) return ComparePriority(a, b);
+        return a->depth > b->depth ? -1 : b->depth > a->depth ? 1 : 0;
       });
+      if (!std::is_sorted(items.begin(), items.end(), order)) std::sort(items.begin(), items.end(), order);
     }
   }
 
@@ -259,42 +275,20 @@ void Lumetra::DrawPass(C3DPassDX8* pass) {
     device_->SetVertexShader(gfx::kRenderVertexFvf);
   }
 
+  // Consecutive items with the same shader and images find the device's
+  // states, material and textures already set for them.
+  PassShader* applied = nullptr;
+  std::array<C3DImage*, 4> appliedImages{};
+  static const lumetra::StageRequest kUnusedStage = lumetra::DefaultStageRequest();
   for (DrawItem* item : items) {
     PassShader* shader = item->shader;
     MeshGeometry* geometry = item->geometry;
     if (!shader || !geometry) continue;
-    const lumetra::ShaderStateBlock& block = shader->GetStateBlock();
-    states_.ApplyShaderBlock(device_, block);
-    // Positions 13 and 14: ambient and diffuse material sources.
-    if (block.values[13] == gfx::D3DMCS_MATERIAL || block.values[14] == gfx::D3DMCS_MATERIAL) {
-      gfx::Material material;
-      material.diffuse = shader->GetMaterialDiffuse();
-      material.ambient = shader->GetMaterialAmbient();
-      device_->SetMaterial(&material);
+    if (shader != applied || item->images != appliedImages) {
+      ApplyItemStates(*item, kUnusedStage);
+      applied = shader;
+      appliedImages = item->images;
     }
-
-    const int32_t layers = std::min<int32_t>(shader->GetPassLayerCount(), 4);
-    int32_t stage = 0;
-    for (; stage < layers; ++stage) {
-      const size_t k = static_cast<size_t>(stage);
-      auto* image = dynamic_cast<DeviceImage*>(item->images[k]);
-      gfx::Texture* texture = image ? image->GetDeviceTexture() : nullptr;
-      if (texture != lastTextures_[k]) {
-        device_->SetTexture(static_cast<uint32_t>(stage), texture);
-        lastTextures_[k] = texture;
-      }
-      if (!shader->IsPassLayerEnabled(stage)) break;
-      states_.ApplyStage(device_, stage, shader->GetPassLayerRequest(stage));
-    }
-    for (; stage < 4; ++stage) {
-      const size_t k = static_cast<size_t>(stage);
-      if (lastTextures_[k]) {
-        device_->SetTexture(static_cast<uint32_t>(stage), nullptr);
-        lastTextures_[k] = nullptr;
-      }
-      states_.ApplyStage(device_, stage, lumetra::DefaultStageRequest());
-    }
-
     if (item->instanced && geometry->HasInstances()) {
       for (const JMatrix* instance : *geometry->instances) {
         if (instance) DrawItemGeometry(*item, *instance);
@@ -304,6 +298,45 @@ void Lumetra::DrawPass(C3DPassDX8* pass) {
     }
     frameIndexCount_ += geometry->indexCount;
     frameVertexCount_ += geometry->vertexCount;
+  }
+}
+
+void Lumetra::ApplyItemStates(const DrawItem& item, const lumetra::StageRequest& unusedStage) {
+  PassShader* shader = item.shader;
+  const lumetra::ShaderStateBlock& block = shader->GetStateBlock();
+  states_.ApplyShaderBlock(device_, block);
+  // Positions 13 and 14: ambient and diffuse material sources.
+  if (block.values[13] == gfx::D3DMCS_MATERIAL || block.values[14] == gfx::D3DMCS_MATERIAL) {
+    gfx::Material material;
+    material.diffuse = shader->GetMaterialDiffuse();
+    material.ambient = shader->GetMaterialAmbient();
+    device_->SetMaterial(&material);
+  }
+
+  const int32_t layers = std::min<int32_t>(shader->GetPassLayerCount(), 4);
+  int32_t stage = 0;
+  for (; stage < layers; ++stage) {
+    const size_t k = static_cast<size_t>(stage);
+    if (item.images[k] != lastImages_[k]) {
+      auto* image = dynamic_cast<DeviceImage*>(item.images[k]);
+      lastImages_[k] = item.images[k];
+      lastImageTextures_[k] = image ? image->GetDeviceTexture() : nullptr;
+    }
+    gfx::Texture* texture = lastImageTextures_[k];
+    if (texture != lastTextures_[k]) {
+      device_->SetTexture(static_cast<uint32_t>(stage), texture);
+      lastTextures_[k] = texture;
+    }
+    if (!shader->IsPassLayerEnabled(stage)) break;
+    states_.ApplyStage(device_, stage, shader->GetPassLayerRequest(stage));
+  }
+  for (; stage < 4; ++stage) {
+    const size_t k = static_cast<size_t>(stage);
+    if (lastTextures_[k]) {
+      device_->SetTexture(static_cast<uint32_t>(stage), nullptr);
+      lastTextures_[k] = nullptr;
+    }
+    states_.ApplyStage(device_, stage, unusedStage);
   }
 }
 
@@ -371,8 +404,9 @@ void Lumetra::DrawItemGeometry(const DrawItem& item, const JMatrix& world) {
 
 // --- queueing -----------------------------------------------------------------------
 
-void Lumetra::QueueTriangles(C3DPass* pass, DrawItem* item) { Queue(pass, item, false); }
-void Lumetra::QueueLines(C3DPass* pass, DrawItem* item) { Queue(pass, item, true); }
+void Lumetra::QueueTriangles(C3DPass* pass, DrawItem* item) { Queue(dynamic_cast<C3DPassDX8*>(pass), item, false); }
+void Lumetra::QueueTriangles(C3DPassDX8* pass, DrawItem* item) { Queue(pass, item, false); }
+void Lumetra::QueueLines(C3DPass* pass, DrawItem* item) { Queue(dynamic_cast<C3DPassDX8*>(pass), item, true); }
 
 void Lumetra::BindLayerImages(DrawItem* item) {
   if (!item || !item->shader) return;
@@ -380,8 +414,7 @@ void Lumetra::BindLayerImages(DrawItem* item) {
   for (int32_t k = 0; k < layers; ++k) item->images[static_cast<size_t>(k)] = item->shader->GetPassLayerImage(k);
 }
 
-void Lumetra::Queue(C3DPass* base, DrawItem* item, bool lines) {
-  auto* pass = dynamic_cast<C3DPassDX8*>(base);
+void Lumetra::Queue(C3DPassDX8* pass, DrawItem* item, bool lines) {
   if (!pass || !item || !item->shader || !item->geometry || item->shader->GetPassLayerCount() == 0) return;
   PassShader* shader = item->shader;
   const int32_t priority = shader->GetSortPriority();
@@ -423,5 +456,7 @@ void Lumetra::Enqueue(C3DPassDX8* pass, DrawItem* item, const JMatrix* matrix) {
   }
   item->shader->PrepareDraw(item->geometry);
   item->matrix = matrix;
+  for (size_t k = 0; k < item->images.size(); ++k) item->imageKeys[k] = ImageKey(item->images[k]);
+  item->sequence = static_cast<uint32_t>(pass->DrawList().size());
   pass->AppendDrawItem(item);
 }

@@ -128,6 +128,14 @@ constexpr uint32_t kShaderApplyOrder[15] = {
     gfx::D3DRS_ALPHATESTENABLE, gfx::D3DRS_ALPHABLENDENABLE, gfx::D3DRS_DESTBLEND,
     gfx::D3DRS_SRCBLEND,  gfx::D3DRS_CULLMODE,        gfx::D3DRS_LIGHTING,
     gfx::D3DRS_SHADEMODE, gfx::D3DRS_AMBIENTMATERIALSOURCE, gfx::D3DRS_DIFFUSEMATERIALSOURCE};
+// Each applied state's position in a block and its place in the shadow.
+constexpr size_t kShaderApplyPositions[15] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8, 10, 11, 12, 13, 14};
+constexpr std::array<int16_t, 15> MakeApplySlots() {
+  std::array<int16_t, 15> slots{};
+  for (size_t i = 0; i < 15; ++i) slots[i] = kSlots[kShaderApplyOrder[i]];
+  return slots;
+}
+constexpr std::array<int16_t, 15> kShaderApplySlots = MakeApplySlots();
 
 }  // namespace
 
@@ -198,20 +206,22 @@ void RenderStateCache::SetupStages(gfx::Device* device) {
 }
 
 void RenderStateCache::ApplyShaderBlock(gfx::Device* device, const ShaderStateBlock& block) {
-  for (const uint32_t state : kShaderApplyOrder) {
-    size_t position = 0;
-    while (kShaderBlockStates[position] != state) ++position;
-    const uint32_t value = block.values[position];
-    const size_t slot = static_cast<size_t>(Slot(state));
+  for (size_t i = 0; i < 15; ++i) {
+    const uint32_t value = block.values[kShaderApplyPositions[i]];
+    const size_t slot = static_cast<size_t>(kShaderApplySlots[i]);
     if (values_[slot] == value) continue;
     values_[slot] = value;
-    if (device) device->SetRenderState(state, value);
+    if (device) device->SetRenderState(kShaderApplyOrder[i], value);
   }
 }
 
 void RenderStateCache::ApplyStage(gfx::Device* device, int32_t stage, const StageRequest& request) {
   if (stage < 0 || stage >= static_cast<int32_t>(kShadowedStages)) return;
-  auto& shadow = stages_[static_cast<size_t>(stage)];
+  const size_t s = static_cast<size_t>(stage);
+  if (lastRequestKnown_[s] && lastRequests_[s].values == request.values) return;
+  lastRequests_[s] = request;
+  lastRequestKnown_[s] = true;
+  auto& shadow = stages_[s];
   for (size_t k = 0; k < 11; ++k) {
     uint32_t& kept = shadow[kRequestSlots[k]];
     if (kept == request.values[k]) continue;

@@ -82,6 +82,10 @@ class RenderStateCache {
   // reserved value, COLOROP, COLORARG1, COLORARG2, ALPHAOP, ALPHAARG1,
   // ALPHAARG2, TEXTURETRANSFORMFLAGS.
   std::array<std::array<uint32_t, 13>, kShadowedStages> stages_{};
+  // The last request each stage was brought in line with: a stage asked for
+  // the same again has nothing to compare.
+  std::array<StageRequest, kShadowedStages> lastRequests_{};
+  std::array<bool, kShadowedStages> lastRequestKnown_{};
 };
 
 }  // namespace lumetra

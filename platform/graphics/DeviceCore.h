@@ -309,6 +309,8 @@ class DeviceCore : public Device {
   CoreSurface* renderTarget() const { return renderTarget_; }
   CoreSurface* depthStencil() const { return depthStencil_; }
   CoreSurface* backBufferSurface() const { return backBuffer_.get(); }
+  // The depth surface the device made with its swap chain (null without one).
+  CoreSurface* autoDepthSurface() const { return autoDepth_.get(); }
   // Sum of the ambient colours of the enabled directional lights. The one
   // vertex layout has no normals, so lights add only their ambient term, and
   // the position-dependent attenuation of point and spot lights is not modelled.

@@ -19,6 +19,7 @@ uint32_t g_refusedFlags = 0;
 uint32_t g_refusedTextureFormat = 0;
 bool g_refusedBuffers = false;
 uint32_t g_refusedLocks = 0;
+bool g_singleBufferedTakesFrames = false;
 
 }  // namespace
 
@@ -42,5 +43,7 @@ void SetRefusedBufferCreation(bool refuse) { g_refusedBuffers = refuse; }
 bool GetRefusedBufferCreation() { return g_refusedBuffers; }
 void SetRefusedLocks(uint32_t kinds) { g_refusedLocks = kinds; }
 uint32_t GetRefusedLocks() { return g_refusedLocks; }
+void SetSingleBufferedWindowsTakeFrames(bool on) { g_singleBufferedTakesFrames = on; }
+bool GetSingleBufferedWindowsTakeFrames() { return g_singleBufferedTakesFrames; }
 
 }  // namespace platform::gfx

@@ -51,4 +51,12 @@ inline constexpr uint32_t kRefuseBufferLocks = 2;
 void SetRefusedLocks(uint32_t kinds);
 uint32_t GetRefusedLocks();
 
+// A single-buffered window (SDL's offscreen driver) shows nothing, so the gl
+// backend leaves its frames in textures and copies none into it. With this
+// on, such a window takes every other frame straight into it, as a window
+// on a display takes every frame (it holds the presented frame in between),
+// so that headless tests draw through the window too.
+void SetSingleBufferedWindowsTakeFrames(bool on);
+bool GetSingleBufferedWindowsTakeFrames();
+
 }  // namespace platform::gfx

@@ -14,6 +14,7 @@
 #include "platform/graphics/GlProgram.h"
 #include "platform/graphics/GlStateCache.h"
 #include "platform/graphics/GlStreamBuffer.h"
+#include "platform/graphics/GlWindowFramebuffer.h"
 #include "platform/graphics/PixelFormat.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -156,11 +157,12 @@ class GlDevice final : public DeviceCore {
     const DriverAllocations driver;
     DestroySwapChain();
     programs_.Clear();
+    windowFramebuffer_.Destroy();
     glDeleteVertexArrays(1, &vao_);
     streamVertices_.Destroy(&gl_);
     streamIndices_.Destroy(&gl_);
-    const GLuint fbos[] = {targetFbo_, readFbo_};
-    glDeleteFramebuffers(2, fbos);
+    const GLuint fbos[] = {targetFbo_, readFbo_, backFbo_, frontFbo_};
+    glDeleteFramebuffers(4, fbos);
     glDeleteTextures(1, &frontTexture_);
     glDeleteSamplers(4, samplers_);
     SDL_GL_MakeCurrent(window_, nullptr);
@@ -203,6 +205,9 @@ class GlDevice final : public DeviceCore {
     streamIndices_.Create(&gl_);
     glGenFramebuffers(1, &targetFbo_);
     glGenFramebuffers(1, &readFbo_);
+    glGenFramebuffers(1, &backFbo_);
+    glGenFramebuffers(1, &frontFbo_);
+    windowFramebuffer_.Create(&gl_);
     glGenSamplers(4, samplers_);
     for (GLuint i = 0; i < 4; ++i) glBindSampler(i, samplers_[i]);
     glFrontFace(GL_CCW);
@@ -279,6 +284,7 @@ class GlDevice final : public DeviceCore {
       glGenRenderbuffers(1, &s->backendName);
       glBindRenderbuffer(GL_RENDERBUFFER, s->backendName);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(d.width), GLsizei(d.height));
+      if (s->ownedByDevice) depthInWindow_ = false;
       return;
     }
     if (s->kind() != CoreSurface::Kind::BackBuffer && s->kind() != CoreSurface::Kind::RenderTarget) return;
@@ -312,11 +318,20 @@ class GlDevice final : public DeviceCore {
 
   bool BackendReadSurface(CoreSurface* s, std::vector<uint8_t>* pixels) override {
     const SurfaceDesc& d = s->desc();
+    MakeCurrent();
+    const DriverAllocations driver;
+    const bool back = s == backBufferSurface();
+    if (back) captureAsked_ = true;
+    if (back && direct_) {
+      scratch_.resize(size_t(d.width) * d.height);
+      windowFramebuffer_.ReadColor(&gl_, d.width, d.height, scratch_.data());
+      pixels->assign(d.size, 0);
+      return EncodeFromArgb(d.format, scratch_.data(), d.width, d.height, pixels->data(), s->pitch());
+    }
+    if (back && backHoldsFront_) BringFrontFromWindow();
     GLuint tex = 0;
     GLint level = 0;
     if (!ColorTexture(s, &tex, &level)) return false;
-    MakeCurrent();
-    const DriverAllocations driver;
     scratch_.resize(size_t(d.width) * d.height);
     ReadTexture(tex, level, d.width, d.height, scratch_.data());
     pixels->assign(d.size, 0);
@@ -331,7 +346,11 @@ class GlDevice final : public DeviceCore {
     MakeCurrent();
     const DriverAllocations driver;
     // The whole surface is written, so the back buffer's own texture takes it.
-    if (s == backBufferSurface()) backHoldsFront_ = false, tex = s->backendName;
+    if (s == backBufferSurface()) {
+      ChooseFrameTarget(false);
+      if (direct_) LeaveWindow();
+      backHoldsFront_ = false, tex = s->backendName;
+    }
     scratch_.resize(size_t(d.width) * d.height);
     DecodeToArgb(d.format, pixels.data(), s->pitch(), d.width, d.height, scratch_.data());
     gl_.BindTextureForEdit(tex);
@@ -393,8 +412,17 @@ class GlDevice final : public DeviceCore {
     const SurfaceDesc& target = renderTarget()->desc();
     const bool wholeTarget =
         count == 0 && vp.x == 0 && vp.y == 0 && vp.width == target.width && vp.height == target.height;
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
+    if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
+    if (flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT, stencilInUse_ = true;
+    if (renderTarget() == backBufferSurface()) ChooseFrameTarget(wholeTarget && (flags & D3DCLEAR_TARGET));
     if (flags & D3DCLEAR_TARGET) PrepareTargetWrite(wholeTarget);
-    if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
+    // Depth about to be cleared whole need not follow the frame to the window.
+    clearingWhole_ = wholeTarget ? mask : 0;
+    const bool bound = BindTarget();
+    clearingWhole_ = 0;
+    if (!bound) return D3DERR_DRIVERINTERNALERROR;
     gl_.Enable(GL_SCISSOR_TEST, true);
     gl_.ColorMask(true, true, true, true);
     gl_.DepthMask(true);
@@ -406,10 +434,6 @@ class GlDevice final : public DeviceCore {
     gl_.ClearColor(c[0], c[1], c[2], c[3]);
     gl_.ClearDepth(z);
     gl_.ClearStencil(GLint(stencil & 0xFF));
-    GLbitfield mask = 0;
-    if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
-    if (flags & D3DCLEAR_ZBUFFER) mask |= GL_DEPTH_BUFFER_BIT;
-    if (flags & D3DCLEAR_STENCIL) mask |= GL_STENCIL_BUFFER_BIT;
     for (uint32_t i = 0; i < std::max(count, 1u); ++i) {
       int32_t l = int32_t(vp.x), t = int32_t(vp.y), r = int32_t(vp.x + vp.width), b = int32_t(vp.y + vp.height);
       if (count) {
@@ -417,7 +441,7 @@ class GlDevice final : public DeviceCore {
         r = std::min(r, rects[i].right), b = std::min(b, rects[i].bottom);
       }
       if (l >= r || t >= b) continue;
-      gl_.Scissor(l, t, r - l, b - t);
+      gl_.Scissor(l, direct_ ? int32_t(target.height) - b : t, r - l, b - t);
       glClear(mask);
     }
     gl_.Enable(GL_SCISSOR_TEST, false);
@@ -431,11 +455,14 @@ class GlDevice final : public DeviceCore {
     // since the scene began.
     if (tMadeCurrent != context_) MakeCurrent();
     const DriverAllocations driver;
+    if (!frameChosen_ && renderTarget() == backBufferSurface()) ChooseFrameTarget(false);
     PrepareTargetWrite(false);
     if (!BindTarget()) return D3DERR_DRIVERINTERNALERROR;
     if (dirty_ & kDirtyViewport) {
       const Viewport& vp = viewport();
-      gl_.Viewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
+      // The window's rows run bottom-up.
+      const GLint y = direct_ ? GLint(renderTarget()->desc().height - vp.y - vp.height) : GLint(vp.y);
+      gl_.Viewport(GLint(vp.x), y, GLsizei(vp.width), GLsizei(vp.height));
       gl_.DepthRange(vp.minZ, vp.maxZ);
     }
     if (dirty_ & (kDirtyRenderState | kDirtyStage | kDirtyTextures)) {
@@ -490,19 +517,60 @@ class GlDevice final : public DeviceCore {
   CoreStatus BackendPresent() override {
     MakeCurrent();
     const DriverAllocations driver;
+    if (direct_) {
+      PresentFromWindow();
+    } else {
+      PresentFromTexture();
+    }
+    captureAsked_ = false;
+    frameChosen_ = false;
+    targetDirty_ = true;
+    const GLenum earlier = windowFramebuffer_.TakeEarlierError();
+    const GLenum err = earlier != GL_NO_ERROR ? earlier : glGetError();
+    if (err != GL_NO_ERROR) {
+      DebugPrintf("graphics: GL error 0x%X during the frame\n", err);
+      return D3DERR_DRIVERINTERNALERROR;
+    }
+    return D3D_OK;
+  }
+
+  // The frame was drawn in the window: the swap shows it. When a capture was
+  // asked during the frame, a copy is kept in the front texture first;
+  // otherwise the window alone holds it until it is asked for.
+  void PresentFromWindow() {
+    const SurfaceDesc& d = backBufferSurface()->desc();
+    frontInWindow_ = !captureAsked_;
+    if (captureAsked_) windowFramebuffer_.CopyColorToTexture(&gl_, frontTexture_, d.width, d.height, false);
+    SDL_GL_SwapWindow(window_);
+    Pace();
+    direct_ = false;
+    // The back buffer reads as the presented frame until the next write.
+    backHoldsFront_ = true;
+  }
+
+  void PresentFromTexture() {
     CoreSurface* back = backBufferSurface();
     const SurfaceDesc& d = back->desc();
+    // Presenting again with nothing drawn: the frame shown last is fetched
+    // from the window, whose back buffer a swap leaves undefined.
+    if (backHoldsFront_) BringFrontFromWindow();
     // The back buffer already holds the presented frame when nothing was
     // drawn since the last present; its own texture is stale then.
     const GLuint frame = backHoldsFront_ ? frontTexture_ : back->backendName;
-    // The window shows the frame with its first row at the top.
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    gl_.BindReadFramebuffer(readFbo_);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame, 0);
-    gl_.BindDrawFramebuffer(0);
-    glBlitFramebuffer(0, 0, GLint(d.width), GLint(d.height), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    // A single-buffered window (the offscreen driver's pbuffer) is never
+    // shown: the frame stays in the texture, which captures read, and the
+    // window is free for the next frame to be drawn in. A window on a
+    // display shows the frame with its first row at the top.
+    if (windowFramebuffer_.doubleBuffered()) {
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window_, &w, &h);
+      gl_.BindReadFramebuffer(readFbo_);
+      glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame, 0);
+      gl_.BindDrawFramebuffer(0);
+      gl_.Enable(GL_SCISSOR_TEST, false);
+      glBlitFramebuffer(0, 0, GLint(d.width), GLint(d.height), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    }
     SDL_GL_SwapWindow(window_);
     Pace();
     gl_.BindDrawFramebuffer(targetFbo_);
@@ -512,20 +580,17 @@ class GlDevice final : public DeviceCore {
     // presented frame, as a copying swap would leave it.
     if (!backHoldsFront_) {
       std::swap(back->backendName, frontTexture_);
+      std::swap(backFbo_, frontFbo_);
       backHoldsFront_ = true;
-      if (renderTarget() == back) targetDirty_ = true;
     }
-    const GLenum err = glGetError();
-    if (err != GL_NO_ERROR) {
-      DebugPrintf("graphics: GL error 0x%X during the frame\n", err);
-      return D3DERR_DRIVERINTERNALERROR;
-    }
-    return D3D_OK;
+    frontInWindow_ = false;
   }
 
   bool BackendFrontBuffer(std::vector<uint32_t>* pixels) override {
     MakeCurrent();
     const DriverAllocations driver;
+    captureAsked_ = true;
+    BringFrontFromWindow();
     const SurfaceDesc& d = backBufferSurface()->desc();
     pixels->assign(size_t(d.width) * d.height, 0);
     ReadTexture(frontTexture_, 0, d.width, d.height, pixels->data());
@@ -580,8 +645,12 @@ class GlDevice final : public DeviceCore {
   // unless the write replaces every pixel.
   void PrepareTargetWrite(bool wholeTarget) {
     if (!backHoldsFront_ || renderTarget() != backBufferSurface()) return;
+    if (wholeTarget) {
+      backHoldsFront_ = false;
+      return;
+    }
+    BringFrontFromWindow();
     backHoldsFront_ = false;
-    if (wholeTarget) return;
     const SurfaceDesc& d = backBufferSurface()->desc();
     if (!BindTarget()) return;
     gl_.BindReadFramebuffer(readFbo_);
@@ -603,6 +672,82 @@ class GlDevice final : public DeviceCore {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     backHoldsFront_ = false;
     targetDirty_ = true;
+    direct_ = frameChosen_ = frontInWindow_ = false;
+    captureAsked_ = false;
+  }
+
+  // Called at the back buffer's first write since the last present: the
+  // frame is drawn straight into the window when it begins with a clear of
+  // the whole back buffer, the window can stand in for the back buffer and
+  // no capture was asked since the last present. Otherwise it is drawn into
+  // the back buffer's texture and copied to the window when presented.
+  void ChooseFrameTarget(bool wholeColorClear) {
+    if (frameChosen_) return;
+    frameChosen_ = true;
+    if (!wholeColorClear || captureAsked_ || !WindowFitsBackBuffer()) return;
+    // A single-buffered window takes frames only for tests, and one holding
+    // the presented frame keeps it: the frame after it is drawn into the
+    // texture, and the two take turns.
+    if (!windowFramebuffer_.doubleBuffered() && (!GetSingleBufferedWindowsTakeFrames() || frontInWindow_)) return;
+    direct_ = true;
+    backHoldsFront_ = false;  // the clear replaces every pixel
+    targetDirty_ = true;
+  }
+
+  bool WindowFitsBackBuffer() const {
+    const SurfaceDesc& d = backBufferSurface()->desc();
+    if (!windowFramebuffer_.Fits(HasAlpha(d.format))) return false;
+    if (depthStencil() && depthStencil() != autoDepthSurface()) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return uint32_t(w) == d.width && uint32_t(h) == d.height;
+  }
+
+  // Moves the frame drawn so far in the window into the back buffer's
+  // texture, where the rest of it is drawn: the device draws into another
+  // target or depth surface, or the back buffer is written whole.
+  void LeaveWindow() {
+    const SurfaceDesc& d = backBufferSurface()->desc();
+    windowFramebuffer_.CopyColorToTexture(&gl_, backBufferSurface()->backendName, d.width, d.height, false);
+    direct_ = false;
+    targetDirty_ = true;
+  }
+
+  // Fetches the last presented frame into the front texture when only the
+  // window holds it. A window whose shown frame cannot be read takes no
+  // more frames, so that later captures find them in textures.
+  void BringFrontFromWindow() {
+    if (!frontInWindow_) return;
+    const SurfaceDesc& d = backBufferSurface()->desc();
+    if (!windowFramebuffer_.CopyColorToTexture(&gl_, frontTexture_, d.width, d.height, true)) {
+      DebugPrintf("graphics: the window's shown frame cannot be read back; frames are drawn offscreen from now on\n");
+      windowFramebuffer_.Refuse();
+    }
+    frontInWindow_ = false;
+    targetDirty_ = true;
+  }
+
+  // The automatic depth surface's contents follow the frame: in the
+  // window's depth buffer while the frame is drawn there, in its own
+  // renderbuffer otherwise. Buffers about to be cleared whole are not
+  // copied, nor a stencil nothing has used yet.
+  void PlaceAutoDepth(bool inWindow) {
+    CoreSurface* depth = autoDepthSurface();
+    if (!depth || depthStencil() != depth || depthInWindow_ == inWindow) return;
+    GLbitfield mask = GL_DEPTH_BUFFER_BIT | (stencilInUse_ ? GL_STENCIL_BUFFER_BIT : 0);
+    mask &= ~clearingWhole_;
+    const SurfaceDesc& d = depth->desc();
+    windowFramebuffer_.CopyDepthStencil(&gl_, depth->backendName, d.width, d.height, inWindow, mask);
+    depthInWindow_ = inWindow;
+  }
+
+  // The window's rows run bottom-up: drawn there, window coordinates have
+  // their origin at the top, so that rasterisation, its rules for pixels on
+  // an edge and the facing of triangles stay what they are in a texture.
+  void SetTopDownOrigin(bool topDown) {
+    if (topDownOrigin_ == topDown) return;
+    glClipControl(topDown ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    topDownOrigin_ = topDown;
   }
 
   bool BindTarget() {
@@ -611,13 +756,27 @@ class GlDevice final : public DeviceCore {
     GLuint tex = 0;
     GLint level = 0;
     if (!rt) return false;
+    if (direct_ && (rt != backBufferSurface() || (depthStencil() && depthStencil() != autoDepthSurface())))
+      LeaveWindow();
+    PlaceAutoDepth(direct_);
+    if (direct_) {
+      gl_.BindDrawFramebuffer(0);
+      SetTopDownOrigin(true);
+      targetDirty_ = false;
+      fixedStateApplied_ = false;
+      dirty_ |= kDirtyViewport | kDirtyRenderState;
+      return true;
+    }
+    SetTopDownOrigin(false);
     if (rt->texture()) {
       tex = rt->texture()->backendName, level = GLint(rt->level());
     } else {
       tex = rt->backendName;  // the back buffer's own texture, drawn into
     }
     if (!tex || rt->kind() == CoreSurface::Kind::DepthStencil) return false;
-    gl_.BindDrawFramebuffer(targetFbo_);
+    // The back buffer's texture keeps a framebuffer of its own, so that
+    // going back to it attaches what is attached already, which GL skips.
+    gl_.BindDrawFramebuffer(rt == backBufferSurface() ? backFbo_ : targetFbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
     CoreSurface* ds = depthStencil();
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
@@ -711,7 +870,11 @@ class GlDevice final : public DeviceCore {
     const uint32_t mask = renderState(D3DRS_COLORWRITEENABLE);
     const bool alphaTarget = HasAlpha(renderTarget()->desc().format);
     gl_.ColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, alphaTarget && ((mask >> 3) & 1));
-    gl_.Enable(GL_STENCIL_TEST, renderState(D3DRS_STENCILENABLE) != 0);
+    // Without a depth-stencil surface there is no stencil, whatever the
+    // window's framebuffer has.
+    const bool stencil = renderState(D3DRS_STENCILENABLE) != 0 && depthStencil() != nullptr;
+    gl_.Enable(GL_STENCIL_TEST, stencil);
+    stencilInUse_ = stencilInUse_ || stencil;
     gl_.StencilFunc(CompareFunc(renderState(D3DRS_STENCILFUNC)), GLint(renderState(D3DRS_STENCILREF) & 0xFF),
                     renderState(D3DRS_STENCILMASK));
     gl_.StencilOp(StencilOp(renderState(D3DRS_STENCILFAIL)), StencilOp(renderState(D3DRS_STENCILZFAIL)),
@@ -822,9 +985,31 @@ class GlDevice final : public DeviceCore {
   GlStreamBuffer streamIndices_{GL_ELEMENT_ARRAY_BUFFER, 256u << 10};
   GLuint attribBuffer_ = ~0u;  // the buffer the vertex attributes point into
   GLuint targetFbo_ = 0, readFbo_ = 0, frontTexture_ = 0;
+  // Framebuffers holding the back buffer's and the front texture: they
+  // trade places with the textures at each present.
+  GLuint backFbo_ = 0, frontFbo_ = 0;
   // The back buffer's texture is stale and the front texture holds what it
   // reads as: nothing was drawn since the last present.
   bool backHoldsFront_ = false;
+  GlWindowFramebuffer windowFramebuffer_;
+  // The frame being drawn goes straight into the window's framebuffer; the
+  // back buffer's texture is unused until the frame is presented.
+  bool direct_ = false;
+  // The back buffer was written since the last present: where the frame is
+  // drawn is settled.
+  bool frameChosen_ = false;
+  // The last presented frame is in the window only, not in the front
+  // texture.
+  bool frontInWindow_ = false;
+  // The automatic depth surface's contents are in the window's depth buffer.
+  bool depthInWindow_ = false;
+  // A read of the back or front buffer since the last present: a frame
+  // not yet begun is drawn in the texture, so that further captures read
+  // textures; one drawn in the window is copied out before it is swapped.
+  bool captureAsked_ = false;
+  GLbitfield clearingWhole_ = 0;  // buffers the clear under way replaces whole
+  bool stencilInUse_ = false;  // a clear or a draw has used the stencil
+  bool topDownOrigin_ = false;
   GLuint samplers_[4] = {};
   SamplerParams samplerParams_[4];
   bool samplerSent_[4] = {};

@@ -270,7 +270,18 @@ bool SdlCreate(Window* w) {
   if (w->style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
   int x = w->rect.left + kFrame;
   int y = w->rect.top + kFrame + kCaption;
+  // The graphics device draws its frames straight into the window when the
+  // window's buffers match its own: 24-bit depth with 8-bit stencil. A
+  // display without such buffers gets SDL's defaults, and the device draws
+  // into a texture and copies each frame to the window.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   w->native.sdl = SDL_CreateWindow(w->title.c_str(), x, y, cw, ch, flags);
+  if (!w->native.sdl) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    w->native.sdl = SDL_CreateWindow(w->title.c_str(), x, y, cw, ch, flags);
+  }
   if (!w->native.sdl) {
     // Without GL the window still serves messages and input.
     DebugPrintf("CreateWindowEx: SDL window without GL: %s\n", SDL_GetError());

@@ -506,7 +506,8 @@ void DX8Model_SSM::ReleaseDeviceBuffers() {
 }
 
 void DX8Model_SSM::Draw(C3DPass* pass, const JMatrix* world) {
-  if (!dynamic_cast<C3DPassDX8*>(pass) || !renderer_ || !object_ || !handle_) return;
+  auto* ours = dynamic_cast<C3DPassDX8*>(pass);
+  if (!ours || !renderer_ || !object_ || !handle_) return;
   if (currentAnim_ >= 0 && size_t(currentAnim_) < handle_->anims.size()) {
     const SSMAnimHandle& h = *handle_->anims[size_t(currentAnim_)];
     frameA_ = h.frameA;
@@ -560,6 +561,6 @@ void DX8Model_SSM::Draw(C3DPass* pass, const JMatrix* world) {
     // A hidden part is not drawn.
     if (!(handle_->groups[i]->flags & 1u)) continue;
     records_[i]->geometry.world = drawMatrix_;
-    renderer_->QueueTriangles(pass, &records_[i]->item);
+    renderer_->QueueTriangles(ours, &records_[i]->item);
   }
 }

@@ -319,6 +319,50 @@ TEST_F(DrawFrameTest, ADisabledLayerLeavesItsStageAndTheRestToTheDefaultRequest)
   EXPECT_EQ(Count(gfx::CallOp::BeginScene), 0u);  // nothing to draw, no scene
 }
 
+TEST_F(DrawFrameTest, ItemsOfEqualPriorityAreDrawnInTheOrderTheyWereQueued) {
+  // Priorities in queue order; items that tie keep their queue order, in
+  // every frame, whether or not the list came sorted.
+  struct Case {
+    const char* name;
+    std::vector<int32_t> priorities;
+    std::vector<size_t> drawn;  // queue positions in draw order
+  };
+  std::vector<Case> cases = {
+      {"mixed", {2, 1, 2, 0, 1, 2, 0}, {3, 6, 1, 4, 0, 2, 5}},
+      {"already sorted", {0, 0, 1, 1, 1, 3}, {0, 1, 2, 3, 4, 5}},
+      {"reversed", {3, 2, 2, 1, 0}, {4, 3, 1, 2, 0}},
+      {"all equal", {4, 4, 4, 4}, {0, 1, 2, 3}},
+  };
+  // A long list, past where a sort stops placing items one by one: the
+  // expected order takes each priority in turn and its items in queue order.
+  Case many{"sixty items", {}, {}};
+  for (int32_t i = 0; i < 60; ++i) many.priorities.push_back((i * 7 + i / 5) % 4);
+  for (int32_t p = 0; p < 4; ++p)
+    for (size_t i = 0; i < many.priorities.size(); ++i)
+      if (many.priorities[i] == p) many.drawn.push_back(i);
+  cases.push_back(many);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TestShader> shaders(c.priorities.size());
+    std::vector<Triangle> triangles(c.priorities.size());
+    std::vector<DrawItem> items(c.priorities.size());
+    queued.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+      shaders[i].priority = c.priorities[i];
+      items[i].shader = &shaders[i];
+      items[i].geometry = &triangles[i].geometry;
+      queued.push_back(&items[i]);
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+      ASSERT_EQ(renderer.RenderFrame(), 0);
+      const std::vector<DrawItem*>& list = pass->DrawList();
+      ASSERT_EQ(list.size(), c.drawn.size());
+      for (size_t k = 0; k < list.size(); ++k) EXPECT_EQ(list[k], &items[c.drawn[k]]) << "frame " << frame << " place " << k;
+    }
+  }
+  queued.clear();
+}
+
 TEST_F(DrawFrameTest, DepthSortedInstancesBecomeItemsDrawnBackToFront) {
   TestShader plain, sorted;
   sorted.depthSorted = true;

@@ -57,7 +57,9 @@ gfx::Matrix ScreenProjection() {
   return proj;
 }
 
-// An SDL window of the offscreen video driver, for the GL sides.
+// An SDL window of the offscreen video driver, for the GL sides: the same
+// window for both, with the 24-bit depth and 8-bit stencil buffers the game's
+// window asks for.
 struct OffscreenWindow {
   SDL_Window* sdl = nullptr;
   bool Open(benchmark::State& state) {
@@ -66,6 +68,8 @@ struct OffscreenWindow {
       state.SkipWithError("no SDL video");
       return false;
     }
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     sdl = SDL_CreateWindow("bench", 0, 0, g_width, g_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!sdl) state.SkipWithError("no SDL window");
     return sdl != nullptr;

@@ -35,10 +35,18 @@ class GlDeviceTest : public ::testing::Test {
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // The buffers the game's window asks for (and alpha, for the tests' back
+    // buffer), so that frames beginning with a whole clear are drawn straight
+    // into the window as on a display: every other frame, here.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    gfx::SetSingleBufferedWindowsTakeFrames(true);
     sdl_ = SDL_CreateWindow("gl test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(sdl_, nullptr) << SDL_GetError();
   }
   static void TearDownTestSuite() {
+    gfx::SetSingleBufferedWindowsTakeFrames(false);
     SDL_DestroyWindow(sdl_);
     SDL_Quit();
   }

@@ -1,0 +1,61 @@
+#pragma once
+// The window's own framebuffer (GL's default framebuffer) as a place the gl
+// device can draw a frame into without a copy at present: whether it can
+// stand in for the device's back buffer, and the copies between it and the
+// device's textures and depth renderbuffer. Its rows run bottom-up, so every
+// copy and read here turns them into the device's top-row-first order.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "platform/graphics/GlStateCache.h"
+
+namespace platform::gfx {
+
+class GlWindowFramebuffer {
+ public:
+  // Makes the copy framebuffer and looks at the default framebuffer of the
+  // current context.
+  void Create(GlStateCache* gl);
+  void Destroy();
+
+  // True when the window's buffers hold what the device's back buffer and
+  // D24S8 depth surface hold: 8 bits a colour channel (and alpha when
+  // `alpha`), 24-bit depth with 8-bit stencil, one sample a pixel.
+  bool Fits(bool alpha) const { return colorFits_ && depthFits_ && (!alpha || alphaFits_); }
+  // A window that swaps keeps the presented frame in its front buffer; a
+  // single-buffered one (a pbuffer) keeps it only until the next draw.
+  bool doubleBuffered() const { return doubleBuffered_; }
+
+  // Copies the window's colour into level 0 of `texture` (width x height),
+  // top row first. `presented` reads the frame a double-buffered window
+  // shows rather than the one being drawn. False when GL refuses to read
+  // it (a front buffer some window systems do not let be read).
+  bool CopyColorToTexture(GlStateCache* gl, GLuint texture, uint32_t width, uint32_t height, bool presented);
+  // The window stops standing in for the back buffer from here on.
+  void Refuse() { colorFits_ = false; }
+  // A GL error raised before a copy here asked GL for its own, kept for the
+  // device to report at present (GL_NO_ERROR when none); taking clears it.
+  GLenum TakeEarlierError() {
+    const GLenum e = earlierError_;
+    earlierError_ = GL_NO_ERROR;
+    return e;
+  }
+  // Copies the `mask` buffers (GL_DEPTH_BUFFER_BIT, GL_STENCIL_BUFFER_BIT)
+  // between the window and a depth-stencil renderbuffer of the same size.
+  // False (and a debug line) when GL refuses.
+  bool CopyDepthStencil(GlStateCache* gl, GLuint renderbuffer, uint32_t width, uint32_t height, bool toWindow,
+                        GLbitfield mask);
+  // Reads the window's colour being drawn as A8R8G8B8 words, top row first.
+  void ReadColor(GlStateCache* gl, uint32_t width, uint32_t height, uint32_t* out);
+
+ private:
+  GLuint fbo_ = 0;  // holds the texture or renderbuffer a copy goes to or comes from
+  // Clears GL's error flag before a call whose own error is wanted.
+  void KeepEarlierError();
+
+  bool colorFits_ = false, alphaFits_ = false, depthFits_ = false, doubleBuffered_ = false;
+  GLenum earlierError_ = GL_NO_ERROR;
+};
+
+}  // namespace platform::gfx
