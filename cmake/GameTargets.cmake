@@ -136,12 +136,12 @@ function(game_add_fuzzers dir)
   endforeach()
 endfunction()
 
-# game_add_bench(<name> <dirs> LIBS <libs...> [ONCE_SKIPS <regex>]): one
+# game_add_bench(<name> <dirs> LIBS <libs...> [ONCE_SKIPS <regex>] [OWN_PCH]): one
 # Google Benchmark program from every *.cpp in the folder or list of folders
 # <dirs>. ONCE_SKIPS names the benchmarks whose fixtures are too costly to set
 # up in the sanitizer build's single run; tools/bench.sh still runs them.
 function(game_add_bench name dir)
-  cmake_parse_arguments(ARG "" "ONCE_SKIPS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "ONCE_SKIPS" "LIBS" ${ARGN})
   if(NOT GAME_BENCH)
     return()
   endif()
@@ -153,8 +153,14 @@ function(game_add_bench name dir)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES GAME_BENCH_CODE ON UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  game_shared_precompiled_headers(${name} game_bench_pch GAME_BENCH_CODE
-    "${GAME_BENCH_PRECOMPILED_HEADERS}" benchmark::benchmark)
+  if(ARG_OWN_PCH)
+    # Libraries whose usage adds definitions (SDL's -D_REENTRANT) make a
+    # header compiled for the other benchmarks unusable here.
+    target_precompile_headers(${name} PRIVATE ${GAME_BENCH_PRECOMPILED_HEADERS})
+  else()
+    game_shared_precompiled_headers(${name} game_bench_pch GAME_BENCH_CODE
+      "${GAME_BENCH_PRECOMPILED_HEADERS}" benchmark::benchmark)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   # In a test build every benchmark runs once, a single iteration, so that a
   # benchmark that no longer builds or runs fails the test command; timings

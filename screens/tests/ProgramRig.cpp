@@ -109,7 +109,7 @@ bool ProgramRig::WidgetRect(GUIEntity* e, float rect[4]) const {
   if (!e) return false;
   // The unit plane of each pivot: x from, y from (to is one more).
   static constexpr float kCorner[5][2] = {{0, -1}, {-1, -1}, {-1, 0}, {0, 0}, {-0.5f, -0.5f}};
-  const uint8_t pivot = e->GetPivot() <= 4 ? e->GetPivot() : GUIPIVOT_LL;
+  const uint8_t pivot = e->GetPivot() <= 4 ? e->GetPivot() : static_cast<uint8_t>(GUIPIVOT_LL);
   const JMatrix& m = *e->GetWorldMatrixPtr();
   const float x0 = kCorner[pivot][0] * e->GetWidth(), y0 = kCorner[pivot][1] * e->GetHeight();
   const float x1 = x0 + e->GetWidth(), y1 = y0 + e->GetHeight();
