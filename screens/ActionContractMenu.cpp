@@ -1,7 +1,10 @@
 #include "screens/ActionContractMenu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "base/StringUtil.h"
 #include "construction/BuildingManager.h"
@@ -297,13 +300,25 @@ void ActionContractMenu::ShowList(uint8_t kind) {
   // The top row's index, in 64 bits: the position stands at 0x7FFFFFFF for
   // "the end" until a scroll bar clamps it.
   int64_t index = std::min<int64_t>(static_cast<int64_t>(scrollPositions[kind]) + kRows - 1, count - 1);
+  // The rows' scenes, found in one walk of the GUI.
+  std::vector<std::string> names;
+  for (int32_t r = 0; r < kRows; ++r) names.push_back(RowName("scnContract%d", r));
+  const std::vector<GUIEntity*> found = screens::FindEntities(table_ ? table_->gui : nullptr, names);
+  std::array<GUIScene*, kRows> scenes{};
+  for (int32_t r = 0; r < kRows; ++r) {
+    scenes[r] = dynamic_cast<GUIScene*>(found[r]);
+    if (!scenes[r]) screens::ReportMissingWidget(kScreen, names[r], found[r] != nullptr);
+  }
   int32_t row = 0;
   for (; row < kRows && index >= 0; ++row, --index) {
     cContract* contract = ContractAt(kind, index);
     if (!contract) break;
-    FillRow(row, contract, kind, index);
+    if (scenes[row]) scenes[row]->SetVisible(1);
+    FillRow(scenes[row], row, contract, kind, index);
   }
-  for (; row < kRows; ++row) HideRow(row);
+  for (; row < kRows; ++row) {
+    if (scenes[row]) scenes[row]->SetVisible(0);
+  }
 }
 
 GUIScene* ActionContractMenu::ShowRow(int32_t row) {
@@ -318,8 +333,7 @@ void ActionContractMenu::HideRow(int32_t row) {
   if (auto* scene = screens::FindWidget<GUIScene>(gui, RowName("scnContract%d", row), kScreen)) scene->SetVisible(0);
 }
 
-void ActionContractMenu::FillRow(int32_t row, cContract* contract, uint8_t kind, int64_t index) {
-  GUIScene* scene = ShowRow(row);
+void ActionContractMenu::FillRow(GUIScene* scene, int32_t row, cContract* contract, uint8_t kind, int64_t index) {
   if (!scene) return;
   SetModelShader(screens::FindChildWidget<GUIStatic>(scene, RowName("stcCM%dBackground", row), kScreen),
                  index == highlight ? highlightShader.Get() : backgroundShader.Get());

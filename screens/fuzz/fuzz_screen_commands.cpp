@@ -105,11 +105,12 @@ struct Game {
 
   // The state each input starts from and is brought back to.
   std::vector<TerminalItemNode> items;
-  size_t madeModels = 0, madeShaders = 0;  // what the renderer had made by the start
+  RendererRecords records;  // what the renderer had made by the start
   uint8_t occupied[kSide][kSide] = {};
   StatBlock stats;
   std::array<std::vector<cAirlineContract*>, 4> airlineLists;
   std::vector<std::pair<GUIEntity*, uint8_t>> sceneVisibility;
+  size_t worldWidgets = 0;  // the GUI world's own children
   // What the floor held before the current step, and the cash then.
   std::map<const TerminalItem*, int> before;
   double cashBefore = 0.0;
@@ -197,8 +198,7 @@ struct Game {
     // passes no game time.
     if (cSimulation_Clock* clock = GameClockOf(&t)) clock->speed = 0.0f;
     t.entityManager->Update(0.0f);
-    madeModels = rig.Renderer().models.size();
-    madeShaders = rig.Renderer().shaders.size();
+    records.Mark(rig.Renderer());
     items = terminal->items;
     std::copy(&terminal->occupied[0][0], &terminal->occupied[0][0] + kSide * kSide, &occupied[0][0]);
     stats = t.statManager->block;
@@ -206,15 +206,8 @@ struct Game {
     for (GUIEntity* child : rig.Gui().GetWorld()->Children()) {
       if (dynamic_cast<GUIScene*>(child)) sceneVisibility.emplace_back(child, child->IsVisible() ? 1 : 0);
     }
+    worldWidgets = rig.Gui().GetWorld()->Children().size();
     return nullptr;
-  }
-
-  template <typename T>
-  static void DropUnheld(std::vector<std::unique_ptr<T>>& made, size_t keep) {
-    if (made.size() <= keep) return;
-    made.erase(std::remove_if(made.begin() + static_cast<std::ptrdiff_t>(keep), made.end(),
-                              [](const std::unique_ptr<T>& r) { return r->GetRefCount() == 0; }),
-               made.end());
   }
 
   void ResetList() {
@@ -229,6 +222,8 @@ struct Game {
   // screens reset, the floor, the cash and the scenes as they were.
   void Restore() {
     cKV9_GlobalWrapper& t = T();
+    // A piece's panel can start the maze game; it ends with its scene.
+    editor->EndArcade();
     for (GUIScene* scene : scenes) {
       if (scene->IsVisible()) scene->OnMessage(0, screens::kMsgHide, 0);
     }
@@ -251,15 +246,7 @@ struct Game {
     // The widgets the input took away (grid cells, piece buttons, list
     // lines) are deleted, as the next frame's entity pass deletes them.
     t.entityManager->Update(0.0f);
-    // The recording renderer keeps every model and shader it made and logs
-    // every call: those the input made and nothing holds any more go, the
-    // logs are emptied, or a long run would pile them up. Anything still
-    // reading a freed one is reported by the address checker.
-    worldfake::WorldCore3D& renderer = rig.Renderer();
-    DropUnheld(renderer.models, madeModels);
-    DropUnheld(renderer.shaders, madeShaders);
-    for (auto& model : renderer.models) model->log.clear();
-    renderer.requests.clear();
+    records.Forget(rig.Renderer());
   }
 
   void CheckRestored() {
@@ -275,6 +262,7 @@ struct Game {
     Check(editor->heldX == -1 && editor->heldY == -1 && !editor->moving && editor->pieceList.empty());
     Check(rig.Gui().GetModalScenes().empty());
     for (const auto& [scene, visible] : sceneVisibility) Check((scene->IsVisible() ? 1 : 0) == visible);
+    Check(rig.Gui().GetWorld()->Children().size() == worldWidgets);
     Check(list->ItemCount() == 0 && list->LineCount() == 0 && list->GetSelection() == -1);
   }
 
