@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/StringUtil.h"
@@ -86,15 +87,23 @@ void ActionContractMenu::MatchFilterBoxes() {
   if (!gui || !gui->GetWorld()) return;
   // Quietly: the in-game scenes are not loaded while the front end runs,
   // nor yet when a game being loaded clears the world.
-  auto box = [&](const char* name, bool on) {
-    if (auto* check = dynamic_cast<GUICheckBox*>(gui->FindEntity(name))) check->SetChecked(on);
+  // The boxes, found in one walk of the GUI: the two views, each kind, and
+  // the flights' box last.
+  std::array<std::string_view, 3 + kKinds> names{};
+  names[0] = "chkCMPendingContracts";
+  names[1] = "chkCMActiveContracts";
+  for (int32_t k = 0; k < kKinds; ++k) names[2 + k] = kKindBoxes[k];
+  names[2 + kKinds] = "chkCMFlightContracts";
+  std::array<GUIEntity*, names.size()> found{};
+  screens::FindEntities(gui, names.data(), names.size(), found.data());
+  auto box = [&](size_t i, bool on) {
+    if (auto* check = dynamic_cast<GUICheckBox*>(found[i])) check->SetChecked(on);
   };
-  box("chkCMPendingContracts", !signedView);
-  box("chkCMActiveContracts", signedView);
-  for (int32_t k = 0; k < kKinds; ++k) box(kKindBoxes[k], k == contractKind);
+  box(0, !signedView);
+  box(1, signedView);
+  for (int32_t k = 0; k < kKinds; ++k) box(2 + k, k == contractKind);
   // Checking a box shows its enabled look: flights are never on offer.
-  if (auto* flights = dynamic_cast<GUICheckBox*>(gui->FindEntity("chkCMFlightContracts")))
-    flights->SetEnabled(signedView ? 1 : 0);
+  if (auto* flights = dynamic_cast<GUICheckBox*>(found[2 + kKinds])) flights->SetEnabled(signedView ? 1 : 0);
 }
 
 CoreStatus ActionContractMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
