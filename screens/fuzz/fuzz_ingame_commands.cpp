@@ -223,6 +223,20 @@ struct Game {
     plot->Placement().SetPlacementObject(nullptr, true);
     plot->Placement().LeaveDemolishMode();
     if (plot->Placement().HasPendingDemolition()) plot->Placement().CancelDemolish();
+    if (GUIWorld* world = rig.Gui().GetWorld()) world->SetVisible(1);
+    rig.Gui().SetTextRenderEnabled(1);
+    for (const auto& [scene, visible] : start.scenes) scene->SetVisible(visible);
+    rig.Gui().SetFocus(nullptr);
+    if (t.gameManager) t.gameManager->ShowWorld();
+    if (Camera()->fixedView != start.fixedView) Camera()->LeaveFixedView(true, true);
+    // Sequences the input's steps queued and the frames did not finish.
+    std::vector<GUIEntity*> pending;
+    PendingSequences(rig.Gui().GetWorld(), pending);
+    if (GA_MultiAction* sequences = GA_MultiAction::GetInstance()) {
+      for (GUIEntity* e : pending) sequences->Finish(e);
+    }
+    // The game's own state last: showing the world and hiding the screens'
+    // scenes can set the clock running again.
     cSimulation_Clock& clock = Clock();
     clock.SetDate(start.year, start.month, start.day, start.hour, start.minute, start.second);
     clock.speed = start.speed;
@@ -238,18 +252,6 @@ struct Game {
     for (uint32_t i = 0; i < kTechnologyFlagCount; ++i) {
       t.buildingManager->technologyFlags[i] = start.tech[i];
       t.buildingManager->typeWordGroups[i].number = start.techTimes[i];
-    }
-    if (GUIWorld* world = rig.Gui().GetWorld()) world->SetVisible(1);
-    rig.Gui().SetTextRenderEnabled(1);
-    for (const auto& [scene, visible] : start.scenes) scene->SetVisible(visible);
-    rig.Gui().SetFocus(nullptr);
-    if (t.gameManager) t.gameManager->ShowWorld();
-    if (Camera()->fixedView != start.fixedView) Camera()->LeaveFixedView(true, true);
-    // Sequences the input's steps queued and the frames did not finish.
-    std::vector<GUIEntity*> pending;
-    PendingSequences(rig.Gui().GetWorld(), pending);
-    if (GA_MultiAction* sequences = GA_MultiAction::GetInstance()) {
-      for (GUIEntity* e : pending) sequences->Finish(e);
     }
     records.Forget(rig.Renderer());
   }
