@@ -323,11 +323,22 @@ void BuildMenuScreen::ShowInfo(cBuildableObject* type) {
 }
 
 void BuildMenuScreen::RefreshInfo() {
-  Panelis* gui = table_ ? table_->gui : nullptr;
-  if (GUIEntity* highlight = screens::FindWidget<GUIEntity>(gui, "stcBMHighlight", kScreen)) highlight->SetVisible(0);
-  SetText("sttBMDimensions", "");
-  SetText("sttBMBuildCost", "");
-  SetText("sttBMName", "");
+  // The highlight and the three read-outs, found in one walk of the GUI.
+  static constexpr std::string_view kNames[] = {"stcBMHighlight", "sttBMDimensions", "sttBMBuildCost", "sttBMName"};
+  GUIEntity* found[std::size(kNames)] = {};
+  screens::FindEntities(table_ ? table_->gui : nullptr, kNames, std::size(kNames), found);
+  if (found[0]) {
+    found[0]->SetVisible(0);
+  } else {
+    screens::ReportMissingWidget(kScreen, std::string(kNames[0]), false);
+  }
+  for (size_t i = 1; i < std::size(kNames); ++i) {
+    if (auto* label = dynamic_cast<GUIStaticText*>(found[i])) {
+      label->SetText("", true);
+    } else {
+      screens::ReportMissingWidget(kScreen, std::string(kNames[i]), found[i] != nullptr);
+    }
+  }
 }
 
 CoreStatus BuildMenuScreen::SelectObject(GUIEntity* target, int32_t button) {
