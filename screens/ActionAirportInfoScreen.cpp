@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "construction/BuildingManager.h"
 #include "engine/services/C3DModel.h"
@@ -106,9 +108,17 @@ void ActionAirportInfoScreen::FillSheet() {
     bar->SetMin(0);
     bar->SetValue(scrollValue);
   }
+  // The lines' boxes, found in one walk of the GUI.
+  std::vector<std::string> names;
+  for (int32_t line = 1; line <= kLines; ++line) names.push_back(Name("tbLine%d", line));
+  const std::vector<GUIEntity*> found = screens::FindEntities(gui, names);
   for (int32_t line = 1; line <= kLines; ++line) {
-    if (auto* box = screens::FindWidget<GUITextBox>(gui, Name("tbLine%d", line), kScreen))
+    const size_t i = static_cast<size_t>(line - 1);
+    if (auto* box = dynamic_cast<GUITextBox*>(found[i])) {
       box->SetText(LineText(line), true);
+    } else {
+      screens::ReportMissingWidget(kScreen, names[i], found[i] != nullptr);
+    }
   }
   const bool objectives = table_ && table_->scenario && table_->scenario->campaignGame;
   bool awards = false;
@@ -134,12 +144,23 @@ void ActionAirportInfoScreen::FollowScrollBar() {
   }
   scrollValue = value;
   const int32_t first = kTop + 1 - value;
+  // Each line's box and heading, found in one walk of the GUI.
+  std::vector<std::string> names;
+  for (int32_t line = 1; line <= kLines; ++line) {
+    for (const char* format : {"tbLine%d", "stAIHeading%d"}) names.push_back(Name(format, line));
+  }
+  const std::vector<GUIEntity*> found = screens::FindEntities(gui, names);
+  size_t next = 0;
   for (int32_t line = 1; line <= kLines; ++line) {
     const int32_t row = line - first;
     const bool shown = row >= 0 && row < kVisibleLines;
-    for (const char* format : {"tbLine%d", "stAIHeading%d"}) {
-      GUIEntity* widget = screens::FindWidget<GUIEntity>(gui, Name(format, line), kScreen);
-      if (!widget) continue;
+    for (int k = 0; k < 2; ++k) {
+      const size_t i = next++;
+      GUIEntity* widget = found[i];
+      if (!widget) {
+        screens::ReportMissingWidget(kScreen, names[i], false);
+        continue;
+      }
       widget->SetVisible(shown ? 1 : 0);
       if (shown) widget->SetPositionY(kRowY[row], true);
     }

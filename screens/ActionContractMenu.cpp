@@ -1,7 +1,11 @@
 #include "screens/ActionContractMenu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/StringUtil.h"
 #include "construction/BuildingManager.h"
@@ -83,15 +87,23 @@ void ActionContractMenu::MatchFilterBoxes() {
   if (!gui || !gui->GetWorld()) return;
   // Quietly: the in-game scenes are not loaded while the front end runs,
   // nor yet when a game being loaded clears the world.
-  auto box = [&](const char* name, bool on) {
-    if (auto* check = dynamic_cast<GUICheckBox*>(gui->FindEntity(name))) check->SetChecked(on);
+  // The boxes, found in one walk of the GUI: the two views, each kind, and
+  // the flights' box last.
+  std::array<std::string_view, 3 + kKinds> names{};
+  names[0] = "chkCMPendingContracts";
+  names[1] = "chkCMActiveContracts";
+  for (int32_t k = 0; k < kKinds; ++k) names[2 + k] = kKindBoxes[k];
+  names[2 + kKinds] = "chkCMFlightContracts";
+  std::array<GUIEntity*, names.size()> found{};
+  screens::FindEntities(gui, names.data(), names.size(), found.data());
+  auto box = [&](size_t i, bool on) {
+    if (auto* check = dynamic_cast<GUICheckBox*>(found[i])) check->SetChecked(on);
   };
-  box("chkCMPendingContracts", !signedView);
-  box("chkCMActiveContracts", signedView);
-  for (int32_t k = 0; k < kKinds; ++k) box(kKindBoxes[k], k == contractKind);
+  box(0, !signedView);
+  box(1, signedView);
+  for (int32_t k = 0; k < kKinds; ++k) box(2 + k, k == contractKind);
   // Checking a box shows its enabled look: flights are never on offer.
-  if (auto* flights = dynamic_cast<GUICheckBox*>(gui->FindEntity("chkCMFlightContracts")))
-    flights->SetEnabled(signedView ? 1 : 0);
+  if (auto* flights = dynamic_cast<GUICheckBox*>(found[2 + kKinds])) flights->SetEnabled(signedView ? 1 : 0);
 }
 
 CoreStatus ActionContractMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
@@ -297,13 +309,25 @@ void ActionContractMenu::ShowList(uint8_t kind) {
   // The top row's index, in 64 bits: the position stands at 0x7FFFFFFF for
   // "the end" until a scroll bar clamps it.
   int64_t index = std::min<int64_t>(static_cast<int64_t>(scrollPositions[kind]) + kRows - 1, count - 1);
+  // The rows' scenes, found in one walk of the GUI.
+  std::vector<std::string> names;
+  for (int32_t r = 0; r < kRows; ++r) names.push_back(RowName("scnContract%d", r));
+  const std::vector<GUIEntity*> found = screens::FindEntities(table_ ? table_->gui : nullptr, names);
+  std::array<GUIScene*, kRows> scenes{};
+  for (int32_t r = 0; r < kRows; ++r) {
+    scenes[r] = dynamic_cast<GUIScene*>(found[r]);
+    if (!scenes[r]) screens::ReportMissingWidget(kScreen, names[r], found[r] != nullptr);
+  }
   int32_t row = 0;
   for (; row < kRows && index >= 0; ++row, --index) {
     cContract* contract = ContractAt(kind, index);
     if (!contract) break;
-    FillRow(row, contract, kind, index);
+    if (scenes[row]) scenes[row]->SetVisible(1);
+    FillRow(scenes[row], row, contract, kind, index);
   }
-  for (; row < kRows; ++row) HideRow(row);
+  for (; row < kRows; ++row) {
+    if (scenes[row]) scenes[row]->SetVisible(0);
+  }
 }
 
 GUIScene* ActionContractMenu::ShowRow(int32_t row) {
@@ -318,8 +342,7 @@ void ActionContractMenu::HideRow(int32_t row) {
   if (auto* scene = screens::FindWidget<GUIScene>(gui, RowName("scnContract%d", row), kScreen)) scene->SetVisible(0);
 }
 
-void ActionContractMenu::FillRow(int32_t row, cContract* contract, uint8_t kind, int64_t index) {
-  GUIScene* scene = ShowRow(row);
+void ActionContractMenu::FillRow(GUIScene* scene, int32_t row, cContract* contract, uint8_t kind, int64_t index) {
   if (!scene) return;
   SetModelShader(screens::FindChildWidget<GUIStatic>(scene, RowName("stcCM%dBackground", row), kScreen),
                  index == highlight ? highlightShader.Get() : backgroundShader.Get());

@@ -79,7 +79,8 @@ class ActionContractMenu : public cAction_Base, public Singleton<ActionContractM
  private:
   void ShowList(uint8_t kind);
   void WithdrawUnqualifiedOffers(uint8_t kind);
-  void FillRow(int32_t row, cContract* contract, uint8_t kind, int64_t index);
+  // The row's scene (found and shown by the caller) filled from the contract.
+  void FillRow(GUIScene* scene, int32_t row, cContract* contract, uint8_t kind, int64_t index);
   void ShowBusinessPanel(uint8_t kind, bool signedView);
   void SetHighlightFromRow(std::string_view rest);
   void SetViewHeading(const char* text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 #include "base/StringUtil.h"
 #include "construction/BuildableObject.h"
@@ -341,36 +343,47 @@ void ActionInsideTerminal::LayoutPieceButtons() {
   }
 }
 
-void ActionInsideTerminal::SetInfoText(const char* name, const std::string& text) {
-  if (auto* label = screens::FindWidget<GUIStaticText>(table_ ? table_->gui : nullptr, name, kScreen))
-    label->SetText(text, true);
-}
-
 void ActionInsideTerminal::RefreshTerminalInfo() {
   TerminalInstance* terminal = GetTerminal();
   if (!terminal) return;
+  // The read-outs, found in one walk of the GUI.
+  static constexpr std::string_view kLabels[] = {
+      "stTermName",      "stTermInfoHeading0", "stTermInfoData0", "stTermInfoData1",
+      "stTermInfoData2", "stTermInfoData3",    "stTermInfoData4", "stTermInfoData5",
+      "stTermInfoData6", "stTermInfoData7",    "stTermInfoData8", "stTermInfoData9"};
+  GUIEntity* found[std::size(kLabels)] = {};
+  screens::FindEntities(table_->gui, kLabels, std::size(kLabels), found);
+  size_t next = 0;
+  const auto set = [&](const std::string& text) {
+    const size_t i = next++;
+    if (auto* label = dynamic_cast<GUIStaticText*>(found[i])) {
+      label->SetText(text, true);
+    } else {
+      screens::ReportMissingWidget(kScreen, std::string(kLabels[i]), found[i] != nullptr);
+    }
+  };
   const StatBlock* stats = table_->statManager ? &table_->statManager->block : nullptr;
   char text[64];
-  SetInfoText("stTermName", terminal->name);
+  set(terminal->name);
   const uint32_t hours = terminal->GetConstructionTimeLeft();
-  SetInfoText("stTermInfoHeading0", hours == 0 ? "Date Built" : "Days Left");
+  set(hours == 0 ? "Date Built" : "Days Left");
   std::string built = hours == 0 ? terminal->date : std::to_string(hours / 24 + (hours % 24 ? 1 : 0));
-  SetInfoText("stTermInfoData0", built.empty() ? "N/A" : built);
+  set(built.empty() ? "N/A" : built);
   std::snprintf(text, sizeof text, "$%.02f",
                 static_cast<double>(terminal->GetType() ? terminal->GetType()->GetBuildCost() : 0.0f));
-  SetInfoText("stTermInfoData1", text);
+  set(text);
   std::snprintf(text, sizeof text, "$%.02f", stats ? stats->cash : 0.0);
-  SetInfoText("stTermInfoData2", text);
+  set(text);
   const float values[] = {stats ? stats->airlineSatisfaction : 0.0f, stats ? stats->safetyRating : 0.0f,
                           stats ? stats->satisfactionRating : 0.0f, stats ? stats->securityRating : 0.0f};
-  for (int i = 0; i < 4; ++i) {
-    std::snprintf(text, sizeof text, "%.02f", static_cast<double>(values[i]));
-    SetInfoText(("stTermInfoData" + std::to_string(3 + i)).c_str(), text);
+  for (const float value : values) {
+    std::snprintf(text, sizeof text, "%.02f", static_cast<double>(value));
+    set(text);
   }
   const uint32_t traffic = table_->airportManager ? table_->airportManager->GetTraffic() : 0;
-  SetInfoText("stTermInfoData7", std::to_string(traffic));
+  set(std::to_string(traffic));
   const uint64_t passengers = stats ? uint64_t{stats->passengers} + stats->passengersEarlier : 0;
-  SetInfoText("stTermInfoData8", std::to_string(passengers));
+  set(std::to_string(passengers));
   std::snprintf(text, sizeof text, "%d%%", static_cast<int>(terminal->GetHealth() * 100.0f));
-  SetInfoText("stTermInfoData9", text);
+  set(text);
 }

@@ -118,8 +118,26 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   GUIScene* Scene();
   GUIEntity* SceneChild(const std::string& name);
   void EnableWidget(const std::string& name, bool enabled);
-  void SetInfoText(const char* name, const std::string& text);
-  GUIEntity* MakeCellWidget(int kind, const std::string& name);
+  // The grid's widgets by cell: [0] a free cell's marker or a piece's
+  // button, [1] an unusable cell's marker. A refresh of the grid first takes
+  // every cell widget off the scene, so afterwards the ones it made are the
+  // only ones: it looks a cell up here instead of searching the scene's tree
+  // for the name, which for a whole grid cost a search per cell.
+  struct GridCells {
+    GUIEntity* widgets[2][kSide][kSide] = {};
+  };
+  // The widget of that kind at the cell: from `fresh` when given, else the
+  // scene's first of that name.
+  GUIEntity* FindCellWidget(GUIScene* scene, GridCells* fresh, int kind, int x, int y);
+  // The first widget of each cell name in a walk of root's tree (the one a
+  // search by the name finds).
+  static void IndexCellWidgets(GUIEntity* root, GridCells* cells);
+  // A widget for the cell, whatever stood there under its name destroyed.
+  GUIEntity* MakeCellWidget(GUIScene* scene, GridCells* fresh, int guiKind, int kind, int x, int y);
+  void ShowAvailableCell(GUIScene* scene, GridCells* fresh, int x, int y);
+  void HideAvailableCell(GUIScene* scene, GridCells* fresh, int x, int y);
+  void ShowUnavailableCell(GUIScene* scene, GridCells* fresh, int x, int y);
+  void AddPieceButton(GUIScene* scene, GridCells* fresh, const TerminalItemNode& node, bool refreshInfo);
   void AddFunds(double amount);
   void RecomputeRatings();
   // Arcade helpers.
@@ -132,4 +150,6 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   void TickBot(GUIEntity* scene, int i, GUIEntity* bot, int px, int py, GUIEntity* player);
 
   cKV9_GlobalWrapper* table_ = nullptr;
+  // Set from StartArcade's scene until EndArcade.
+  bool arcadeStarted_ = false;
 };

@@ -1,8 +1,11 @@
 #include "screens/BuildMenuScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 #include "base/StringUtil.h"
 #include "construction/BOInstance.h"
@@ -96,15 +99,24 @@ void BuildMenuScreen::Initialize() {
   if (!gui || !gui->GetWorld()) return;
   // Made in the front end, before the in-game interface is loaded: there is
   // no panel or bar to put back yet, and nothing is missing.
-  if (!gui->FindEntity("scnBuildMenu")) return;
-  if (GUIEntity* panel = screens::FindWidget<GUIEntity>(gui, "scnBuildMenu", kScreen)) panel->SetPositionX(20.0f, true);
+  GUIEntity* panel = gui->FindEntity("scnBuildMenu");
+  if (!panel) return;
+  panel->SetPositionX(20.0f, true);
   EnableBar(true);
 }
 
 void BuildMenuScreen::EnableBar(bool enabled) {
-  Panelis* gui = table_ ? table_->gui : nullptr;
-  for (const char* name : kBarButtons) {
-    if (GUIEntity* button = screens::FindWidget<GUIEntity>(gui, name, kScreen)) button->SetEnabled(enabled ? 1 : 0);
+  // The bar's buttons, found in one walk of the GUI.
+  std::array<std::string_view, std::size(kBarButtons)> names{};
+  std::copy(std::begin(kBarButtons), std::end(kBarButtons), names.begin());
+  std::array<GUIEntity*, std::size(kBarButtons)> found{};
+  screens::FindEntities(table_ ? table_->gui : nullptr, names.data(), names.size(), found.data());
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (found[i]) {
+      found[i]->SetEnabled(enabled ? 1 : 0);
+    } else {
+      screens::ReportMissingWidget(kScreen, std::string(names[i]), false);
+    }
   }
 }
 
@@ -311,11 +323,22 @@ void BuildMenuScreen::ShowInfo(cBuildableObject* type) {
 }
 
 void BuildMenuScreen::RefreshInfo() {
-  Panelis* gui = table_ ? table_->gui : nullptr;
-  if (GUIEntity* highlight = screens::FindWidget<GUIEntity>(gui, "stcBMHighlight", kScreen)) highlight->SetVisible(0);
-  SetText("sttBMDimensions", "");
-  SetText("sttBMBuildCost", "");
-  SetText("sttBMName", "");
+  // The highlight and the three read-outs, found in one walk of the GUI.
+  static constexpr std::string_view kNames[] = {"stcBMHighlight", "sttBMDimensions", "sttBMBuildCost", "sttBMName"};
+  GUIEntity* found[std::size(kNames)] = {};
+  screens::FindEntities(table_ ? table_->gui : nullptr, kNames, std::size(kNames), found);
+  if (found[0]) {
+    found[0]->SetVisible(0);
+  } else {
+    screens::ReportMissingWidget(kScreen, std::string(kNames[0]), false);
+  }
+  for (size_t i = 1; i < std::size(kNames); ++i) {
+    if (auto* label = dynamic_cast<GUIStaticText*>(found[i])) {
+      label->SetText("", true);
+    } else {
+      screens::ReportMissingWidget(kScreen, std::string(kNames[i]), found[i] != nullptr);
+    }
+  }
 }
 
 CoreStatus BuildMenuScreen::SelectObject(GUIEntity* target, int32_t button) {

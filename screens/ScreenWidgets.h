@@ -3,7 +3,10 @@
 // pointers: every step looks its widget up by name and checks its class. A
 // widget that is missing or of another kind makes the step that needs it do
 // nothing; the lookup says so in one debug line.
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/services/Panelis.h"
 #include "gui/core/GUIEntity.h"
@@ -27,6 +30,11 @@ T* FindWidget(Panelis* gui, const std::string& name, const char* screen) {
   if (!typed) ReportMissingWidget(screen, name, found != nullptr);
   return typed;
 }
+
+// What FindEntity finds for each of `count` names, from one walk of the GUI
+// world's tree instead of a walk per name; null where a name has no widget.
+void FindEntities(Panelis* gui, const std::string_view* names, size_t count, GUIEntity** found);
+std::vector<GUIEntity*> FindEntities(Panelis* gui, const std::vector<std::string>& names);
 
 // `parent` itself or its first descendant of that name.
 template <typename T>

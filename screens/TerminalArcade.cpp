@@ -182,6 +182,7 @@ void ActionInsideTerminal::StartArcade() {
   GUIEntity* scene = nullptr;
   if (gui->SpawnWidget(GUIKIND_SCENE, &scene) < 0 || !scene) return;
   scene->SetName(kArcade);
+  arcadeStarted_ = true;
   scene->SetPosition(0.0f, 0.0f, 1.0f, false);
   scene->SetScale(20.0f, 15.0f, 1.0f, false);
   scene->Initialize();
@@ -248,6 +249,7 @@ void ActionInsideTerminal::StartArcade() {
 }
 
 void ActionInsideTerminal::EndArcade() {
+  arcadeStarted_ = false;
   GUIEntity* scene = ArcadeScene();
   if (!scene) return;
   for (GUIEntity* child : scene->Children()) child->MarkForRemoval();
@@ -255,7 +257,11 @@ void ActionInsideTerminal::EndArcade() {
   if (Panelis* gui = table_->gui) gui->DestroyEntity(scene);
 }
 
-void ActionInsideTerminal::Update(float) { ArcadeTick(); }
+// The maze game's scene is the one StartArcade makes: until then no frame
+// searches the GUI for it.
+void ActionInsideTerminal::Update(float) {
+  if (arcadeStarted_) ArcadeTick();
+}
 
 bool ActionInsideTerminal::MoveBlocked(int dir, int px, int py, float X, float Y, float nx, float ny) {
   const int c2 = static_cast<int>(std::trunc((X + kSprite) * 1.6f));

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
+#include "base/StringUtil.h"
 #include "construction/BuildingManager.h"
 #include "construction/TerminalInstance.h"
 #include "simulation/TerminalItem.h"
@@ -36,38 +38,64 @@ constexpr float kPickDepth = 500.0f;
 float CellX(int x) { return 2.91015625f + kCell * static_cast<float>(x); }
 float CellY(int y) { return -4.31640625f - kCell * static_cast<float>(y); }
 
-std::string AvailableName(int x, int y) {
+constexpr const char* kAvailable = "stcTermAvailable";
+constexpr const char* kUnavailable = "stcTermUnavailable";
+
+std::string CellName(int kind, int x, int y) {
   char name[32];
-  std::snprintf(name, sizeof name, "stcTermAvailable%02d%02d", x, y);
+  std::snprintf(name, sizeof name, "%s%02d%02d", kind == 0 ? kAvailable : kUnavailable, x, y);
   return name;
 }
-std::string UnavailableName(int x, int y) {
-  char name[32];
-  std::snprintf(name, sizeof name, "stcTermUnavailable%02d%02d", x, y);
-  return name;
+std::string AvailableName(int x, int y) { return CellName(0, x, y); }
+std::string UnavailableName(int x, int y) { return CellName(1, x, y); }
+
+// Whether the name is one a cell widget of the grid can have (the prefix of
+// either kind in any case, then two digits of x and two of y); its kind and
+// cell then, which may lie off the grid.
+bool CellOfName(std::string_view name, int* kind, int* x, int* y) {
+  for (const int k : {0, 1}) {
+    const std::string_view prefix = k == 0 ? kAvailable : kUnavailable;
+    if (name.size() != prefix.size() + 4 || !str::StartsWithNoCase(name, prefix)) continue;
+    const std::string_view digits = name.substr(prefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    *kind = k;
+    *x = (digits[0] - '0') * 10 + (digits[1] - '0');
+    *y = (digits[2] - '0') * 10 + (digits[3] - '0');
+    return true;
+  }
+  return false;
 }
 
 bool InGrid(int x, int y) { return x >= 0 && y >= 0 && x < ActionInsideTerminal::kSide && y < ActionInsideTerminal::kSide; }
 
 }  // namespace
 
-GUIEntity* ActionInsideTerminal::MakeCellWidget(int kind, const std::string& name) {
+GUIEntity* ActionInsideTerminal::FindCellWidget(GUIScene* scene, GridCells* fresh, int kind, int x, int y) {
+  if (!scene) return nullptr;
+  if (fresh) return InGrid(x, y) ? fresh->widgets[kind][x][y] : nullptr;
+  return scene->FindChild(CellName(kind, x, y));
+}
+
+GUIEntity* ActionInsideTerminal::MakeCellWidget(GUIScene* scene, GridCells* fresh, int guiKind, int kind, int x,
+                                                int y) {
   Panelis* gui = table_ ? table_->gui : nullptr;
-  GUIScene* scene = Scene();
   if (!gui || !scene) return nullptr;
   // A widget of the same name goes first: a cell holds one marker or button.
-  while (GUIEntity* old = scene->FindChild(name)) {
+  while (GUIEntity* old = FindCellWidget(scene, fresh, kind, x, y)) {
     if (old == scene || scene->DestroyChild(old) != status::Ok) break;
+    if (fresh) fresh->widgets[kind][x][y] = nullptr;
   }
   GUIEntity* made = nullptr;
-  if (gui->SpawnWidget(kind, &made) < 0 || !made) return nullptr;
-  made->SetName(name);
+  if (gui->SpawnWidget(guiKind, &made) < 0 || !made) return nullptr;
+  made->SetName(CellName(kind, x, y));
   return made;
 }
 
-void ActionInsideTerminal::ShowAvailableCell(int x, int y) {
+void ActionInsideTerminal::ShowAvailableCell(int x, int y) { ShowAvailableCell(Scene(), nullptr, x, y); }
+
+void ActionInsideTerminal::ShowAvailableCell(GUIScene* scene, GridCells* fresh, int x, int y) {
   if (!InGrid(x, y)) return;
-  GUIEntity* marker = MakeCellWidget(GUIKIND_STATIC, AvailableName(x, y));
+  GUIEntity* marker = MakeCellWidget(scene, fresh, GUIKIND_STATIC, 0, x, y);
   if (!marker) return;
   marker->SetScale(kMarker, kMarker, 1.0f, false);
   marker->SetPosition(CellX(x), CellY(y), -0.1f, false);
@@ -87,17 +115,24 @@ void ActionInsideTerminal::ShowAvailableCell(int x, int y) {
   char drop[48];
   std::snprintf(drop, sizeof drop, "DropTerminalPiece %d %d", x, y);
   marker->BindAction("mouse0_up", "InsideTerminal", drop);
-  Scene()->AddChild(marker, true);
+  scene->AddChild(marker, true);
+  if (fresh) fresh->widgets[0][x][y] = marker;
 }
 
-void ActionInsideTerminal::HideAvailableCell(int x, int y) {
-  GUIScene* scene = Scene();
-  if (GUIEntity* marker = scene ? scene->FindChild(AvailableName(x, y)) : nullptr) scene->DestroyChild(marker);
+void ActionInsideTerminal::HideAvailableCell(int x, int y) { HideAvailableCell(Scene(), nullptr, x, y); }
+
+void ActionInsideTerminal::HideAvailableCell(GUIScene* scene, GridCells* fresh, int x, int y) {
+  if (GUIEntity* marker = FindCellWidget(scene, fresh, 0, x, y)) {
+    scene->DestroyChild(marker);
+    if (fresh) fresh->widgets[0][x][y] = nullptr;
+  }
 }
 
-void ActionInsideTerminal::ShowUnavailableCell(int x, int y) {
+void ActionInsideTerminal::ShowUnavailableCell(int x, int y) { ShowUnavailableCell(Scene(), nullptr, x, y); }
+
+void ActionInsideTerminal::ShowUnavailableCell(GUIScene* scene, GridCells* fresh, int x, int y) {
   if (!InGrid(x, y)) return;
-  GUIEntity* marker = MakeCellWidget(GUIKIND_STATIC, UnavailableName(x, y));
+  GUIEntity* marker = MakeCellWidget(scene, fresh, GUIKIND_STATIC, 1, x, y);
   if (!marker) return;
   marker->SetScale(1.26953125f, 1.2890625f, 1.0f, false);
   marker->SetPosition(CellX(x), CellY(y), -0.1f, false);
@@ -112,7 +147,8 @@ void ActionInsideTerminal::ShowUnavailableCell(int x, int y) {
     graphics->ReleaseResource(cross);
   }
   marker->BindAction("mouseover_enter", "InsideTerminal", "SetTooltip Unavailable");
-  Scene()->AddChild(marker, true);
+  scene->AddChild(marker, true);
+  if (fresh) fresh->widgets[1][x][y] = marker;
 }
 
 void ActionInsideTerminal::HideUnavailableCell(int x, int y) {
@@ -121,25 +157,29 @@ void ActionInsideTerminal::HideUnavailableCell(int x, int y) {
 }
 
 void ActionInsideTerminal::RefreshGrid() {
-  if (!Scene()) return;
-  for (int x = 0; x < kSide; ++x) {
-    for (int y = 0; y < kSide; ++y) {
-      HideAvailableCell(x, y);
-      HideUnavailableCell(x, y);
-    }
+  GUIScene* scene = Scene();
+  if (!scene) return;
+  // Every marker and piece button off the scene in one pass over its
+  // widgets; the cells made below are then kept in `fresh`.
+  std::vector<GUIEntity*> cells;
+  for (GUIEntity* child : scene->Children()) {
+    int kind = 0, x = 0, y = 0;
+    if (CellOfName(child->NameRef(), &kind, &x, &y)) cells.push_back(child);
   }
+  for (GUIEntity* cell : cells) scene->DestroyChild(cell);
   TerminalInstance* terminal = GetTerminal();
   if (!terminal) return;
+  GridCells fresh;
   for (int x = 0; x < kSide; x += 2) {
     for (int y = 0; y < kSide; y += 2) {
-      if (!terminal->usable[y][x]) ShowUnavailableCell(x, y);
+      if (!terminal->usable[y][x]) ShowUnavailableCell(scene, &fresh, x, y);
     }
   }
   // "show" writes the read-outs once after the grid.
-  for (const TerminalItemNode& node : terminal->items) AddPieceButton(node, false);
+  for (const TerminalItemNode& node : terminal->items) AddPieceButton(scene, &fresh, node, false);
   for (int x = 0; x < kSide; ++x) {
     for (int y = 0; y < kSide; ++y) {
-      if (terminal->usable[y][x] && !terminal->occupied[y][x]) ShowAvailableCell(x, y);
+      if (terminal->usable[y][x] && !terminal->occupied[y][x]) ShowAvailableCell(scene, &fresh, x, y);
     }
   }
 }
@@ -188,12 +228,17 @@ void ApplyLooks(GUIButton* button, C3DBaseShader* def, C3DBaseShader* over, C3DB
 }  // namespace
 
 void ActionInsideTerminal::AddPieceButton(const TerminalItemNode& node, bool refreshInfo) {
+  AddPieceButton(Scene(), nullptr, node, refreshInfo);
+}
+
+void ActionInsideTerminal::AddPieceButton(GUIScene* scene, GridCells* fresh, const TerminalItemNode& node,
+                                          bool refreshInfo) {
   TerminalInstance* terminal = GetTerminal();
   if (!terminal || !node.item || !InGrid(static_cast<int>(node.x), static_cast<int>(node.y))) return;
   const TerminalItem& record = *node.item;
   const int x = static_cast<int>(node.x);
   const int y = static_cast<int>(node.y);
-  GUIButton* button = BuildPieceButton(MakeCellWidget(GUIKIND_BUTTON, AvailableName(x, y)), record, x, y, -0.1f);
+  GUIButton* button = BuildPieceButton(MakeCellWidget(scene, fresh, GUIKIND_BUTTON, 0, x, y), record, x, y, -0.1f);
   if (!button) return;
   Core3D* graphics = table_->graphics;
   const std::string root = table_->entityManager ? table_->entityManager->GetResourcePath() : std::string();
@@ -220,11 +265,12 @@ void ActionInsideTerminal::AddPieceButton(const TerminalItemNode& node, bool ref
     for (int b = 0; b < record.length; ++b) {
       if (!InGrid(x + a, y + b)) continue;
       terminal->occupied[y + b][x + a] = 1;
-      if (a || b) HideAvailableCell(x + a, y + b);
+      if (a || b) HideAvailableCell(scene, fresh, x + a, y + b);
     }
   }
   if (refreshInfo) RefreshTerminalInfo();
-  Scene()->AddChild(button, true);
+  scene->AddChild(button, true);
+  if (fresh) fresh->widgets[0][x][y] = button;
 }
 
 void ActionInsideTerminal::BeginDrag(GUIEntity* source) {
@@ -323,14 +369,26 @@ bool ActionInsideTerminal::DropPieceAtCursor() {
   return true;
 }
 
+void ActionInsideTerminal::IndexCellWidgets(GUIEntity* root, GridCells* cells) {
+  if (!root) return;
+  int kind = 0, x = 0, y = 0;
+  if (CellOfName(root->NameRef(), &kind, &x, &y) && InGrid(x, y) && !cells->widgets[kind][x][y])
+    cells->widgets[kind][x][y] = root;
+  for (GUIEntity* child : root->Children()) IndexCellWidgets(child, cells);
+}
+
 bool ActionInsideTerminal::CellUnderRay(const GUIRay& ray, int* cellX, int* cellY) {
   GUIScene* scene = Scene();
   if (!scene) return false;
+  // Each cell's marker as a search of the scene by its name finds it, from
+  // one walk of the scene.
+  GridCells markers;
+  IndexCellWidgets(scene, &markers);
   bool found = false;
   float best = 0.0f;
   for (int x = 0; x < kSide; ++x) {
     for (int y = 0; y < kSide; ++y) {
-      auto* marker = dynamic_cast<GUIStatic*>(scene->FindChild(AvailableName(x, y)));
+      auto* marker = dynamic_cast<GUIStatic*>(markers.widgets[0][x][y]);
       if (!marker || marker->GetWidth() <= 0.0f || marker->GetHeight() <= 0.0f) continue;
       // Where the ray meets the marker's face, as a share of its box from
       // the middle, then in scene units.

@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -145,6 +144,7 @@ struct Game {
   std::array<C3DBaseShader*, 2> rowShaders{};
   std::array<int32_t, ActionContractMenu::kKinds> scrollPositions{};
   size_t contractCount = 0;
+  std::vector<C3DBaseShader*> holders;  // kept between steps for its room
 
   cKV9_GlobalWrapper& T() { return rig.Table(); }
 
@@ -346,9 +346,11 @@ struct Game {
 
   // Each shader a widget of the five screens' scenes holds (a widget keeps
   // its own reference), with the number of widgets holding it.
-  void CountHolders(GUIEntity* e, std::map<C3DBaseShader*, int>& holders, int depth = 0) {
+  // Each holder's shader once per holder; sorted afterwards, equal shaders
+  // stand together.
+  void CountHolders(GUIEntity* e, std::vector<C3DBaseShader*>& holders, int depth = 0) {
     if (!e || depth > 32) return;
-    if (C3DBaseShader* s = e->GetShader()) ++holders[s];
+    if (C3DBaseShader* s = e->GetShader()) holders.push_back(s);
     for (GUIEntity* child : e->Children()) CountHolders(child, holders, depth + 1);
   }
   C3DBaseShader* ModelShader(GUIEntity* parent, const std::string& name) {
@@ -372,15 +374,20 @@ struct Game {
     // No shader reference lost: each widget holding a shader keeps a
     // reference of its own (the renderer aborts on a release below zero),
     // the row shaders have the screen's one besides.
-    std::map<C3DBaseShader*, int> holders;
+    holders.clear();
     for (GUIScene* scene : scenes) CountHolders(scene, holders);
-    for (const auto& [shader, count] : holders) Check(shader->GetRefCount() >= count);
+    std::sort(holders.begin(), holders.end());
+    for (auto run = holders.begin(); run != holders.end();) {
+      const auto end = std::upper_bound(run, holders.end(), *run);
+      Check((*run)->GetRefCount() >= static_cast<int>(end - run));
+      run = end;
+    }
     C3DBaseShader* const highlight = menu->highlightShader.Get();
     C3DBaseShader* const background = menu->backgroundShader.Get();
     Check(highlight && background && highlight != background);
     for (C3DBaseShader* own : {highlight, background}) {
-      const auto it = holders.find(own);
-      Check(own->GetRefCount() == 1 + (it == holders.end() ? 0 : it->second));
+      const auto [first, last] = std::equal_range(holders.begin(), holders.end(), own);
+      Check(own->GetRefCount() == 1 + static_cast<int>(last - first));
     }
     // What the shown rows and the award display draw is held by its owner:
     // the screen's row shaders, a contract's logo, an award's picture.

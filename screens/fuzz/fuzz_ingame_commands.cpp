@@ -3,10 +3,14 @@
 // camera and demolish dialogs, the console and the build menu. The game is
 // the in-game rig's (the real GUI on the recording renderer, the game's own
 // managers on the run tree's data), started once: land bought and
-// accepted, the playing view, a terminal built and selected; a fresh one
-// every few hundred inputs. Each input starts again from that state as far
-// as the screens can change it (the clock, the cash, the technology table,
-// the scenes on show, the hand, the screens' own state).
+// accepted, the playing view, a terminal built and selected. After each
+// input the game is put back as far as the screens can change it (the
+// clock and its texts, the cash, the technology table, the scenes on show,
+// the hand, the screens' own state, the GUI's queued sequences, what the
+// recording renderer kept) and that is checked before the next input, so
+// that a reset that misses something is itself a finding. What the
+// screens cannot reset (the game's own entities, which the frames run)
+// is counted: a game that gathered too many is started afresh.
 //
 // One step a line: its first byte picks the screen and the widget that
 // receives the command (none, or one of the widgets that send that
@@ -38,6 +42,8 @@
 #include "construction/BuildingManager.h"
 #include "engine/config/ConfigManager.h"
 #include "engine/entity/ActionFactory.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/entity/HandleArray.h"
 #include "engine/math/JVector.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
@@ -45,6 +51,7 @@
 #include "gui/core/GUIScene.h"
 #include "gui/core/GUITextBox.h"
 #include "gui/core/GUIWorld.h"
+#include "gui/core/actions/GUIActions.h"
 #include "platform/DebugOutput.h"
 #include "screens/ActionEditCamera.h"
 #include "screens/BuildMenuScreen.h"
@@ -106,7 +113,19 @@ struct Start {
   std::array<std::array<size_t, 3>, kTechnologyFlagCount> techGroups{};
   std::vector<std::pair<GUIEntity*, uint8_t>> scenes;  // every top-level scene and its visibility
   bool fixedView = false;
+  int32_t entities = 0;  // the entity manager's live entities
 };
+
+// How many more entities than at the start a game may gather before a
+// fresh one is started.
+constexpr int32_t kEntityDrift = 256;
+
+// Every widget of the tree with a queued sequence of actions.
+void PendingSequences(GUIEntity* e, std::vector<GUIEntity*>& out, int depth = 0) {
+  if (!e || depth > 64) return;
+  if (e->IsMultiActionPending()) out.push_back(e);
+  for (GUIEntity* child : e->Children()) PendingSequences(child, out, depth + 1);
+}
 
 struct Game {
   ingame::InGameRig rig;
@@ -115,6 +134,7 @@ struct Game {
   std::set<const cBuildableObject*> types;
   int terminalX = -1, terminalY = -1;  // a screen point on the terminal
   const char* failure = "not prepared";
+  RendererRecords records;
 
   cKV9_GlobalWrapper& T() { return rig.Table(); }
   cSimulation_Clock& Clock() { return T().simulation->clock; }
@@ -188,6 +208,10 @@ struct Game {
       if (dynamic_cast<GUIScene*>(child)) start.scenes.emplace_back(child, child->IsVisible() ? 1 : 0);
     }
     start.fixedView = Camera()->fixedView;
+    start.entities = t.entityManager->GetEntities().CountLive();
+    records.Mark(rig.Renderer());
+    // The state every input starts from: the screens reset, no focus.
+    Restore();
     return nullptr;
   }
 
@@ -199,24 +223,63 @@ struct Game {
     plot->Placement().SetPlacementObject(nullptr, true);
     plot->Placement().LeaveDemolishMode();
     if (plot->Placement().HasPendingDemolition()) plot->Placement().CancelDemolish();
-    cSimulation_Clock& clock = Clock();
-    clock.SetDate(start.year, start.month, start.day, start.hour, start.minute, start.second);
-    clock.speed = start.speed;
-    clock.keyPause = 0;
-    clock.realTime = 0.0f;
-    clock.autosaveThreshold = cSimulation_Clock::kAutosaveInterval;
-    t.statManager->AddFunds(start.cash - t.statManager->block.cash);
-    for (uint32_t i = 0; i < kTechnologyFlagCount; ++i) {
-      t.buildingManager->technologyFlags[i] = start.tech[i];
-      t.buildingManager->typeWordGroups[i].number = start.techTimes[i];
-    }
     if (GUIWorld* world = rig.Gui().GetWorld()) world->SetVisible(1);
     rig.Gui().SetTextRenderEnabled(1);
     for (const auto& [scene, visible] : start.scenes) scene->SetVisible(visible);
     rig.Gui().SetFocus(nullptr);
     if (t.gameManager) t.gameManager->ShowWorld();
     if (Camera()->fixedView != start.fixedView) Camera()->LeaveFixedView(true, true);
+    // Sequences the input's steps queued and the frames did not finish.
+    std::vector<GUIEntity*> pending;
+    PendingSequences(rig.Gui().GetWorld(), pending);
+    if (GA_MultiAction* sequences = GA_MultiAction::GetInstance()) {
+      for (GUIEntity* e : pending) sequences->Finish(e);
+    }
+    // The game's own state last: showing the world and hiding the screens'
+    // scenes can set the clock running again.
+    cSimulation_Clock& clock = Clock();
+    clock.SetDate(start.year, start.month, start.day, start.hour, start.minute, start.second);
+    clock.speed = start.speed;
+    clock.keyPause = 0;
+    clock.realTime = 0.0f;
+    clock.autosaveThreshold = cSimulation_Clock::kAutosaveInterval;
+    // The clock's shown time and date as at the start (asking for a date
+    // text writes them).
+    std::string date;
+    clock.GetShortDateText(date);
+    t.statManager->AddFunds(start.cash - t.statManager->block.cash);
+    t.statManager->block.cash = start.cash;  // the sum above may miss it by a rounding
+    for (uint32_t i = 0; i < kTechnologyFlagCount; ++i) {
+      t.buildingManager->technologyFlags[i] = start.tech[i];
+      t.buildingManager->typeWordGroups[i].number = start.techTimes[i];
+    }
+    records.Forget(rig.Renderer());
   }
+
+  // What Restore put back, as it was at the start.
+  void CheckRestored() {
+    cKV9_GlobalWrapper& t = T();
+    const cSimulation_Clock& clock = Clock();
+    Check(clock.year == start.year && clock.month == start.month && clock.day == start.day &&
+          clock.hour == start.hour && clock.minute == start.minute && clock.second == start.second);
+    Check(clock.speed == start.speed && clock.keyPause == 0);
+    Check(t.statManager->block.cash == start.cash);
+    for (uint32_t i = 0; i < kTechnologyFlagCount; ++i) {
+      Check(t.buildingManager->technologyFlags[i] == start.tech[i]);
+      Check(t.buildingManager->typeWordGroups[i].number == start.techTimes[i]);
+    }
+    for (const auto& [scene, visible] : start.scenes) Check((scene->IsVisible() ? 1 : 0) == visible);
+    Check(rig.Gui().GetWorld()->IsVisible() && rig.Gui().GetFocus() == nullptr);
+    Check(Camera()->fixedView == start.fixedView);
+    cKV9_GamePlot* plot = rig.Plot();
+    Check(t.buildingManager->GetPlacementObject() == nullptr && !plot->Placement().HasPendingDemolition());
+    std::vector<GUIEntity*> pending;
+    PendingSequences(rig.Gui().GetWorld(), pending);
+    Check(pending.empty());
+  }
+
+  // The game's own entities piled up past what a fresh game has.
+  bool Drifted() { return T().entityManager->GetEntities().CountLive() > start.entities + kEntityDrift; }
 
   static std::array<size_t, 3> GroupShape(const TypeWordGroup& group) {
     return {group.listA.size(), group.listB.size(), group.state};
@@ -293,15 +356,12 @@ struct Game {
   }
 };
 
-// Starting a game costs far more than an input, so one game serves many
-// inputs; a fresh one now and then keeps what a long run piles up in it
-// (notices, offers, vehicles of the days that passed) bounded.
-constexpr uint32_t kInputsPerGame = 256;
-
+// Starting a game costs far more than an input, so one game serves every
+// input until its entities pile up.
 Game* TheGame() {
   static Game* game = nullptr;
-  static uint32_t inputs = 0;
-  if (game && ++inputs % kInputsPerGame != 0) return game;
+  if (game && (game->failure || !game->Drifted())) return game;
+  if (game) std::fprintf(stderr, "fuzz_ingame_commands: a fresh game after the entities piled up\n");
   delete game;
   game = StartFuzzGame<Game>("fuzz_ingame_commands");
   return game;
@@ -312,7 +372,7 @@ Game* TheGame() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Game* game = TheGame();
   Check(game->failure == nullptr);
-  game->Restore();
+  game->CheckRestored();
   game->CheckInvariants();
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   size_t steps = 0;
@@ -326,5 +386,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game->rig.Frames(1);
     game->CheckInvariants();
   }
+  game->Restore();
   return 0;
 }

@@ -7,7 +7,11 @@
 // selected as a right click selects it; airlines signed and on offer for
 // the desks. The game is started once per process; after each input the
 // screens are reset, the terminal's pieces and floor, the cash, the scenes
-// and the list are put back, and that is checked before the next input.
+// and the list are put back, the grid the editor showed is taken off, a
+// started maze game ended and what the recording renderer kept let go, and
+// that is checked before the next input. An input so leaves as many
+// allocations as it found, and the fuzzer does not search the heap for a
+// leak after it.
 //
 // One step a line: its first byte picks what the rest does (a command to
 // one of the three screens from no widget, a grid cell's or a list
@@ -30,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "base/StringUtil.h"
 #include "construction/BOInstance.h"
 #include "construction/BuildingManager.h"
 #include "construction/TerminalInstance.h"
@@ -105,11 +110,13 @@ struct Game {
 
   // The state each input starts from and is brought back to.
   std::vector<TerminalItemNode> items;
-  size_t madeModels = 0, madeShaders = 0;  // what the renderer had made by the start
+  RendererRecords records;  // what the renderer had made by the start
   uint8_t occupied[kSide][kSide] = {};
   StatBlock stats;
   std::array<std::vector<cAirlineContract*>, 4> airlineLists;
   std::vector<std::pair<GUIEntity*, uint8_t>> sceneVisibility;
+  size_t worldWidgets = 0;     // the GUI world's own children
+  size_t terminalWidgets = 0;  // the editor scene's, without a grid
   // What the floor held before the current step, and the cash then.
   std::map<const TerminalItem*, int> before;
   double cashBefore = 0.0;
@@ -193,12 +200,12 @@ struct Game {
     rig.Gui().GetWorld()->AddChild(list, true);
     ResetList();
 
+    ClearGrid();
     // The game stands still: the sweep of removed widgets after each input
     // passes no game time.
     if (cSimulation_Clock* clock = GameClockOf(&t)) clock->speed = 0.0f;
     t.entityManager->Update(0.0f);
-    madeModels = rig.Renderer().models.size();
-    madeShaders = rig.Renderer().shaders.size();
+    records.Mark(rig.Renderer());
     items = terminal->items;
     std::copy(&terminal->occupied[0][0], &terminal->occupied[0][0] + kSide * kSide, &occupied[0][0]);
     stats = t.statManager->block;
@@ -206,15 +213,22 @@ struct Game {
     for (GUIEntity* child : rig.Gui().GetWorld()->Children()) {
       if (dynamic_cast<GUIScene*>(child)) sceneVisibility.emplace_back(child, child->IsVisible() ? 1 : 0);
     }
+    worldWidgets = rig.Gui().GetWorld()->Children().size();
+    terminalWidgets = scenes[0]->Children().size();
     return nullptr;
   }
 
-  template <typename T>
-  static void DropUnheld(std::vector<std::unique_ptr<T>>& made, size_t keep) {
-    if (made.size() <= keep) return;
-    made.erase(std::remove_if(made.begin() + static_cast<std::ptrdiff_t>(keep), made.end(),
-                              [](const std::unique_ptr<T>& r) { return r->GetRefCount() == 0; }),
-               made.end());
+  // The grid's markers and piece buttons off the closed editor: every input
+  // starts without them, and the grid an input shows goes with it, so the
+  // widgets an input makes are the ones it leaves.
+  void ClearGrid() {
+    std::vector<GUIEntity*> cells;
+    for (GUIEntity* child : scenes[0]->Children()) {
+      const std::string& name = child->NameRef();
+      if (str::StartsWithNoCase(name, "stcTermAvailable") || str::StartsWithNoCase(name, "stcTermUnavailable"))
+        cells.push_back(child);
+    }
+    for (GUIEntity* cell : cells) scenes[0]->DestroyChild(cell);
   }
 
   void ResetList() {
@@ -229,6 +243,8 @@ struct Game {
   // screens reset, the floor, the cash and the scenes as they were.
   void Restore() {
     cKV9_GlobalWrapper& t = T();
+    // A piece's panel can start the maze game; it ends with its scene.
+    editor->EndArcade();
     for (GUIScene* scene : scenes) {
       if (scene->IsVisible()) scene->OnMessage(0, screens::kMsgHide, 0);
     }
@@ -248,18 +264,11 @@ struct Game {
     rig.Gui().SetFocus(nullptr);
     if (t.gameManager) t.gameManager->ShowWorld();
     ResetList();
+    ClearGrid();
     // The widgets the input took away (grid cells, piece buttons, list
     // lines) are deleted, as the next frame's entity pass deletes them.
     t.entityManager->Update(0.0f);
-    // The recording renderer keeps every model and shader it made and logs
-    // every call: those the input made and nothing holds any more go, the
-    // logs are emptied, or a long run would pile them up. Anything still
-    // reading a freed one is reported by the address checker.
-    worldfake::WorldCore3D& renderer = rig.Renderer();
-    DropUnheld(renderer.models, madeModels);
-    DropUnheld(renderer.shaders, madeShaders);
-    for (auto& model : renderer.models) model->log.clear();
-    renderer.requests.clear();
+    records.Forget(rig.Renderer());
   }
 
   void CheckRestored() {
@@ -275,6 +284,8 @@ struct Game {
     Check(editor->heldX == -1 && editor->heldY == -1 && !editor->moving && editor->pieceList.empty());
     Check(rig.Gui().GetModalScenes().empty());
     for (const auto& [scene, visible] : sceneVisibility) Check((scene->IsVisible() ? 1 : 0) == visible);
+    Check(rig.Gui().GetWorld()->Children().size() == worldWidgets);
+    Check(scenes[0]->Children().size() == terminalWidgets);
     Check(list->ItemCount() == 0 && list->LineCount() == 0 && list->GetSelection() == -1);
   }
 
