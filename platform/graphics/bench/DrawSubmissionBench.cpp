@@ -57,13 +57,14 @@ gfx::Matrix ScreenProjection() {
   return proj;
 }
 
-// An SDL window of the offscreen video driver, for the GL sides: the same
+// An SDL window of the offscreen video driver (or of the one SDL_VIDEODRIVER
+// names, to measure on a display), for the GL sides: the same
 // window for both, with the 24-bit depth and 8-bit stencil buffers the game's
 // window asks for.
 struct OffscreenWindow {
   SDL_Window* sdl = nullptr;
   bool Open(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       state.SkipWithError("no SDL video");
       return false;
