@@ -2,22 +2,21 @@
 // afterwards the widget tree is consistent, no block is left open and,
 // unless the text switches languages itself, the language stack is back
 // where it was.
-#include <unistd.h>
-
+//
+// Each input gets a new GUI (a file's statements reach the camera, the
+// fonts and the keyword languages); the file is written into the
+// memory-backed work folder kept for the whole run.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "gui/fuzz/GUIFuzzWorld.h"
+#include "platform/tests/FuzzFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_gui_file_" + std::to_string(::getpid()) + ".gui";
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  static const std::string path = FuzzFile("fuzz.gui");
+  FuzzWriteFile(path, data, size);
 
   GUIFuzzWorld world;
   CoreLanguage* language = world.languages.GetCurrentLanguage();
