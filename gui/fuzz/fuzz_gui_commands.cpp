@@ -3,16 +3,10 @@
 // current entity is the same widget afterwards, and the tree stays
 // consistent.
 //
-// The GUI service is made once per process; each input gets a new world of
-// widgets. Afterwards the world is destroyed and the camera put back, and
-// the service must then hold no entity, no reference to a shader, font,
-// model or mesh, no open block and no language beyond what it held when
-// made.
+// The GUI service is made once per process and put back after each input
+// (GUIFuzzService); each input gets a new world of widgets.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,53 +42,11 @@ CommandHandler HandlerNamed(const char* name) {
   return nullptr;
 }
 
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "reset failed: %s\n", what);
-  std::abort();
-}
-
-bool SameView(const CameraView& a, const CameraView& b) {
-  return std::memcmp(a.eye, b.eye, sizeof a.eye) == 0 && std::memcmp(&a.view, &b.view, sizeof a.view) == 0 &&
-         std::memcmp(&a.projection, &b.projection, sizeof a.projection) == 0 && a.perspective == b.perspective &&
-         a.focalDistance == b.focalDistance && a.fieldOfView == b.fieldOfView && a.zoom == b.zoom &&
-         a.nearPlane == b.nearPlane && a.farPlane == b.farPlane;
-}
-
-// The GUI service and what it held when made.
-struct Fixture {
-  GUIFuzzWorld world;
-  const CameraView camera = *world.gui.GetCamera();
-  const int32_t entities = world.manager.GetEntities().CountLive();
-  const size_t resources = world.renderer.HeldResources();
-  CoreLanguage* const language = world.languages.GetCurrentLanguage();
-  const size_t depth = world.languages.GetStackDepth();
-
-  // Destroys the input's world and puts the camera back (the camera
-  // commands set its properties and move it; the service starts looking
-  // from its eye at the origin), then checks nothing else of the input is
-  // left.
-  void Reset() {
-    world.gui.DestroyWorld();
-    world.manager.Update(0.0f);
-    *world.gui.GetCamera() = camera;
-    world.gui.SetCameraTarget(0.0f, 0.0f, 0.0f);
-    world.gui.SetCameraPosition(camera.eye[0], camera.eye[1], camera.eye[2]);
-    if (world.gui.GetWorld() != nullptr) Fail("the world outlived its destruction");
-    if (world.manager.GetEntities().CountLive() != entities) Fail("entities left behind");
-    if (world.renderer.HeldResources() != resources) Fail("a destroyed widget still holds a renderer resource");
-    if (world.gui.GetParser()->GetParentDepth() != 0) Fail("a block left open");
-    if (world.languages.GetCurrentLanguage() != language || world.languages.GetStackDepth() != depth)
-      Fail("the language stack moved");
-    if (!SameView(*world.gui.GetCamera(), camera)) Fail("the camera differs from the one made");
-    world.renderer.ForgetReleased();
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Fixture* const fixture = new Fixture();
-  GUIFuzzWorld& world = fixture->world;
+  static GUIFuzzService* const service = new GUIFuzzService();
+  GUIFuzzWorld& world = service->world;
   GUIParser* parser = world.gui.GetParser();
   // An empty text makes the world.
   std::vector<GUIToken> start;
@@ -138,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   parser->SetCurrent(root);
   GUIFuzzWorld::CheckTree(root);
-  fixture->Reset();
+  service->Reset();
   return 0;
 }
