@@ -3,6 +3,7 @@
 // left first; the first short read latches a failure, after which every read
 // returns zero and nothing moves. Readers of untrusted files check Ok() at
 // section boundaries instead of after every field.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -67,6 +68,21 @@ class ByteReader {
     return v;
   }
   int32_t I32() { return static_cast<int32_t>(U32()); }
+  // `count` values as U32 reads them, with one check of the bytes left:
+  // when short, nothing is read or written and the failure latches.
+  bool U32s(uint32_t* out, size_t count) {
+    if (count > (size_ - pos_) / 4 || !Need(count * 4)) {
+      ok_ = false;
+      return false;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+      if (count) std::memcpy(out, data_ + pos_, count * 4);
+      pos_ += count * 4;
+    } else {
+      for (size_t i = 0; i < count; ++i) out[i] = U32();
+    }
+    return true;
+  }
   float F32() {
     const uint32_t bits = U32();
     float f;

@@ -292,9 +292,9 @@ bool cEntity_BuildingManager::Save(SerialBlock* bytes, uint32_t* n) {
   out.PutBytes(technologyFlags, kTechnologyFlagCount);
   for (const TypeWordGroup& group : typeWordGroups) {
     out.PutU16(static_cast<uint16_t>(group.listA.size()));
-    for (OID word : group.listA) out.PutU32(word);
+    out.PutU32s(group.listA.data(), group.listA.size());
     out.PutU16(static_cast<uint16_t>(group.listB.size()));
-    for (OID word : group.listB) out.PutU32(word);
+    out.PutU32s(group.listB.data(), group.listB.size());
     out.PutU8(group.state);
     out.PutU32(group.number);
   }
@@ -430,9 +430,9 @@ void cEntity_BuildingManager::RestoreTechnology(ByteReader& in) {
   in.Bytes(technologyFlags, kTechnologyFlagCount);
   for (TypeWordGroup& group : typeWordGroups) {
     group.listA.assign(in.U16(), 0);
-    for (OID& word : group.listA) word = in.U32();
+    in.U32s(group.listA.data(), group.listA.size());
     group.listB.assign(in.U16(), 0);
-    for (OID& word : group.listB) word = in.U32();
+    in.U32s(group.listB.data(), group.listB.size());
     group.state = in.U8();
     group.number = in.U32();
   }

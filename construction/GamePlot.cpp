@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "base/ByteReader.h"
 #include "construction/BOInstance.h"
@@ -118,7 +119,10 @@ bool cEntity_GamePlot::AllocateCells() {
 
 void cEntity_GamePlot::ClearCells() {
   if (!cells_) return;
-  std::fill(cells_.get(), cells_.get() + static_cast<size_t>(width_) * height_, PlotCell{});
+  // An empty cell is all zero bytes: one memset over the whole plot (up to a
+  // million cells) instead of a loop of stores.
+  static_assert(std::is_trivially_copyable_v<PlotCell>);
+  std::memset(static_cast<void*>(cells_.get()), 0, sizeof(PlotCell) * width_ * height_);
 }
 
 void cEntity_GamePlot::FreeCells() { cells_.reset(); }
@@ -402,8 +406,7 @@ bool ParsePlotRecord(ByteReader& in, PlotRecord* r, const char** why) {
   const size_t pixels = static_cast<size_t>(cellsPerSide / kMiniMapCellsPerPixel) * (cellsPerSide / kMiniMapCellsPerPixel);
   if (!in.Ok() || pixels > in.Remaining() / 4) return refuse("mini-map beyond the end");
   r->miniMap.resize(pixels);
-  for (uint32_t& pixel : r->miniMap) pixel = in.U32();
-  if (!in.Ok()) return refuse("mini-map beyond the end");
+  if (!in.U32s(r->miniMap.data(), r->miniMap.size())) return refuse("mini-map beyond the end");
   return true;
 }
 

@@ -160,6 +160,10 @@ class Lumetra : public Core3D {
   // Null when the file is missing or no model file.
   SSMObject* LoadContainer(std::string name, uint32_t flags);
   size_t GetContainerCount() const { return containers_.size(); }
+  // Deletes the loaded model files no live model is made from, giving back
+  // the material shaders they hold; returns how many went. Models released
+  // since the last Update still count as live until it deletes them.
+  size_t ReleaseUnusedContainers();
 
   // --- registries (renderer-only) ---
   // Each add returns the family's new used count; each remove takes a

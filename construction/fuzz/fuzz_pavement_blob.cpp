@@ -3,6 +3,7 @@
 // exactly those cells, and saving and building it again gives the same bytes.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -25,6 +26,10 @@ std::vector<uint8_t> Saved(cEntity_TaxiwayManager& m) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::SetDebugStderr(false);
   static auto* world = new roadtest::RoadWorld();
+  // What the fake renderer holds between inputs, counted after the first
+  // input cleared the pavement the world was made with: the models and
+  // shaders an input's pavement makes go with it.
+  static size_t held = SIZE_MAX;
   cEntity_TaxiwayManager& pavement = *world->taxiways;
   std::vector<PlotCell>& cells = world->world.plot.cells;
   auto reset = [&] {
@@ -63,5 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Saved(pavement) != once) std::abort();
   }
   reset();
+  if (held == SIZE_MAX) held = world->world.renderer.HeldResources();
+  if (world->world.renderer.HeldResources() != held) {
+    std::fprintf(stderr, "reset failed: cleared pavement still holds a model or shader\n");
+    std::abort();
+  }
+  // The fake renderer forgets the released models, so that what it keeps
+  // does not grow with the inputs.
+  world->world.renderer.ForgetReleased();
   return 0;
 }

@@ -3,6 +3,7 @@
 // and building it again gives the same bytes.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::SetDebugStderr(false);
   // One world for the whole run: setting it up reads the game's data.
   static auto* world = new roadtest::RoadWorld();
+  // What the fake renderer holds between inputs: the models an input's
+  // sections make go with them.
+  static const size_t held = world->world.renderer.HeldResources();
   cEntity_RoadManager& roads = *world->roads;
   std::vector<PlotCell>& cells = world->world.plot.cells;
   auto reset = [&] {
@@ -55,5 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   roads.Clear();
   reset();
+  if (world->world.renderer.HeldResources() != held) {
+    std::fprintf(stderr, "reset failed: a cleared section still holds a model\n");
+    std::abort();
+  }
+  // The fake renderer forgets the released models, so that what it keeps
+  // does not grow with the inputs.
+  world->world.renderer.ForgetReleased();
   return 0;
 }

@@ -2,6 +2,9 @@
 // as the current entity: no command reads past its tokens or crashes, the
 // current entity is the same widget afterwards, and the tree stays
 // consistent.
+//
+// The GUI service is made once per process and put back after each input
+// (GUIFuzzService); each input gets a new world of widgets.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,7 +45,8 @@ CommandHandler HandlerNamed(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  GUIFuzzWorld world;
+  static GUIFuzzService* const service = new GUIFuzzService();
+  GUIFuzzWorld& world = service->world;
   GUIParser* parser = world.gui.GetParser();
   // An empty text makes the world.
   std::vector<GUIToken> start;
@@ -53,10 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t k = 0; k < std::size(kCreators); ++k) {
     parser->SetCurrent(root);
     CStringArray create = {"create", "w" + std::to_string(k + 3)};
+    const size_t depth = world.languages.GetStackDepth();
     if (HandlerNamed(kCreators[k])(create, parser) == status::Ok) {
       widgets.push_back(parser->GetCurrent());
       parser->EndBlock();
     }
+    // A creation pushes its widget's keyword language; the parser's own
+    // block would pop it at its close.
+    if (world.languages.GetStackDepth() > depth) world.languages.PopLanguage();
   }
   widgets.push_back(root);
   size_t i = 0;
@@ -82,5 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   parser->SetCurrent(root);
   GUIFuzzWorld::CheckTree(root);
+  service->Reset();
   return 0;
 }

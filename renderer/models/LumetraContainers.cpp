@@ -1,7 +1,9 @@
 // The renderer's cache of loaded model files: each ".ssm" file is read and
 // prepared once, its texture references turned into material shaders (the
 // script beside the model when there is one, else a material over the
-// picture), and kept until Shutdown for every model made from it.
+// picture), and kept for every model made from it until Shutdown or until
+// ReleaseUnusedContainers finds no model using it.
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -62,4 +64,20 @@ SSMObject* Lumetra::LoadContainer(std::string name, uint32_t flags) {
 void Lumetra::DeleteContainers() {
   for (SSMObject* container : containers_) delete container;
   containers_.clear();
+}
+
+size_t Lumetra::ReleaseUnusedContainers() {
+  // A live model holds a handle on its file's object until it is deleted.
+  const auto used = [](const SSMObject* container) { return !container->handles.empty(); };
+  const auto firstUnused = std::stable_partition(containers_.begin(), containers_.end(), used);
+  const size_t released = static_cast<size_t>(containers_.end() - firstUnused);
+  for (auto it = firstUnused; it != containers_.end(); ++it) {
+    for (auto& resource : (*it)->resources) {
+      if (resource->shader) resource->shader->ReleaseShaderRef();
+      resource->shader = nullptr;
+    }
+    delete *it;
+  }
+  containers_.erase(firstUnused, containers_.end());
+  return released;
 }

@@ -67,6 +67,47 @@ TEST_F(SSMModels, ContainerReadOnceForTwoModels) {
   renderer.ReleaseResource(b);
 }
 
+// Live resources of one family: the registry keeps empty slots.
+uint32_t LiveCount(const ResourceRegistry& registry) {
+  uint32_t live = 0;
+  for (uint32_t i = 0; i < registry.UsedCount(); ++i) live += registry.Get(i) != nullptr ? 1 : 0;
+  return live;
+}
+
+TEST_F(SSMModels, UnusedContainersAreReleasedWithTheirShaders) {
+  const uint32_t shadersBefore = LiveCount(renderer.Registry(Lumetra::Family::Shaders));
+  WriteModel("models/other.ssm", *SSMBoxModel(1, 1));
+  DX8Model_SSM* box = Box();
+  auto* other = dynamic_cast<DX8Model_SSM*>(renderer.CreateModel(RF_UNSHARED, Name("models", "other.ssm")));
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(renderer.GetContainerCount(), 2u);
+  ASSERT_NE(box->Object()->resources[0]->shader, nullptr);
+  EXPECT_EQ(renderer.ReleaseUnusedContainers(), 0u);
+
+  // A released model keeps its file until the next update deletes it.
+  renderer.ReleaseResource(other);
+  EXPECT_EQ(renderer.ReleaseUnusedContainers(), 0u);
+  renderer.Update(0.0f);
+  EXPECT_EQ(renderer.ReleaseUnusedContainers(), 1u);
+  EXPECT_EQ(renderer.GetContainerCount(), 1u);
+  EXPECT_NE(box->Object()->resources[0]->shader, nullptr);  // the file still in use keeps its shader
+
+  renderer.ReleaseResource(box);
+  renderer.Update(0.0f);
+  EXPECT_EQ(renderer.ReleaseUnusedContainers(), 1u);
+  EXPECT_EQ(renderer.GetContainerCount(), 0u);
+  for (int round = 0; round < 3; ++round) renderer.Update(0.0f);
+  EXPECT_EQ(LiveCount(renderer.Registry(Lumetra::Family::Shaders)), shadersBefore);
+
+  // The file is read again for the next model made from it.
+  DX8Model_SSM* again = Box();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(renderer.GetContainerCount(), 1u);
+  EXPECT_NE(again->Object()->resources[0]->shader, nullptr);
+  renderer.ReleaseResource(again);
+}
+
 TEST_F(SSMModels, TextureReferences) {
   struct Case {
     const char* what;

@@ -4,6 +4,7 @@
 // whose reader runs command scripts, a recording renderer in the graphics
 // slot, a test clock, and an engine game manager.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/config/ConfigManager.h"
@@ -32,7 +33,6 @@ struct FrameWorld {
   fake3d::FakeCore3D renderer;
   cKV9_GlobalWrapper table;
   cCore_ConfigManager config;
-  ScratchDir dir;
   std::unique_ptr<TestGameManager> manager;
 
   FrameWorld() {
@@ -43,13 +43,25 @@ struct FrameWorld {
   }
   ~FrameWorld() { manager.reset(); }
 
-  // Writes the start-up script and runs the game manager's Init with it.
-  CoreStatus Init(const std::string& script) {
-    dir.Write("base.cfg", script);
-    manager->SetStartupScript(dir.File("base.cfg"));
+  // The world's own folder, made on first use: a world given the path of
+  // its start-up script (the fuzz target's, written once per input into a
+  // folder kept for the whole run) makes and removes none.
+  ScratchDir& Dir() {
+    if (!dir_) dir_.emplace();
+    return *dir_;
+  }
+
+  // Writes the start-up script into the world's folder and runs the game
+  // manager's Init with it.
+  CoreStatus Init(const std::string& script) { return InitWithScriptFile(Dir().Write("base.cfg", script)); }
+  CoreStatus InitWithScriptFile(const std::string& path) {
+    manager->SetStartupScript(path);
     return manager->Init(&config);
   }
   cEntity_Base* Find(const std::string& name) { return table.entityManager->FindEntity(name); }
+
+ private:
+  std::optional<ScratchDir> dir_;
 };
 
 }  // namespace frametest

@@ -56,7 +56,7 @@ class GameManagerTest : public ::testing::Test {
 
 TEST_F(GameManagerTest, InitRegistersCommandsAndLanguagesAndNeedsItsScript) {
   cGameManager& gm = *world.manager;
-  world.manager->SetStartupScript(world.dir.File("missing.cfg"));
+  world.manager->SetStartupScript(world.Dir().File("missing.cfg"));
   EXPECT_EQ(gm.Init(&world.config), status::Fail);
   EXPECT_EQ(world.table.commandRegistry->GetCommandCount(), 22u);
   for (const char* name : {"TimeServiceCommand", "TLEndLangCommand", "PartServEndLangCommand", "CursorServiceCommand"}) {

@@ -356,6 +356,34 @@ class FakeCore3D : public Core3D {
 
   FakeModel* LastModel() { return models.empty() ? nullptr : models.back().get(); }
 
+  // Models, meshes, shaders and fonts someone still holds a reference to.
+  size_t HeldResources() const {
+    size_t held = 0;
+    const auto count = [&held](const auto& list) {
+      for (const auto& resource : list) held += resource->GetRefCount() > 0 ? 1 : 0;
+    };
+    count(models);
+    count(meshes);
+    count(shaders);
+    count(fonts);
+    return held;
+  }
+  // Drops the resources nobody holds any more and the records of requests
+  // and draws, for a fake that serves many runs in turn (a fuzz target's
+  // fixture): what it keeps then no longer grows with the runs.
+  void ForgetReleased() {
+    const auto released = [](const auto& resource) { return resource->GetRefCount() == 0; };
+    std::erase_if(models, released);
+    std::erase_if(meshes, released);
+    std::erase_if(shaders, released);
+    std::erase_if(fonts, released);
+    requests.clear();
+    draws.clear();
+    clears.clear();
+    ambient.clear();
+    meshNames.clear();
+  }
+
   std::vector<std::unique_ptr<FakePass>> passes;
   std::vector<std::unique_ptr<CameraView>> views;
   std::vector<std::unique_ptr<FakeMesh>> meshes;
