@@ -48,7 +48,7 @@ CoreStatus ActionBusinessContractProposal::Execute(cEntity_Base*, uintptr_t, con
   const bool accept = command.word == "Accept";
   if (!reject && !negotiate && !accept) return screens::kNotHandled;
   ActionContractMenu* menu = ActionContractMenu::GetInstance();
-  const int32_t group = GroupOf(menu ? menu->contractKind : ActionContractMenu::kAirline);
+  const int32_t group = GroupOf(menu ? menu->contractKind : uint8_t{ActionContractMenu::kAirline});
   if (group >= 0) {
     // The answer goes only to the offer the panel showed: a refresh can
     // have withdrawn it and closed up the list.

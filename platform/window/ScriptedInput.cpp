@@ -126,7 +126,10 @@ std::string ClickTarget(std::string_view comment, uint8_t* button) {
   if (words.size() < 2 || (words[0] != "click" && words[0] != "right-click")) return {};
   *button = words[0] == "click" ? 0 : 1;
   std::string target(words[1]);
-  for (size_t i = 2; i < words.size(); ++i) target += " " + std::string(words[i]);
+  for (size_t i = 2; i < words.size(); ++i) {
+    target += ' ';
+    target += words[i];
+  }
   return target;
 }
 
