@@ -208,6 +208,11 @@ class GlDevice final : public DeviceCore {
     glGenFramebuffers(1, &backFbo_);
     glGenFramebuffers(1, &frontFbo_);
     windowFramebuffer_.Create(&gl_);
+    if (windowFramebuffer_.Fits(false) &&
+        !windowFramebuffer_.PresentedFrameReadsBack(&gl_, [this] { SDL_GL_SwapWindow(window_); })) {
+      DebugPrintf("graphics: the window's shown frame does not read back; frames are drawn offscreen\n");
+      windowFramebuffer_.Refuse();
+    }
     glGenSamplers(4, samplers_);
     for (GLuint i = 0; i < 4; ++i) glBindSampler(i, samplers_[i]);
     glFrontFace(GL_CCW);

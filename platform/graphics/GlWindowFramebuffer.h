@@ -34,6 +34,13 @@ class GlWindowFramebuffer {
   bool CopyColorToTexture(GlStateCache* gl, GLuint texture, uint32_t width, uint32_t height, bool presented);
   // The window stops standing in for the back buffer from here on.
   void Refuse() { colorFits_ = false; }
+  // Whether the frame a double-buffered window shows reads back as drawn:
+  // `swap` presents the back buffer. Some window systems answer a read of
+  // the front buffer with black and no error, so a marker colour is
+  // cleared, presented and read back once before the window takes frames.
+  // Presents one frame of that near-black colour.
+  template <typename Swap>
+  bool PresentedFrameReadsBack(GlStateCache* gl, Swap swap);
   // A GL error raised before a copy here asked GL for its own, kept for the
   // device to report at present (GL_NO_ERROR when none); taking clears it.
   GLenum TakeEarlierError() {
@@ -57,5 +64,26 @@ class GlWindowFramebuffer {
   bool colorFits_ = false, alphaFits_ = false, depthFits_ = false, doubleBuffered_ = false;
   GLenum earlierError_ = GL_NO_ERROR;
 };
+
+template <typename Swap>
+bool GlWindowFramebuffer::PresentedFrameReadsBack(GlStateCache* gl, Swap swap) {
+  if (!doubleBuffered_) return true;
+  constexpr uint8_t kMarker[3] = {3, 5, 7};
+  gl->BindDrawFramebuffer(0);
+  gl->Enable(GL_SCISSOR_TEST, false);
+  gl->ColorMask(true, true, true, true);
+  gl->ClearColor(kMarker[0] / 255.0f, kMarker[1] / 255.0f, kMarker[2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  swap();
+  gl->BindReadFramebuffer(0);
+  KeepEarlierError();
+  glReadBuffer(GL_FRONT);
+  uint8_t pixel[4] = {0, 0, 0, 0};
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  const bool readable = glGetError() == GL_NO_ERROR && pixel[0] == kMarker[0] && pixel[1] == kMarker[1] &&
+                        pixel[2] == kMarker[2];
+  glReadBuffer(GL_BACK);
+  return readable;
+}
 
 }  // namespace platform::gfx
