@@ -111,6 +111,27 @@ class GlDeviceTest : public ::testing::Test {
   }
   uint32_t Pixel(int x, int y) { return Pixels()[y * kSize + x]; }
 
+  // The last presented frame (the device's front buffer), top row first.
+  std::vector<uint32_t> FrontBuffer() {
+    gfx::Surface* shot = nullptr;
+    EXPECT_EQ(dev_->CreateImageSurface(kSize, kSize, gfx::D3DFMT_A8R8G8B8, &shot), 0);
+    EXPECT_EQ(dev_->GetFrontBuffer(shot), 0);
+    std::vector<uint32_t> out(kSize * kSize);
+    gfx::LockedRect lr;
+    EXPECT_EQ(shot->LockRect(&lr, nullptr, gfx::D3DLOCK_READONLY), 0);
+    for (int y = 0; y < kSize; ++y)
+      std::memcpy(&out[y * kSize], static_cast<uint8_t*>(lr.bits) + y * lr.pitch, kSize * 4);
+    shot->UnlockRect();
+    shot->Release();
+    return out;
+  }
+  // Ends the frame, presents it and begins the next.
+  void Present() {
+    ASSERT_EQ(dev_->EndScene(), 0);
+    ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(dev_->BeginScene(), 0);
+  }
+
   gfx::Texture* MakeTexture(uint32_t w, uint32_t h, uint32_t format, const std::vector<uint8_t>& bytes,
                             uint32_t levels = 1) {
     gfx::Texture* t = nullptr;

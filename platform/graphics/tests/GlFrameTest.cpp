@@ -16,27 +16,7 @@ gfx::Matrix Translation(float x, float y) {
   return m;
 }
 
-class GlFrameTest : public GlDeviceTest {
- protected:
-  std::vector<uint32_t> FrontBuffer() {
-    gfx::Surface* shot = nullptr;
-    EXPECT_EQ(dev_->CreateImageSurface(kSize, kSize, gfx::D3DFMT_A8R8G8B8, &shot), 0);
-    EXPECT_EQ(dev_->GetFrontBuffer(shot), 0);
-    std::vector<uint32_t> out(kSize * kSize);
-    gfx::LockedRect lr;
-    EXPECT_EQ(shot->LockRect(&lr, nullptr, gfx::D3DLOCK_READONLY), 0);
-    for (int y = 0; y < kSize; ++y)
-      std::memcpy(&out[y * kSize], static_cast<uint8_t*>(lr.bits) + y * lr.pitch, kSize * 4);
-    shot->UnlockRect();
-    shot->Release();
-    return out;
-  }
-  void Present() {
-    ASSERT_EQ(dev_->EndScene(), 0);
-    ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), 0);
-    ASSERT_EQ(dev_->BeginScene(), 0);
-  }
-};
+class GlFrameTest : public GlDeviceTest {};
 
 TEST_F(GlFrameTest, EachFrameBuildsOnTheLastPresentedOneAndCapturesShowIt) {
   // Frame 1: red. Frame 2: green with a white quad. Then three frames that
