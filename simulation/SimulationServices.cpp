@@ -1,5 +1,8 @@
 #include "simulation/SimulationServices.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/config/ConfigManager.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/entity/EntityBase.h"
@@ -23,8 +26,15 @@ cSimulation_Clock* GameClockOf(cKV9_GlobalWrapper* table) {
 }
 
 void PostNotice(cKV9_GlobalWrapper* table, const std::string& subject, const std::string& body) {
-  // The log keeps what the player was told, so a headless run shows it.
-  platform::DebugPrintf("[PDA] %s: %s\n", subject.c_str(), body.c_str());
+  // The log keeps what the player was told, so a headless run shows it; a
+  // notice repeated with nothing between (every game hour while the airport
+  // does not work) is logged once.
+  static std::string lastLogged;
+  std::string line = subject + ": " + body;
+  if (line != lastLogged) {
+    platform::DebugPrintf("[PDA] %s\n", line.c_str());
+    lastLogged = std::move(line);
+  }
   if (!table || !table->actionFactory) return;
   auto* pda = dynamic_cast<ActionPDA*>(table->actionFactory->GetAction("PDA"));
   if (!pda) return;
