@@ -2,6 +2,7 @@
 // Reads a screenshot the window layer saved (a 24-bit BMP of a known size,
 // rows bottom-up or top-down) back as A8R8G8B8 words, top row first, for
 // the pixel probes.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -27,5 +28,38 @@ inline bool ReadScreenshotBmp(const std::string& path, int width, int height, st
   }
   return true;
 }
+
+// A colour as the mean of pixels' channels, 0-255 each.
+struct ShotColour {
+  float r = 0, g = 0, b = 0;
+  float Sum() const { return r + g + b; }
+};
+
+// The mean colour of the square of side 2 r + 1 around (x, y) of a picture
+// `width` pixels wide, clipped to the picture; black when nothing is left.
+inline ShotColour MeanAround(const std::vector<uint32_t>& pixels, int width, int height, int x, int y, int r) {
+  ShotColour c;
+  int n = 0;
+  if (pixels.size() != size_t(width) * size_t(height)) return c;
+  for (int j = std::max(0, y - r); j <= std::min(height - 1, y + r); ++j)
+    for (int i = std::max(0, x - r); i <= std::min(width - 1, x + r); ++i, ++n) {
+      const uint32_t p = pixels[size_t(j) * size_t(width) + size_t(i)];
+      c.r += float((p >> 16) & 255), c.g += float((p >> 8) & 255), c.b += float(p & 255);
+    }
+  return n ? ShotColour{c.r / float(n), c.g / float(n), c.b / float(n)} : c;
+}
+
+// A saved screenshot of a known size, read back for the pixel probes.
+class Screenshot {
+ public:
+  Screenshot(int width, int height) : width_(width), height_(height) {}
+  bool Load(const std::string& path) { return ReadScreenshotBmp(path, width_, height_, &pixels_); }
+  // The mean colour of the square of side 2 r + 1 around (x, y).
+  ShotColour Mean(int x, int y, int r) const { return MeanAround(pixels_, width_, height_, x, y, r); }
+
+ private:
+  int width_, height_;
+  std::vector<uint32_t> pixels_;
+};
 
 }  // namespace platform::testing

@@ -12,13 +12,24 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <system_error>
 #include <vector>
 
 #include "game/world/tests/WorldCore3D.h"
 #include "platform/DebugOutput.h"
+
+// A rule an input broke stops the run, naming the rule and where it stands.
+#define Check(ok) FuzzCheckRule((ok), #ok, __FILE__, __LINE__)
+inline void FuzzCheckRule(bool ok, const char* rule, const char* file, int line) {
+  if (ok) return;
+  std::fprintf(stderr, "%s line %d: %s\n", file, line, rule);
+  std::abort();
+}
 
 template <class Game>
 Game* StartFuzzGame(const char* target) {
@@ -30,6 +41,35 @@ Game* StartFuzzGame(const char* target) {
   std::error_code ignored;
   std::filesystem::current_path(here, ignored);
   return game;
+}
+
+// Hands each non-empty line of an input to `step`, as many as `maxSteps`.
+template <typename Step>
+void ForEachInputLine(std::string_view input, size_t maxSteps, Step step) {
+  size_t steps = 0;
+  while (!input.empty() && steps < maxSteps) {
+    const size_t end = input.find('\n');
+    const std::string_view line = input.substr(0, end);
+    input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    if (line.empty()) continue;
+    ++steps;
+    step(line);
+  }
+}
+
+// Puts the interface's screens back as a prepared game had them: every
+// modal scene an input opened closed, each scene shown or hidden as kept,
+// the world shown and no widget focused.
+template <typename Gui, typename Entity>
+void PutBackScenes(Gui& gui, const std::vector<std::pair<Entity*, uint8_t>>& sceneVisibility) {
+  while (!gui.GetModalScenes().empty()) {
+    const size_t count = gui.GetModalScenes().size();
+    gui.PopModalScene(gui.GetModalScenes().back()->GetName());
+    if (gui.GetModalScenes().size() >= count) break;
+  }
+  for (const auto& [scene, visible] : sceneVisibility) scene->SetVisible(visible);
+  if (auto* world = gui.GetWorld()) world->SetVisible(1);
+  gui.SetFocus(nullptr);
 }
 
 class RendererRecords {

@@ -60,14 +60,6 @@
 
 namespace {
 
-// A broken rule stops the run, naming the rule.
-#define Check(ok) CheckRule((ok), #ok, __LINE__)
-void CheckRule(bool ok, const char* rule, int line) {
-  if (ok) return;
-  std::fprintf(stderr, "fuzz_contract_commands line %d: %s\n", line, rule);
-  std::abort();
-}
-
 constexpr size_t kMaxSteps = 64;
 constexpr int kAirlineOffers = 8;
 constexpr int kSignedAirlines = 3;
@@ -307,14 +299,7 @@ struct Game {
     t.statManager->block = stats;
     GameClockOf(&t)->speed = speed;
     for (size_t i = 0; i < awardsWon.size(); ++i) t.airportManager->awards[i]->won = awardsWon[i];
-    while (!rig.Gui().GetModalScenes().empty()) {
-      const size_t before = rig.Gui().GetModalScenes().size();
-      rig.Gui().PopModalScene(rig.Gui().GetModalScenes().back()->GetName());
-      if (rig.Gui().GetModalScenes().size() >= before) break;
-    }
-    for (const auto& [scene, visible] : sceneVisibility) scene->SetVisible(visible);
-    if (GUIWorld* world = rig.Gui().GetWorld()) world->SetVisible(1);
-    rig.Gui().SetFocus(nullptr);
+    PutBackScenes(rig.Gui(), sceneVisibility);
     if (PdaScreen* pda = PdaScreen::GetInstance(); pda && !pda->Inbox().empty()) pda->Reset();
     // Widgets the input took away are deleted, as the next frame's entity
     // pass deletes them; the game stands still meanwhile.
@@ -432,17 +417,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(game->failure == nullptr);
   game->Furnish(data[0]);
   game->CheckInvariants();
-  std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  size_t steps = 0;
-  while (!rest.empty() && steps < kMaxSteps) {
-    const size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.empty()) continue;
-    ++steps;
+  ForEachInputLine({reinterpret_cast<const char*>(data + 1), size - 1}, kMaxSteps, [game](std::string_view line) {
     game->Step(static_cast<uint8_t>(line[0]), std::string(line.substr(1)));
     game->CheckInvariants();
-  }
+  });
   game->Restore();
   game->CheckRestored();
   return 0;

@@ -64,14 +64,6 @@
 
 namespace {
 
-// A broken rule stops the run, naming the rule.
-#define Check(ok) CheckRule((ok), #ok, __LINE__)
-void CheckRule(bool ok, const char* rule, int line) {
-  if (ok) return;
-  std::fprintf(stderr, "fuzz_ingame_commands line %d: %s\n", line, rule);
-  std::abort();
-}
-
 constexpr size_t kMaxSteps = 48;
 // Blocks bought at the start, the terminal's corner on them, and where the
 // camera looks.
@@ -374,18 +366,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(game->failure == nullptr);
   game->CheckRestored();
   game->CheckInvariants();
-  std::string_view rest(reinterpret_cast<const char*>(data), size);
-  size_t steps = 0;
-  while (!rest.empty() && steps < kMaxSteps) {
-    const size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.empty()) continue;
-    ++steps;
+  ForEachInputLine({reinterpret_cast<const char*>(data), size}, kMaxSteps, [game](std::string_view line) {
     game->Step(static_cast<uint8_t>(line[0]), std::string(line.substr(1)));
     game->rig.Frames(1);
     game->CheckInvariants();
-  }
+  });
   game->Restore();
   return 0;
 }

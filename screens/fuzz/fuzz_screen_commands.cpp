@@ -63,14 +63,6 @@
 
 namespace {
 
-// A broken rule stops the run, naming the rule.
-#define Check(ok) CheckRule((ok), #ok, __LINE__)
-void CheckRule(bool ok, const char* rule, int line) {
-  if (ok) return;
-  std::fprintf(stderr, "fuzz_screen_commands line %d: %s\n", line, rule);
-  std::abort();
-}
-
 constexpr size_t kMaxSteps = 48;
 constexpr int kSide = 12;
 // Message codes the list answers, and a few it passes on.
@@ -254,14 +246,7 @@ struct Game {
     t.statManager->block = stats;
     for (size_t i = 0; i < 4; ++i) contracts->airlineLists[i] = airlineLists[i];
     rig.Plot()->selectedBuilding = terminal;
-    while (!rig.Gui().GetModalScenes().empty()) {
-      const size_t count = rig.Gui().GetModalScenes().size();
-      rig.Gui().PopModalScene(rig.Gui().GetModalScenes().back()->GetName());
-      if (rig.Gui().GetModalScenes().size() >= count) break;
-    }
-    for (const auto& [scene, visible] : sceneVisibility) scene->SetVisible(visible);
-    if (GUIWorld* world = rig.Gui().GetWorld()) world->SetVisible(1);
-    rig.Gui().SetFocus(nullptr);
+    PutBackScenes(rig.Gui(), sceneVisibility);
     if (t.gameManager) t.gameManager->ShowWorld();
     ResetList();
     ClearGrid();
@@ -424,18 +409,11 @@ Game* TheGame() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Game* game = TheGame();
   Check(game->failure == nullptr);
-  size_t at = 0, steps = 0;
-  while (at < size && steps < kMaxSteps) {
-    size_t end = at;
-    while (end < size && data[end] != '\n') ++end;
-    const std::string line(reinterpret_cast<const char*>(data) + at, end - at);
-    at = end + 1;
-    if (line.empty()) continue;
-    ++steps;
+  ForEachInputLine({reinterpret_cast<const char*>(data), size}, kMaxSteps, [game](std::string_view line) {
     game->BeforeStep();
-    game->Step(line);
+    game->Step(std::string(line));
     game->CheckInvariants();
-  }
+  });
   game->Restore();
   game->CheckRestored();
   return 0;

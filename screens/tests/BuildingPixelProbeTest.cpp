@@ -37,30 +37,14 @@ constexpr int kHeight = 600;
 constexpr int kMargin = 24;
 constexpr int kBarTop = 520;
 
-struct Colour {
-  float r = 0, g = 0, b = 0;
-};
+using Colour = platform::testing::ShotColour;
 
 // The sum of the channels' differences.
 float Change(Colour a, Colour b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
-class Shot {
+class Shot : public platform::testing::Screenshot {
  public:
-  bool Load(const std::string& path) { return platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels_); }
-  // The mean colour of the square of side 2 r + 1 around (x, y).
-  Colour Mean(int x, int y, int r) const {
-    Colour c;
-    int n = 0;
-    for (int j = std::max(0, y - r); j <= std::min(kHeight - 1, y + r); ++j)
-      for (int i = std::max(0, x - r); i <= std::min(kWidth - 1, x + r); ++i, ++n) {
-        const uint32_t p = pixels_[size_t(j) * kWidth + size_t(i)];
-        c.r += float((p >> 16) & 255), c.g += float((p >> 8) & 255), c.b += float(p & 255);
-      }
-    return n ? Colour{c.r / float(n), c.g / float(n), c.b / float(n)} : c;
-  }
-
- private:
-  std::vector<uint32_t> pixels_;
+  Shot() : Screenshot(kWidth, kHeight) {}
 };
 
 struct Kind {

@@ -73,17 +73,12 @@ class InGameBarPixelProbe : public ::testing::Test {
     EXPECT_TRUE(program.SaveScreenshot(path)) << path;
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
-    GUIEntity* e = program.Gui() ? program.Gui()->FindEntity(widget) : nullptr;
-    GUIWorld* world = program.Gui() ? program.Gui()->GetWorld() : nullptr;
-    float rect[4];
-    if (!world || !program.WidgetRect(e, rect) || pixels.size() != size_t(kWidth) * kHeight) {
+    int box[4];
+    if (!program.WidgetPixelBox(widget, box) || pixels.size() != size_t(kWidth) * kHeight) {
       ADD_FAILURE() << widget << " is not on the screen";
       return {};
     }
-    const JMatrix& w = *world->GetTranslationMatrixPtr();
-    auto column = [&](float x) { return std::clamp(int((x - w.m[3][0]) / world->GetWidth() * kWidth), 0, kWidth - 1); };
-    auto row = [&](float y) { return std::clamp(int((w.m[3][1] - y) / world->GetHeight() * kHeight), 0, kHeight - 1); };
-    const int left = column(rect[0]), right = column(rect[2]), top = row(rect[1]), bottom = row(rect[3]);
+    const int left = box[0], top = box[1], right = box[2], bottom = box[3];
     std::map<uint32_t, int> seen;
     for (int y = top + (bottom - top) / 4; y <= bottom - (bottom - top) / 4; ++y)
       for (int x = left + (right - left) / 4; x <= right - (right - left) / 4; ++x)

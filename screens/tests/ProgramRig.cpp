@@ -122,6 +122,21 @@ bool ProgramRig::WidgetRect(GUIEntity* e, float rect[4]) const {
   return true;
 }
 
+bool ProgramRig::WidgetPixelBox(const std::string& widget, int box[4]) const {
+  GUIEntity* e = Gui() ? Gui()->FindEntity(widget) : nullptr;
+  GUIWorld* world = Gui() ? Gui()->GetWorld() : nullptr;
+  float rect[4];
+  if (!world || world->GetWidth() <= 0 || world->GetHeight() <= 0 || !WidgetRect(e, rect)) return false;
+  const JMatrix& w = *world->GetTranslationMatrixPtr();
+  auto column = [&](float x) { return std::clamp(int((x - w.m[3][0]) / world->GetWidth() * 800.0f), 0, 799); };
+  auto row = [&](float y) { return std::clamp(int((w.m[3][1] - y) / world->GetHeight() * 600.0f), 0, 599); };
+  box[0] = column(rect[0]);
+  box[1] = row(rect[1]);
+  box[2] = column(rect[2]);
+  box[3] = row(rect[3]);
+  return true;
+}
+
 bool ProgramRig::PixelAt(const std::string& widget, float right, float down, int* x, int* y) const {
   GUIEntity* e = Gui() ? Gui()->FindEntity(widget) : nullptr;
   GUIWorld* world = Gui() ? Gui()->GetWorld() : nullptr;

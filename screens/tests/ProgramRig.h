@@ -87,6 +87,9 @@ class ProgramRig {
   // The window pixel (of the 800 x 600 window) at that point. False when
   // the widget is not there.
   bool PixelAt(const std::string& widget, float right, float down, int* x, int* y) const;
+  // The window pixels a widget covers: left, top, right, bottom columns and
+  // rows, each within the 800 x 600 window. False when it is not there.
+  bool WidgetPixelBox(const std::string& widget, int box[4]) const;
 
   // The view the world's render service draws through; null before a world.
   const CameraView* WorldView() const;

@@ -61,20 +61,14 @@ class SavePreviewPixelProbe : public ::testing::Test {
     EXPECT_TRUE(program.SaveScreenshot(path)) << path;
     std::vector<uint32_t> pixels;
     EXPECT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
-    GUIEntity* e = program.Gui() ? program.Gui()->FindEntity(widget) : nullptr;
-    GUIWorld* world = program.Gui() ? program.Gui()->GetWorld() : nullptr;
-    float rect[4];
-    if (!world || !program.WidgetRect(e, rect) || pixels.size() != size_t(kWidth) * kHeight) {
+    int box[4];
+    if (!program.WidgetPixelBox(widget, box) || pixels.size() != size_t(kWidth) * kHeight) {
       ADD_FAILURE() << widget << " is not on the screen";
       return {};
     }
-    const JMatrix& w = *world->GetTranslationMatrixPtr();
-    auto column = [&](float x) { return std::clamp(int((x - w.m[3][0]) / world->GetWidth() * kWidth), 0, kWidth - 1); };
-    auto row = [&](float y) { return std::clamp(int((w.m[3][1] - y) / world->GetHeight() * kHeight), 0, kHeight - 1); };
     std::vector<uint32_t> area;
-    for (int y = row(rect[1]) + inset; y <= row(rect[3]) - inset; ++y)
-      for (int x = column(rect[0]) + inset; x <= column(rect[2]) - inset; ++x)
-        area.push_back(pixels[size_t(y) * kWidth + x]);
+    for (int y = box[1] + inset; y <= box[3] - inset; ++y)
+      for (int x = box[0] + inset; x <= box[2] - inset; ++x) area.push_back(pixels[size_t(y) * kWidth + x]);
     return area;
   }
 

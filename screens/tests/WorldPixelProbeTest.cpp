@@ -31,10 +31,7 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-struct Colour {
-  float r = 0, g = 0, b = 0;
-  float Sum() const { return r + g + b; }
-};
+using Colour = platform::testing::ShotColour;
 
 Colour Unpack(uint32_t p) { return {float((p >> 16) & 255), float((p >> 8) & 255), float(p & 255)}; }
 
@@ -45,23 +42,9 @@ float ShareDistance(Colour a, Colour b) {
   return std::max({std::fabs(a.r / sa - b.r / sb), std::fabs(a.g / sa - b.g / sb), std::fabs(a.b / sa - b.b / sb)});
 }
 
-class Shot {
+class Shot : public platform::testing::Screenshot {
  public:
-  bool Load(const std::string& path) { return platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels_); }
-  // The mean colour of the square of side 2 r + 1 around (x, y).
-  Colour Mean(int x, int y, int r) const {
-    Colour c;
-    int n = 0;
-    for (int j = std::max(0, y - r); j <= std::min(kHeight - 1, y + r); ++j)
-      for (int i = std::max(0, x - r); i <= std::min(kWidth - 1, x + r); ++i, ++n) {
-        const Colour p = Unpack(pixels_[size_t(j) * kWidth + size_t(i)]);
-        c.r += p.r, c.g += p.g, c.b += p.b;
-      }
-    return n ? Colour{c.r / float(n), c.g / float(n), c.b / float(n)} : c;
-  }
-
- private:
-  std::vector<uint32_t> pixels_;
+  Shot() : Screenshot(kWidth, kHeight) {}
 };
 
 Colour MeanOfImage(const std::string& path) {
