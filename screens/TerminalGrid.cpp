@@ -415,8 +415,15 @@ bool ActionInsideTerminal::PlacePiece(int x, int y) {
   TerminalInstance* terminal = GetTerminal();
   auto* drag = dynamic_cast<Widget*>(SceneChild("stcDrag"));
   if (!terminal || !drag) return false;
-  const uint32_t tag = static_cast<uint32_t>(drag->GetTag());
-  TerminalItem* record = RecordOfTag(tag);
+  TerminalItem* record = RecordOfTag(static_cast<uint32_t>(drag->GetTag()));
+  // A piece being moved fits by its own footprint: the drag picture's tag
+  // can still name the piece an earlier drag showed.
+  if (moving && heldX >= 0) {
+    const auto held = std::find_if(terminal->items.begin(), terminal->items.end(), [&](const TerminalItemNode& n) {
+      return n.item && static_cast<int>(n.x) == heldX && static_cast<int>(n.y) == heldY;
+    });
+    record = held != terminal->items.end() ? held->item : nullptr;
+  }
   if (!record || !FootprintFits(terminal, *record, &x, &y)) return false;
   // One line for each change the player makes to the floor.
   if (moving && heldX >= 0) {

@@ -325,6 +325,33 @@ TEST_F(TerminalEditorRig, TakingUpAPieceFreesOnlyItsOwnCells) {
   ExpectFloorMatchesPlacements();
 }
 
+// A piece taken up to be moved fits where it is dropped by its own
+// footprint, not by the piece the drag picture last showed: a two-cell desk
+// taken up by a word from no button of its own, after a one-cell-wide metal
+// detector was dragged, does not land over the detector.
+TEST_F(TerminalEditorRig, AMovedPieceFitsByItsOwnFootprint) {
+  Open();
+  const int desk = SlotOf(0, "Check-In Desk");
+  ASSERT_GE(desk, 0);
+  ASSERT_EQ(Run("BeginDragging " + std::to_string(desk)), 0);
+  ASSERT_TRUE(editor->PlacePiece(6, 4));
+  Run("EndDragging");
+  const int detector = SlotOf(3, "Metal Detector");
+  ASSERT_GE(detector, 0);
+  ASSERT_EQ(Run("BeginDragging " + std::to_string(detector)), 0);
+  ASSERT_TRUE(editor->PlacePiece(9, 4));
+  Run("EndDragging");
+  const TerminalItem* detectorRecord = At(9, 4) ? At(9, 4)->item : nullptr;
+  ASSERT_NE(detectorRecord, nullptr);
+  ASSERT_EQ(Run("SetMoveDelete 6 4 2 1"), 0);
+  editor->PlacePiece(8, 4);
+  ASSERT_NE(At(9, 4), nullptr);
+  EXPECT_EQ(At(9, 4)->item, detectorRecord) << "the detector keeps its cells";
+  // A desk that did not fit goes back where it stood as the editor closes.
+  Run("hide");
+  ExpectFloorMatchesPlacements();
+}
+
 TEST_F(TerminalEditorRig, ADropAtThePointerTakesTheCellUnderIt) {
   Open();
   const int slot = SlotOf(2, "Bench Row");
