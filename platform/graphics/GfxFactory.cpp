@@ -20,6 +20,7 @@ uint32_t g_refusedTextureFormat = 0;
 bool g_refusedBuffers = false;
 uint32_t g_refusedLocks = 0;
 bool g_singleBufferedTakesFrames = false;
+bool g_displayFramesPaced = true;
 
 }  // namespace
 
@@ -45,5 +46,7 @@ void SetRefusedLocks(uint32_t kinds) { g_refusedLocks = kinds; }
 uint32_t GetRefusedLocks() { return g_refusedLocks; }
 void SetSingleBufferedWindowsTakeFrames(bool on) { g_singleBufferedTakesFrames = on; }
 bool GetSingleBufferedWindowsTakeFrames() { return g_singleBufferedTakesFrames; }
+void SetDisplayFramesPaced(bool on) { g_displayFramesPaced = on; }
+bool GetDisplayFramesPaced() { return g_displayFramesPaced; }
 
 }  // namespace platform::gfx

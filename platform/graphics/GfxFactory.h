@@ -59,4 +59,10 @@ uint32_t GetRefusedLocks();
 void SetSingleBufferedWindowsTakeFrames(bool on);
 bool GetSingleBufferedWindowsTakeFrames();
 
+// Frames in a window on a display are paced to its refresh rate. Off, a
+// device made afterwards presents as fast as it can, so that a benchmark on
+// a display measures its frames against an unpaced reference.
+void SetDisplayFramesPaced(bool on);
+bool GetDisplayFramesPaced();
+
 }  // namespace platform::gfx

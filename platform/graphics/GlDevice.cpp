@@ -209,7 +209,8 @@ class GlDevice final : public DeviceCore {
     glGenFramebuffers(1, &frontFbo_);
     windowFramebuffer_.Create(&gl_);
     if (windowFramebuffer_.Fits(false) &&
-        !windowFramebuffer_.PresentedFrameReadsBack(&gl_, [this] { SDL_GL_SwapWindow(window_); })) {
+        windowFramebuffer_.FindShownFrame(&gl_, [this] { SDL_GL_SwapWindow(window_); }) ==
+            GlWindowFramebuffer::ShownFrame::kNowhere) {
       DebugPrintf("graphics: the window's shown frame does not read back; frames are drawn offscreen\n");
       windowFramebuffer_.Refuse();
     }
@@ -545,6 +546,7 @@ class GlDevice final : public DeviceCore {
   void PresentFromWindow() {
     const SurfaceDesc& d = backBufferSurface()->desc();
     frontInWindow_ = !captureAsked_;
+    shownDrawnOver_ = false;
     if (captureAsked_) windowFramebuffer_.CopyColorToTexture(&gl_, frontTexture_, d.width, d.height, false);
     SDL_GL_SwapWindow(window_);
     Pace();
@@ -588,13 +590,20 @@ class GlDevice final : public DeviceCore {
       std::swap(backFbo_, frontFbo_);
       backHoldsFront_ = true;
     }
-    frontInWindow_ = false;
+    frontInWindow_ = shownDrawnOver_ = false;
   }
 
   bool BackendFrontBuffer(std::vector<uint32_t>* pixels) override {
     MakeCurrent();
     const DriverAllocations driver;
     captureAsked_ = true;
+    if (shownDrawnOver_) {
+      // Only a frame drawn over since held the shown one: this capture has
+      // nothing to read, and later frames are kept where captures find them.
+      DebugPrintf("graphics: the shown frame was drawn over before it was asked for; frames are drawn offscreen from now on\n");
+      windowFramebuffer_.Refuse();
+      return false;
+    }
     BringFrontFromWindow();
     const SurfaceDesc& d = backBufferSurface()->desc();
     pixels->assign(size_t(d.width) * d.height, 0);
@@ -677,7 +686,7 @@ class GlDevice final : public DeviceCore {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     backHoldsFront_ = false;
     targetDirty_ = true;
-    direct_ = frameChosen_ = frontInWindow_ = false;
+    direct_ = frameChosen_ = frontInWindow_ = shownDrawnOver_ = false;
     captureAsked_ = false;
   }
 
@@ -694,6 +703,14 @@ class GlDevice final : public DeviceCore {
     // the presented frame keeps it: the frame after it is drawn into the
     // texture, and the two take turns.
     if (!windowFramebuffer_.doubleBuffered() && (!GetSingleBufferedWindowsTakeFrames() || frontInWindow_)) return;
+    // Where a copying swap's back buffer alone holds the shown frame, the
+    // frame drawn there replaces it: the frames after a present are drawn
+    // before anything asks for it (captures come between frames), and one
+    // asked for too late is refused rather than read stale.
+    if (frontInWindow_ && !windowFramebuffer_.ShownFrameSurvivesDrawing()) {
+      frontInWindow_ = false;
+      shownDrawnOver_ = true;
+    }
     direct_ = true;
     backHoldsFront_ = false;  // the clear replaces every pixel
     targetDirty_ = true;
@@ -957,7 +974,8 @@ class GlDevice final : public DeviceCore {
     int refreshRate = 0;
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0) refreshRate = mode.refresh_rate;
-    pacing_ = ChooseFramePacing(SDL_GetCurrentVideoDriver(), refreshRate, SDL_GetPerformanceFrequency());
+    if (GetDisplayFramesPaced())
+      pacing_ = ChooseFramePacing(SDL_GetCurrentVideoDriver(), refreshRate, SDL_GetPerformanceFrequency());
     if (!pacing_.paced) {
       SDL_GL_SetSwapInterval(0);
       return;
@@ -1006,6 +1024,9 @@ class GlDevice final : public DeviceCore {
   // The last presented frame is in the window only, not in the front
   // texture.
   bool frontInWindow_ = false;
+  // The shown frame was held only by the window's back buffer, and the
+  // frame being drawn there has replaced it.
+  bool shownDrawnOver_ = false;
   // The automatic depth surface's contents are in the window's depth buffer.
   bool depthInWindow_ = false;
   // A read of the back or front buffer since the last present: a frame

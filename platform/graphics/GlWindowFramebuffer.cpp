@@ -45,7 +45,7 @@ bool GlWindowFramebuffer::CopyColorToTexture(GlStateCache* gl, GLuint texture, u
                                              bool presented) {
   gl->Enable(GL_SCISSOR_TEST, false);
   gl->BindReadFramebuffer(0);
-  const bool front = presented && doubleBuffered_;
+  const bool front = presented && doubleBuffered_ && shownFrame_ == ShownFrame::kFront;
   if (front) {
     KeepEarlierError();
     glReadBuffer(GL_FRONT);

@@ -29,18 +29,25 @@ class GlWindowFramebuffer {
 
   // Copies the window's colour into level 0 of `texture` (width x height),
   // top row first. `presented` reads the frame a double-buffered window
-  // shows rather than the one being drawn. False when GL refuses to read
-  // it (a front buffer some window systems do not let be read).
+  // shows rather than the one being drawn: from the front buffer, or from
+  // the back buffer where only a copying swap's back buffer holds it (the
+  // caller has drawn nothing there since). False when GL refuses to read
+  // it.
   bool CopyColorToTexture(GlStateCache* gl, GLuint texture, uint32_t width, uint32_t height, bool presented);
   // The window stops standing in for the back buffer from here on.
   void Refuse() { colorFits_ = false; }
-  // Whether the frame a double-buffered window shows reads back as drawn:
-  // `swap` presents the back buffer. Some window systems answer a read of
-  // the front buffer with black and no error, so a marker colour is
-  // cleared, presented and read back once before the window takes frames.
-  // Presents one frame of that near-black colour.
+  // Where the frame a double-buffered window shows can be read back.
+  // Some window systems answer a read of the front buffer with black and no
+  // error; some of those swap by copying, so the back buffer still holds the
+  // shown frame until the next draw. A marker colour is cleared, presented
+  // and read back once from each before the window takes frames (one frame
+  // of that near-black colour is shown). A single-buffered window reads its
+  // only buffer.
+  enum class ShownFrame { kFront, kBackUntilDrawn, kNowhere };
   template <typename Swap>
-  bool PresentedFrameReadsBack(GlStateCache* gl, Swap swap);
+  ShownFrame FindShownFrame(GlStateCache* gl, Swap swap);
+  // Drawing a frame in the window keeps the shown frame readable.
+  bool ShownFrameSurvivesDrawing() const { return !doubleBuffered_ || shownFrame_ == ShownFrame::kFront; }
   // A GL error raised before a copy here asked GL for its own, kept for the
   // device to report at present (GL_NO_ERROR when none); taking clears it.
   GLenum TakeEarlierError() {
@@ -62,12 +69,14 @@ class GlWindowFramebuffer {
   void KeepEarlierError();
 
   bool colorFits_ = false, alphaFits_ = false, depthFits_ = false, doubleBuffered_ = false;
+  ShownFrame shownFrame_ = ShownFrame::kFront;
   GLenum earlierError_ = GL_NO_ERROR;
 };
 
 template <typename Swap>
-bool GlWindowFramebuffer::PresentedFrameReadsBack(GlStateCache* gl, Swap swap) {
-  if (!doubleBuffered_) return true;
+GlWindowFramebuffer::ShownFrame GlWindowFramebuffer::FindShownFrame(GlStateCache* gl, Swap swap) {
+  shownFrame_ = ShownFrame::kFront;
+  if (!doubleBuffered_) return shownFrame_;
   constexpr uint8_t kMarker[3] = {3, 5, 7};
   gl->BindDrawFramebuffer(0);
   gl->Enable(GL_SCISSOR_TEST, false);
@@ -77,13 +86,22 @@ bool GlWindowFramebuffer::PresentedFrameReadsBack(GlStateCache* gl, Swap swap) {
   swap();
   gl->BindReadFramebuffer(0);
   KeepEarlierError();
-  glReadBuffer(GL_FRONT);
-  uint8_t pixel[4] = {0, 0, 0, 0};
-  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-  const bool readable = glGetError() == GL_NO_ERROR && pixel[0] == kMarker[0] && pixel[1] == kMarker[1] &&
-                        pixel[2] == kMarker[2];
+  auto readsMarker = [&](GLenum buffer) {
+    glReadBuffer(buffer);
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return glGetError() == GL_NO_ERROR && pixel[0] == kMarker[0] && pixel[1] == kMarker[1] &&
+           pixel[2] == kMarker[2];
+  };
+  if (readsMarker(GL_FRONT)) {
+    shownFrame_ = ShownFrame::kFront;
+  } else if (readsMarker(GL_BACK)) {
+    shownFrame_ = ShownFrame::kBackUntilDrawn;
+  } else {
+    shownFrame_ = ShownFrame::kNowhere;
+  }
   glReadBuffer(GL_BACK);
-  return readable;
+  return shownFrame_;
 }
 
 }  // namespace platform::gfx

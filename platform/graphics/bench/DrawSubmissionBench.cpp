@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/NativeWindow.h"
@@ -65,8 +66,12 @@ struct OffscreenWindow {
   SDL_Window* sdl = nullptr;
   bool Open(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      state.SkipWithError("no SDL video");
+    // A display server busy with the last run's clients can refuse a new
+    // one for a moment.
+    int tries = 0;
+    while (SDL_Init(SDL_INIT_VIDEO) != 0 && ++tries < 20) SDL_Delay(50);
+    if (tries == 20) {
+      state.SkipWithError((std::string("no SDL video: ") + SDL_GetError()).c_str());
       return false;
     }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
@@ -101,6 +106,8 @@ void Report(benchmark::State& state, uint64_t frames, uint32_t triangles) {
 }
 
 void SubmitDevice(benchmark::State& state, gfx::Backend backend) {
+  // On a display, as unpaced as the plain reference.
+  gfx::SetDisplayFramesPaced(false);
   OffscreenWindow sdl;
   if (backend == gfx::Backend::Gl && !sdl.Open(state)) return;
   platform::NativeWindow window{sdl.sdl, g_width, g_height};

@@ -1,7 +1,9 @@
 #pragma once
-// A gl-backend device on an SDL window of the offscreen video driver, with
-// helpers to draw screen-space quads and read pixels back.
+// A gl-backend device on an SDL window (of the offscreen video driver unless a
+// suite opens another), with helpers to draw screen-space quads and read
+// pixels back.
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,26 +34,32 @@ class GlDeviceTest : public ::testing::Test {
   static constexpr int kSize = 64;
   static constexpr int kTolerance = 3;  // per channel, out of 255
 
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  static void SetUpTestSuite() { OpenWindow("offscreen", SDL_WINDOW_HIDDEN); }
+  static void TearDownTestSuite() {
+    gfx::SetSingleBufferedWindowsTakeFrames(false);
+    if (sdl_) SDL_DestroyWindow(sdl_);
+    sdl_ = nullptr;
+    SDL_Quit();
+  }
+
+  // The suite's window on SDL's `driver`.
+  static void OpenWindow(const char* driver, uint32_t flags) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     // The buffers the game's window asks for (and alpha, for the tests' back
     // buffer), so that frames beginning with a whole clear are drawn straight
-    // into the window as on a display: every other frame, here.
+    // into the window as on a display: every other frame, on the offscreen
+    // driver's single-buffered window.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     gfx::SetSingleBufferedWindowsTakeFrames(true);
-    sdl_ = SDL_CreateWindow("gl test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    sdl_ = SDL_CreateWindow("gl test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | flags);
     ASSERT_NE(sdl_, nullptr) << SDL_GetError();
-  }
-  static void TearDownTestSuite() {
-    gfx::SetSingleBufferedWindowsTakeFrames(false);
-    SDL_DestroyWindow(sdl_);
-    SDL_Quit();
   }
 
   void SetUp() override {
+    if (!sdl_) GTEST_SKIP() << "no window";
     window_ = platform::NativeWindow{sdl_, kSize, kSize};
     d3d_ = gfx::CreateDirect3D(gfx::Backend::Gl);
     gfx::PresentParameters pp;
@@ -94,6 +102,23 @@ class GlDeviceTest : public ::testing::Test {
                          {x0 - 0.5f, y1 - 0.5f, z, color, u0, v1, u0, v1}};
     const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
     return dev_->DrawIndexedPrimitiveUP(gfx::D3DPT_TRIANGLELIST, 0, 4, 2, idx, gfx::D3DFMT_INDEX16, v, 32);
+  }
+
+  // What the window's own framebuffer holds at device pixel (x, y), top row
+  // first: the frame being drawn when it is drawn in the window. The read
+  // framebuffer binding the device left is put back.
+  uint32_t WindowPixel(int x, int y) {
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    uint32_t pixel = 0;
+    glReadPixels(x, kSize - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return pixel;
+  }
+
+  void ClearWhole(uint32_t color) {
+    ASSERT_EQ(dev_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, color, 1.0f, 0), 0);
   }
 
   // The back buffer as A8R8G8B8 words, top row first.

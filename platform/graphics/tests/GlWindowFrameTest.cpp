@@ -4,8 +4,6 @@
 // render-target switch in the middle of such a frame keeps its colour and
 // depth, and frames drawn in the window and in the back buffer's texture
 // come out pixel for pixel the same.
-#include <epoxy/gl.h>
-
 #include <vector>
 
 #include "GlFixture.h"
@@ -18,23 +16,6 @@ constexpr uint32_t kMagenta = 0xFFFF00FF, kCyan = 0xFF00FFFF, kWhite = 0xFFFFFFF
 
 class GlWindowFrameTest : public GlDeviceTest {
  protected:
-  // What the window's own framebuffer holds at device pixel (x, y), top row
-  // first: the frame being drawn when it is drawn in the window. The read
-  // framebuffer binding the device left is put back.
-  uint32_t WindowPixel(int x, int y) {
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    uint32_t pixel = 0;
-    glReadPixels(x, kSize - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &pixel);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-    return pixel;
-  }
-
-  void ClearWhole(uint32_t color) {
-    ASSERT_EQ(dev_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, color, 1.0f, 0), 0);
-  }
-
   // A 16 x 16 render-target texture: magenta with its top-left 8 x 8 in `corner`.
   void FillTarget(gfx::Surface* target, gfx::Surface* back, gfx::Surface* depth, uint32_t corner) {
     ASSERT_EQ(dev_->SetRenderTarget(target, nullptr), 0);
