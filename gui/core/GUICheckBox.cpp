@@ -91,7 +91,7 @@ bool GUICheckBox::CreateCaption() {
   if (!caption) return false;
   GUIWorld* world = gui_->GetWorld();
   caption->SetFont(world ? world->GetDefaultFont() : nullptr);
-  caption->SetText("Caption message", true);
+  caption->SetText("Caption message", false);
   caption->MoveBy(0.0f, 0.0f, 0.001f, true);
   caption->SetSolid(0);
   children_.push_back(caption);

@@ -42,7 +42,7 @@ bool GUIDropDownLB::CreateListBox() {
 }
 
 bool GUIDropDownLB::CreateArrowButton() {
-  arrow_ = AttachPart<GUIButton>(GUIKIND_BUTTON, "Dropdown " + NameRef() + "'s dropdown arrow button", 0.001f, true);
+  arrow_ = AttachPart<GUIButton>(GUIKIND_BUTTON, "Dropdown " + NameRef() + "'s dropdown arrow button", 0.001f);
   return arrow_ != nullptr;
 }
 
@@ -51,8 +51,9 @@ bool GUIDropDownLB::CreateSelectionText() {
   if (!text) return false;
   GUIWorld* world = gui_->GetWorld();
   text->SetFont(world ? world->GetDefaultFont() : nullptr);
-  text->MoveBy(0.0f, 0.0f, 0.001f, true);
-  text->SetText("Make a selection", true);
+  // The transform is built once, as the text joins this widget.
+  text->MoveBy(0.0f, 0.0f, 0.001f, false);
+  text->SetText("Make a selection", false);
   AddChild(text, true);
   text_ = text;
   return true;

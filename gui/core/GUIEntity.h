@@ -16,6 +16,7 @@
 #include "engine/services/C3DModel.h"
 #include "engine/services/InputPackets.h"
 #include "engine/services/Panelis.h"
+#include "gui/core/AffineProduct.h"
 #include "gui/core/GUIBase.h"
 #include "gui/core/GUIGeometry.h"
 #include "gui/core/ResourceRef.h"
@@ -130,7 +131,9 @@ class GUIEntity : public GUIBase {
 
   virtual void SetParent(GUIEntity* parent) { parent_ = parent; }
   virtual GUIEntity* GetParent() { return parent_; }
-  // Inserts by descending z of the children's positions (after equals).
+  // Inserts by descending z of the children's positions (after equals). A
+  // child that has a parent leaves it first; this entity or one above it
+  // is not added.
   virtual void AddChild(GUIEntity* child, bool update);
   virtual void RemoveAllChildren();
   virtual CoreStatus RemoveChild(GUIEntity* child);
@@ -228,11 +231,11 @@ class GUIEntity : public GUIBase {
   uint8_t enabled_ = 1;
   uint8_t visible_ = 1;
   uint8_t solid_ = 1;
-  JMatrix rotation_ = JMatrix::Identity();
-  JMatrix scale_ = JMatrix::Identity();
-  JMatrix local_ = JMatrix::Identity();
-  JMatrix accumulated_ = JMatrix::Identity();
-  JMatrix world_ = JMatrix::Identity();
+  JMatrix rotation_ = kAffineIdentity;
+  JMatrix scale_ = kAffineIdentity;
+  JMatrix local_ = kAffineIdentity;
+  JMatrix accumulated_ = kAffineIdentity;
+  JMatrix world_ = kAffineIdentity;
   float width_ = 1.0f;
   float height_ = 1.0f;
   float depth_ = 0.01f;

@@ -182,12 +182,13 @@ void GUIListBox::RebuildLines(bool relayout) {
     const std::string name = NameRef() + "'s Line " + std::to_string(lineWidgets_.size());
     auto* line = SpawnPart<GUIStaticText>(gui_, GUIKIND_STATICTEXT, name);
     if (!line) break;
-    line->SetText(name, true);
+    // The line's transform is built once, as it joins the list.
+    line->SetText(name, false);
     line->SetFont(font_.Get());
-    line->SetTextScale(textScale_[0], textScale_[1], textScale_[2], true);
-    line->SetScale(lineScale_[0], lineScale_[1], lineScale_[2], true);
+    line->SetTextScale(textScale_[0], textScale_[1], textScale_[2], false);
+    line->SetScale(lineScale_[0], lineScale_[1], lineScale_[2], false);
     line->UpdateBounds();
-    line->MoveBy(0.0f, 0.0f, 0.01f, true);
+    line->MoveBy(0.0f, 0.0f, 0.01f, false);
     lineWidgets_.push_back(line);
     AddChild(line, true);
   }

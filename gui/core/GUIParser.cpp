@@ -104,6 +104,7 @@ bool GUIParser::ParseTokens(const std::vector<GUIToken>& tokens, const std::stri
     }
     const bool opens = end < tokens.size() && tokens[end].text == "{";
     CStringArray statement;
+    statement.reserve(end - start);
     for (size_t i = start; i < end; ++i) statement.push_back(tokens[i].text);
     const int32_t line = start < tokens.size() ? tokens[start].line : 0;
     GUIEntity* before = current_;

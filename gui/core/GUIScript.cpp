@@ -1,6 +1,7 @@
 #include "gui/core/GUIScript.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "base/StringUtil.h"
 #include "gui/core/GUIStaticText.h"
@@ -85,12 +86,16 @@ GUIScriptTokens TokeniseGUIText(std::string_view raw) {
   if (last > first && cells[first].c == ' ' && !cells[first].quote) ++first;
   if (last > first && cells[last - 1].c == ' ' && !cells[last - 1].quote) --last;
 
-  // Split at spaces and ";" outside quoted parts.
+  // Split at spaces and ";" outside quoted parts. Each token but the last
+  // ends at a space or is or ends before a ";": room for all is made at once.
+  size_t separators = 0;
+  for (size_t i = first; i < last; ++i) separators += cells[i].c == ' ' ? 1 : cells[i].c == ';' ? 2 : 0;
+  result.tokens.reserve(separators + 2);
   GUIToken current;
   bool started = false;
   bool inQuotes = false;
   const auto finish = [&]() {
-    if (!current.text.empty()) result.tokens.push_back(current);
+    if (!current.text.empty()) result.tokens.push_back(std::move(current));
     current = GUIToken{};
     started = false;
   };

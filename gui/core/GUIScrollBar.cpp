@@ -30,9 +30,9 @@ CoreStatus GUIScrollBar::Initialize() {
 }
 
 bool GUIScrollBar::CreateButtons() {
-  increase_ = AttachPart<GUIButton>(GUIKIND_BUTTON, "Scrollbar " + NameRef() + "'s increase button", 0.001f, true);
+  increase_ = AttachPart<GUIButton>(GUIKIND_BUTTON, "Scrollbar " + NameRef() + "'s increase button", 0.001f);
   if (!increase_) return false;
-  decrease_ = AttachPart<GUIButton>(GUIKIND_BUTTON, "Scrollbar " + NameRef() + "'s decrease button", 0.001f, true);
+  decrease_ = AttachPart<GUIButton>(GUIKIND_BUTTON, "Scrollbar " + NameRef() + "'s decrease button", 0.001f);
   return decrease_ != nullptr;
 }
 

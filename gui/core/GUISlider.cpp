@@ -24,7 +24,7 @@ CoreStatus GUISlider::Initialize() {
 }
 
 bool GUISlider::CreateThumb() {
-  thumb_ = AttachPart<GUIStatic>(GUIKIND_STATIC, "Slider " + NameRef() + "'s thumb", 0.001f, false);
+  thumb_ = AttachPart<GUIStatic>(GUIKIND_STATIC, "Slider " + NameRef() + "'s thumb", 0.001f);
   return thumb_ != nullptr;
 }
 

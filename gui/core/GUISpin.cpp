@@ -24,9 +24,9 @@ CoreStatus GUISpin::Initialize() {
 
 bool GUISpin::CreateButtons() {
   const std::string name = "Spin control " + NameRef();
-  increase_ = AttachPart<GUIButton>(GUIKIND_BUTTON, name + "'s increase button", 0.005f, false);
+  increase_ = AttachPart<GUIButton>(GUIKIND_BUTTON, name + "'s increase button", 0.005f);
   if (!increase_) return false;
-  decrease_ = AttachPart<GUIButton>(GUIKIND_BUTTON, name + "'s decrease button", 0.005f, false);
+  decrease_ = AttachPart<GUIButton>(GUIKIND_BUTTON, name + "'s decrease button", 0.005f);
   return decrease_ != nullptr;
 }
 

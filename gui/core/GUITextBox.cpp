@@ -34,7 +34,7 @@ bool GUITextBox::CreateTextWidget() {
   if (!text) return false;
   GUIWorld* world = gui_->GetWorld();
   text->SetFont(world ? world->GetDefaultFont() : nullptr);
-  text->SetText("Text message", true);
+  text->SetText("Text message", false);
   text->MoveBy(0.0f, 0.0f, 0.001f, true);
   text->SetSolid(0);
   AddChild(text, false);

@@ -201,7 +201,7 @@ bool Widget::CreateTooltip() {
   GUIWorld* world = gui_->GetWorld();
   tip->SetFont(world ? world->GetDefaultFont() : nullptr);
   tip->UpdateBounds();
-  tip->SetText("Tooltip message", true);
+  tip->SetText("Tooltip message", false);
   tip->MoveBy(0.0f, 0.0f, 0.00001f, true);
   tip->SetSolid(0);
   tip->SetVisible(0);

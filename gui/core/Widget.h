@@ -45,9 +45,10 @@ class Widget : public GUIEntity {
   // Fires an event word with this widget's own text.
   bool Fire(uintptr_t sender, const char* word, const std::string& text = std::string());
   // Spawns a part of this widget, lifts it by dz in front of it and adds it
-  // as a child; null when the service cannot make one.
+  // as a child; null when the service cannot make one. The part's transform
+  // is built once, as it joins this widget.
   template <typename T>
-  T* AttachPart(int32_t kind, const std::string& name, float dz, bool update);
+  T* AttachPart(int32_t kind, const std::string& name, float dz);
 
  protected:
   void ChildLeft(GUIEntity* child) override;
@@ -80,10 +81,10 @@ T* SpawnPart(Panelis* gui, int32_t kind, const std::string& name) {
 }
 
 template <typename T>
-T* Widget::AttachPart(int32_t kind, const std::string& name, float dz, bool update) {
+T* Widget::AttachPart(int32_t kind, const std::string& name, float dz) {
   T* part = SpawnPart<T>(gui_, kind, name);
   if (!part) return nullptr;
-  part->MoveBy(0.0f, 0.0f, dz, update);
+  part->MoveBy(0.0f, 0.0f, dz, false);
   AddChild(part, true);
   return part;
 }

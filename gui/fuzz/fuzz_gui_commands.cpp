@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/config/CommandHandler.h"
@@ -35,17 +36,36 @@ const char* const kCreators[] = {
     "DefaultMLTextBoxCommand",   "DefaultDropDownLBCommand",
 };
 
-CommandHandler HandlerNamed(const char* name) {
+CommandHandler HandlerNamed(std::string_view name) {
   for (const guicmd::CommandEntry& entry : guicmd::kCommands) {
-    if (std::string(entry.name) == name) return entry.handler;
+    if (entry.name == name) return entry.handler;
   }
   return nullptr;
 }
+
+// What the input picks from, looked up once: the creating commands' handlers
+// and, by command index, whether a statement of it is skipped (creation and
+// language commands open blocks: they are the parser's).
+struct CommandPlan {
+  CommandPlan() {
+    for (size_t k = 0; k < std::size(kCreators); ++k) creators[k] = HandlerNamed(kCreators[k]);
+    for (size_t c = 0; c < guicmd::kCommandCount; ++c) {
+      const std::string_view keyword = guicmd::kCommands[c].name;
+      bool creates = false;
+      for (const char* creator : kCreators) creates = creates || keyword == creator;
+      skipped[c] = creates || keyword.find("Language") != std::string_view::npos ||
+                   keyword.find("LangDef") != std::string_view::npos;
+    }
+  }
+  CommandHandler creators[std::size(kCreators)] = {};
+  bool skipped[guicmd::kCommandCount] = {};
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static GUIFuzzService* const service = new GUIFuzzService();
+  static const CommandPlan plan;
   GUIFuzzWorld& world = service->world;
   GUIParser* parser = world.gui.GetParser();
   // An empty text makes the world.
@@ -58,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parser->SetCurrent(root);
     CStringArray create = {"create", "w" + std::to_string(k + 3)};
     const size_t depth = world.languages.GetStackDepth();
-    if (HandlerNamed(kCreators[k])(create, parser) == status::Ok) {
+    if (plan.creators[k](create, parser) == status::Ok) {
       widgets.push_back(parser->GetCurrent());
       parser->EndBlock();
     }
@@ -71,14 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto next = [&]() -> uint8_t { return i < size ? data[i++] : 0; };
   while (i < size) {
     GUIEntity* target = widgets[next() % widgets.size()];
-    const guicmd::CommandEntry& entry = guicmd::kCommands[next() % guicmd::kCommandCount];
-    const std::string keyword = entry.name;
-    // Creation and language commands open blocks: they are the parser's.
-    if (keyword.find("Language") != std::string::npos || keyword.find("LangDef") != std::string::npos) continue;
-    bool creates = false;
-    for (const char* creator : kCreators) creates = creates || keyword == creator;
-    if (creates) continue;
-    CStringArray statement = {keyword};
+    const size_t command = next() % guicmd::kCommandCount;
+    if (plan.skipped[command]) continue;
+    const guicmd::CommandEntry& entry = guicmd::kCommands[command];
+    CStringArray statement = {entry.name};
     const size_t count = next() % 9;
     for (size_t t = 0; t < count; ++t) {
       const uint8_t pick = next();

@@ -2,12 +2,17 @@
 // packets: caret, selection, anchor and view always stay inside the text,
 // and the one-line box shows the edit text from its first visible
 // character on.
+//
+// The GUI service, its entity manager and renderer are made once per
+// process; each input gets two new boxes, destroyed afterwards, and then
+// nothing of the input may be left: an entity or a held resource.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/entity/ActionFactory.h"
 #include "engine/entity/EntityManager.h"
@@ -34,35 +39,61 @@ class Spawn : public cSpawn_Base {
 
 #define Check(ok) do { if (!(ok)) { std::fprintf(stderr, "check failed: %s line %d\n", #ok, __LINE__); std::abort(); } } while (0)
 
-}  // namespace
+// The service the boxes live in, kept for many inputs, and what it held
+// when made.
+struct TextBoxService {
+  TextBoxService() {
+    factory.RegisterSpawn(&statics);
+    factory.RegisterSpawn(&texts);
+    factory.RegisterSpawn(&boxes);
+    factory.RegisterSpawn(&multiLine);
+    gui.SetWrapperBlockRef(&rect);
+    gui.SetRendererRef(&rendererSlot);
+    gui.SetEntityManagerRef(&managerSlot);
+    gui.SetActionFactoryRef(&factorySlot);
+    gui.Init();
+    entities = manager.GetEntities().CountLive();
+    resources = renderer.HeldResources();
+  }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Spawn<GUIStatic> statics("SpawnStatic");
-  Spawn<GUIStaticText> texts("SpawnStaticText");
-  Spawn<GUITextBox> boxes("SpawnTextBox");
-  Spawn<GUIMLTextBox> multiLine("SpawnMLTextBox");
+  // Destroys the input's boxes and checks that nothing of them is left.
+  void Reset(const std::vector<GUIEntity*>& spawned) {
+    for (GUIEntity* box : spawned) gui.DestroyEntity(box);
+    manager.Update(0.0f);
+    Check(manager.GetEntities().CountLive() == entities);
+    Check(renderer.HeldResources() == resources);
+    Check(gui.GetFocus() == nullptr && gui.GetHoverEntity() == nullptr);
+    renderer.ForgetReleased();
+  }
+
+  Spawn<GUIStatic> statics{"SpawnStatic"};
+  Spawn<GUIStaticText> texts{"SpawnStaticText"};
+  Spawn<GUITextBox> boxes{"SpawnTextBox"};
+  Spawn<GUIMLTextBox> multiLine{"SpawnMLTextBox"};
   fake3d::FakeCore3D renderer;
   Core3D* rendererSlot = &renderer;
   cAction_Factory factory;
   cAction_Factory* factorySlot = &factory;
-  factory.RegisterSpawn(&statics);
-  factory.RegisterSpawn(&texts);
-  factory.RegisterSpawn(&boxes);
-  factory.RegisterSpawn(&multiLine);
   platform::RECT rect{0, 0, 800, 600};
   GUI gui;
-  cEntity_Manager manager(&factory);
+  cEntity_Manager manager{&factory};
   cEntity_Manager* managerSlot = &manager;
-  gui.SetWrapperBlockRef(&rect);
-  gui.SetRendererRef(&rendererSlot);
-  gui.SetEntityManagerRef(&managerSlot);
-  gui.SetActionFactoryRef(&factorySlot);
-  gui.Init();
+  int32_t entities = 0;
+  size_t resources = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static TextBoxService* const service = new TextBoxService();
+  GUI& gui = service->gui;
+  std::vector<GUIEntity*> spawned;
   for (int32_t kind : {GUIKIND_TEXTBOX, GUIKIND_MLTEXTBOX}) {
     GUIEntity* made = nullptr;
     gui.SpawnWidget(kind, &made);
     auto* box = dynamic_cast<GUITextBox*>(made);
     Check(box != nullptr);
+    spawned.push_back(box);
     box->SetWidth(8.0f);
     box->SetHeight(0.3f);
     box->CreateTextWidget();
@@ -104,5 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
+  service->Reset(spawned);
   return 0;
 }

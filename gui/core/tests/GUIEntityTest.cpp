@@ -8,6 +8,27 @@ namespace {
 
 using guitest::Kit;
 
+TEST(GUIEntity, AnAddedChildLeavesItsOldParentAndNeverGoesBelowItself) {
+  Kit kit;
+  GUIEntity a(&kit.manager);
+  GUIEntity b(&kit.manager);
+  GUIEntity child(&kit.manager);
+  a.AddChild(&child, true);
+  a.AddChild(&child, true);
+  EXPECT_EQ(a.GetChildCount(), 1);
+  b.AddChild(&child, true);
+  EXPECT_EQ(a.GetChildCount(), 0);
+  ASSERT_EQ(b.GetChildCount(), 1);
+  EXPECT_EQ(b.GetChild(0), &child);
+  EXPECT_EQ(child.GetParent(), &b);
+  // Neither b itself nor its parent may go below b.
+  b.AddChild(&b, true);
+  child.AddChild(&b, true);
+  EXPECT_EQ(b.GetParent(), nullptr);
+  EXPECT_EQ(child.GetChildCount(), 0);
+  EXPECT_EQ(b.GetChildCount(), 1);
+}
+
 TEST(GUIEntity, ChildrenKeepDescendingDepthWithEqualsInArrivalOrder) {
   Kit kit;
   GUIEntity parent(&kit.manager);

@@ -3,6 +3,7 @@
 // absent, user languages, and the block rules of the parser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,31 @@ TEST(GUIFileRead, UserLanguageBindsNewKeywords) {
   ASSERT_NE(entity, nullptr);
   EXPECT_FALSE(entity->IsActive());
   EXPECT_EQ(kit.languages.GetCurrentLanguage()->GetName(), "guicommon");
+}
+
+// Every child names its parent and is listed once; how many entities.
+int CountConsistent(GUIEntity* entity) {
+  int count = 1;
+  for (GUIEntity* child : entity->Children()) {
+    EXPECT_EQ(child->GetParent(), entity) << child->GetName();
+    EXPECT_EQ(std::count(entity->Children().begin(), entity->Children().end(), child), 1) << child->GetName();
+    count += CountConsistent(child);
+  }
+  return count;
+}
+
+TEST(GUIFileRead, ALanguageOpenedTwiceKeepsOnePlaceInTheTree) {
+  ScratchDir dir;
+  Kit kit(false);
+  // The second statement has no ";": it runs after the "}", on the world,
+  // and its language, already in the scene, moves there.
+  ASSERT_TRUE(kit.gui.LoadGUIFile(dir.Write("twice.gui", "scene s { language 15.5;language 15.5 }\n")));
+  ASSERT_NE(kit.gui.GetWorld(), nullptr);
+  EXPECT_EQ(CountConsistent(kit.gui.GetWorld()), 3) << Tree(kit);  // the world, the scene, the language
+  GUIEntity* language = kit.gui.FindEntity("15.5");
+  ASSERT_NE(language, nullptr);
+  EXPECT_EQ(language->GetParent(), kit.gui.GetWorld());
+  EXPECT_EQ(kit.gui.FindEntity("s")->GetChildCount(), 0);
 }
 
 }  // namespace
