@@ -232,8 +232,9 @@ void ActionContractMenu::SelectKind(uint8_t kind, bool force) {
 void ActionContractMenu::ResetView() {
   highlight = -1;
   std::fill(std::begin(scrollPositions), std::end(scrollPositions), kAtEnd);
+  // Selecting the kind refills the rows: the offers still standing after its
+  // withdrawal all qualify, so a second fill would change nothing.
   SelectKind(contractKind, false);
-  RefreshList();
 }
 
 void ActionContractMenu::RefreshList() {

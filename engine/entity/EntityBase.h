@@ -81,6 +81,10 @@ class cEntity_Base : public HandleBase {
   uint32_t GetFlags() const { return flags_; }
   bool IsMarkedForRemoval() const { return (flags_ & kEntityFlag_Remove) != 0; }
   bool GetUpdateFlag() const { return updateFlag_ != 0; }
+  // Marked for removal or updated every frame: whether the manager's
+  // per-frame walk has anything to do with it (one test for the many
+  // entities it passes over; inlined there in the sanitizer build too).
+  [[gnu::always_inline]] bool NeedsVisit() const { return ((flags_ & kEntityFlag_Remove) | updateFlag_) != 0; }
   uint32_t GetType() const { return type_; }
   cEntity_Manager* GetManager() const { return manager_; }
   cAction_Factory* GetActionFactory() const { return actionFactory_; }

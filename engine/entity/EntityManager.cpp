@@ -141,13 +141,16 @@ CoreStatus cEntity_Manager::BroadcastSendMessage(uint32_t mask, uintptr_t sender
 void cEntity_Manager::Update(float seconds) {
   std::vector<cEntity_Base*> doomed;
   // The count is read again at every step: entities added during the pass
-  // are visited in the same pass.
-  for (int32_t i = 0; i < entities_.GetCount(); ++i) {
+  // are visited in the same pass. Most entities (the interface's widgets)
+  // neither update nor go, so each step passes over them with as few tests
+  // as it can: the position is in range by the loop's own test, and one
+  // test of the entity says whether it needs anything.
+  for (int32_t i = 0, count = entities_.GetCount(); i < count; count = entities_.GetCount(), ++i) {
     // Entities a few steps ahead are fetched while this one runs; a world
     // larger than the cache would otherwise wait on memory at every step.
-    __builtin_prefetch(entities_.ItemAt(i + kPrefetchAhead));
-    auto* entity = static_cast<cEntity_Base*>(entities_.ItemAt(i));
-    if (!entity) continue;
+    if (i + kPrefetchAhead < count) __builtin_prefetch(entities_.SlotAt(i + kPrefetchAhead));
+    auto* entity = static_cast<cEntity_Base*>(entities_.SlotAt(i));
+    if (!entity || !entity->NeedsVisit()) continue;
     if (entity->IsMarkedForRemoval()) {
       doomed.push_back(entity);
       entity->Exit();

@@ -49,13 +49,19 @@ class HandleArray {
   // Sets the number of valid entries of list i (clamped to 0..capacity).
   void SetListLength(int32_t i, int32_t length);
 
-  // Positions in use: live items plus holes.
-  int32_t GetCount() const { return count_; }
+  // Positions in use: live items plus holes. Always inlined, as SlotAt: the
+  // entity manager's per-frame walk calls both for every entity, and the
+  // sanitizer build (-O1 with aborting UBSan checks) does not inline even
+  // these by itself.
+  [[gnu::always_inline]] int32_t GetCount() const { return count_; }
   // GetAt without the call, for walks over every position: the item at
   // index, null for a hole or an index outside 0..count-1.
   HandleBase* ItemAt(int32_t index) const {
     return index >= 0 && index < count_ ? items_[static_cast<size_t>(index)] : nullptr;
   }
+  // ItemAt without the range check, for a walk that keeps 0 <= index <
+  // GetCount() itself: the item, or null for a hole.
+  [[gnu::always_inline]] HandleBase* SlotAt(int32_t index) const { return items_[static_cast<size_t>(index)]; }
 
  private:
   struct IndexList {

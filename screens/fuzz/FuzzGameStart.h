@@ -36,6 +36,9 @@ Game* StartFuzzGame(const char* target) {
   platform::SetDebugStderr(false);
   const std::filesystem::path here = std::filesystem::current_path();
   Game* game = new Game;
+  // Nothing here reads the renderer's logs of calls and draws, which every
+  // frame would otherwise fill: the renderer makes and hands out the same.
+  game->rig.Renderer().recording = false;
   game->failure = game->Prepare();
   if (game->failure) std::fprintf(stderr, "%s: no game: %s\n", target, game->failure);
   std::error_code ignored;

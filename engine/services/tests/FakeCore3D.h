@@ -5,7 +5,8 @@
 // owns, refuses names it was told to refuse, keeps real passes and views, and
 // logs every clear, ambient colour and draw call (texts included). RunFrame
 // runs the passes the way the renderer does (begin, prepare, entities,
-// finish, end). Nothing is drawn.
+// finish, end). Nothing is drawn. The logs can be switched off (`recording`)
+// for a fixture that serves many runs and reads none of them.
 //
 // Misuse stops the test program: releasing a resource whose reference count
 // is already 0 prints the resource's name and aborts at once. (No gtest here:
@@ -132,10 +133,13 @@ class FakeModel : public C3DModel {
   using C3DModel::C3DModel;
   std::vector<std::string> log;
   void Release() override { CheckedRelease(this); }
+  // Whether the log is written: the owner's `recording` (below), or always
+  // for a model of no owner.
+  inline bool Logging();
 
   void SetAnchor(int32_t index) override {
     anchor = index;
-    log.push_back("anchor " + std::to_string(index));
+    if (Logging()) log.push_back("anchor " + std::to_string(index));
   }
   int32_t GetAnchor() override { return anchor; }
   int32_t GetAnchorCount() override { return static_cast<int32_t>(anchors.size()); }
@@ -162,7 +166,7 @@ class FakeModel : public C3DModel {
   std::string GetPartName(uint16_t) override { return {}; }
   void SetShader(uint16_t index, C3DBaseShader* s) override {
     shader = s;
-    log.push_back("shader " + std::to_string(index) + " " + (s ? s->GetName() : std::string("null")));
+    if (Logging()) log.push_back("shader " + std::to_string(index) + " " + (s ? s->GetName() : std::string("null")));
   }
   C3DBaseShader* GetShader(uint16_t) override { return shader; }
   int32_t GetAnimationCount() override { return 0; }
@@ -200,10 +204,12 @@ class FakeModel : public C3DModel {
   std::vector<uint16_t> indexParts;
   uint16_t partCount = 0;
   void SetTextureRect(int32_t set, float u0, float u1, float v0, float v1) override {
+    if (!Logging()) return;
     log.push_back("rect " + std::to_string(set) + " " + std::to_string(u0) + " " + std::to_string(u1) + " " +
                   std::to_string(v0) + " " + std::to_string(v1));
   }
   void SetTextureExtent(int32_t set, float u, float v) override {
+    if (!Logging()) return;
     log.push_back("extent " + std::to_string(set) + " " + std::to_string(u) + " " + std::to_string(v));
   }
   void SetWidth(float) override {}
@@ -353,6 +359,18 @@ class FakeCore3D : public Core3D {
   // Shaders and fonts of one name are shared: a second request answers the
   // first with one more reference, as the renderer's registries do.
   bool shareByName = false;
+  // Whether requests, mesh names, clears, ambient colours, draws and the
+  // models' logs are written down. Off, the same resources are made and
+  // handed out and the frames run the same, but nothing is logged: for a
+  // fixture that serves many runs and reads none of it (a fuzz target's),
+  // where copying every draw would cost more than the run itself.
+  bool recording = true;
+
+  // A CreateModel, CreateShader, CreateFont or CreateImage request written
+  // down while recording.
+  void Note(const char* what, uint32_t flags, const std::string& name) {
+    if (recording) requests.push_back(Request{what, flags, name});
+  }
 
   FakeModel* LastModel() { return models.empty() ? nullptr : models.back().get(); }
 
@@ -495,7 +513,9 @@ class FakeCore3D : public Core3D {
   CameraView* GetView(int32_t index) override {
     return index >= 0 && index < GetViewCount() ? views[static_cast<size_t>(index)].get() : nullptr;
   }
-  void SetAmbientColour(float r, float g, float b, float a) override { ambient.push_back({r, g, b, a}); }
+  void SetAmbientColour(float r, float g, float b, float a) override {
+    if (recording) ambient.push_back({r, g, b, a});
+  }
   void SetMatrix(uint32_t, const JMatrix*) override {}
   void GetMatrix(uint32_t, JMatrix*) override {}
   void SetFlags(uint32_t, bool) override {}
@@ -503,11 +523,11 @@ class FakeCore3D : public Core3D {
   void SetViewport(uint32_t, uint32_t, uint32_t, uint32_t) override {}
   void GetViewport(uint32_t*, uint32_t*, uint32_t*, uint32_t*) override {}
   void Clear(bool target, uint32_t colour, bool depth, float depthValue, bool stencil, uint32_t) override {
-    clears.push_back(ClearCall{target, colour, depth, depthValue, stencil});
+    if (recording) clears.push_back(ClearCall{target, colour, depth, depthValue, stencil});
   }
 
   C3DModel* CreateModel(uint32_t flags, std::string name) override {
-    requests.push_back(Request{"model", flags, name});
+    Note("model", flags, name);
     if (refused.count(name)) return nullptr;
     models.push_back(std::make_unique<FakeModel>(this, flags, name));
     return models.back().get();
@@ -516,7 +536,7 @@ class FakeCore3D : public Core3D {
   void ReleaseResource(C3DModel* model) override { model->Release(); }
   int32_t CheckModel(C3DModel*) override { return 0; }
   C3DMesh* CreateMesh(uint32_t flags, std::string name) override {
-    meshNames.push_back(name);
+    if (recording) meshNames.push_back(name);
     if (refuseMeshes) return nullptr;
     meshes.push_back(std::make_unique<FakeMesh>(this, flags, std::move(name)));
     return meshes.back().get();
@@ -525,7 +545,7 @@ class FakeCore3D : public Core3D {
   void ReleaseResource(C3DMesh* mesh) override { mesh->Release(); }
   int32_t CheckMesh(C3DMesh*) override { return 0; }
   C3DFont* CreateFont(uint32_t flags, std::string name) override {
-    requests.push_back(Request{"font", flags, name});
+    Note("font", flags, name);
     if (refused.count(name)) return nullptr;
     if (shareByName) {
       for (auto& f : fonts) {
@@ -542,7 +562,7 @@ class FakeCore3D : public Core3D {
   void ReleaseResource(C3DFont* font) override { font->Release(); }
   int32_t CheckFont(C3DFont*) override { return 0; }
   C3DBaseShader* CreateShader(uint32_t flags, std::string name) override {
-    requests.push_back(Request{"shader", flags, name});
+    Note("shader", flags, name);
     if (refused.count(name)) return nullptr;
     if (shareByName) {
       for (auto& sh : shaders) {
@@ -565,6 +585,7 @@ class FakeCore3D : public Core3D {
   void AddRefResource(C3DResource* resource) override { resource->AddRef(); }
   void ReleaseResource(C3DResource* resource) override { resource->Release(); }
   void DrawModel(C3DPass* pass, C3DModel* model, const JMatrix* world) override {
+    if (!recording) return;
     DrawCall call;
     call.pass = pass;
     call.resource = model;
@@ -572,6 +593,7 @@ class FakeCore3D : public Core3D {
     draws.push_back(call);
   }
   void DrawText(C3DPass* pass, C3DFont* font, const std::string& text, const JMatrix* world) override {
+    if (!recording) return;
     DrawCall call;
     call.pass = pass;
     call.resource = font;
@@ -583,6 +605,7 @@ class FakeCore3D : public Core3D {
     draws.push_back(call);
   }
   void DrawResource(C3DPass* pass, C3DMesh* mesh, const JMatrix* world) override {
+    if (!recording) return;
     DrawCall call;
     call.pass = pass;
     call.resource = mesh;
@@ -608,6 +631,11 @@ class FakeCore3D : public Core3D {
     for (size_t i = 0; i < views.size(); ++i) views[i]->index = static_cast<int32_t>(i);
   }
 };
+
+bool FakeModel::Logging() {
+  auto* owner = dynamic_cast<FakeCore3D*>(GetOwner());
+  return !owner || owner->recording;
+}
 
 // An image that keeps the pixels it is built from and counts its updates.
 class PixelImage : public C3DImage {

@@ -51,19 +51,19 @@ class Material : public fake3d::FakeShader, public C3DMaterialShader {
 class WorldCore3D : public fake3d::FakeCore3D {
  public:
   C3DModel* CreateModel(uint32_t flags, std::string name) override {
-    requests.push_back(fake3d::Request{"model", flags, name});
+    Note("model", flags, name);
     if (refused.count(name)) return nullptr;
     models.push_back(std::make_unique<EditableModel>(this, flags, name));
     return models.back().get();
   }
   C3DBaseShader* CreateShader(uint32_t flags, std::string name) override {
-    requests.push_back(fake3d::Request{"shader", flags, name});
+    Note("shader", flags, name);
     if (refused.count(name)) return nullptr;
     shaders.push_back(std::make_unique<Material>(this, flags, name));
     return shaders.back().get();
   }
   C3DImage* CreateImage(uint32_t flags, std::string name) override {
-    requests.push_back(fake3d::Request{"image", flags, name});
+    Note("image", flags, name);
     images.push_back(std::make_unique<Image>(this, flags, name));
     return images.back().get();
   }
