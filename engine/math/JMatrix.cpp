@@ -4,45 +4,10 @@
 
 #include "engine/math/JVector.h"
 
-JMatrix JMatrix::Identity() {
-  JMatrix r = Zero();
-  r.m[0][0] = r.m[1][1] = r.m[2][2] = r.m[3][3] = 1.0f;
-  return r;
-}
-
-JMatrix JMatrix::Zero() {
-  JMatrix r;
-  for (auto& row : r.m)
-    for (float& v : row) v = 0.0f;
-  return r;
-}
-
-JMatrix& JMath_MatrixMultiply(JMatrix& out, const JMatrix& a, const JMatrix& b) {
-  // Built in a temporary so out may alias either operand.
-  JMatrix r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      float sum = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
-      if (i == 3) sum += b.m[3][j];
-      r.m[i][j] = sum;
-    }
-    r.m[i][3] = (i == 3) ? 1.0f : 0.0f;
-  }
-  out = r;
-  return out;
-}
-
 JMatrix JMath_MatrixProduct(const JMatrix& a, const JMatrix& b) {
   JMatrix r;
   JMath_MatrixMultiply(r, a, b);
   return r;
-}
-
-void JMath_MatrixTranslation(JMatrix& M, float x, float y, float z) {
-  M = JMatrix::Identity();
-  M.m[3][0] = x;
-  M.m[3][1] = y;
-  M.m[3][2] = z;
 }
 
 void JMath_MatrixTranslate(JMatrix& M, float x, float y, float z) {

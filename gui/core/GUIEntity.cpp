@@ -58,7 +58,7 @@ void GUIEntity::DrawBounds(Core3D* renderer, C3DPass* pass) {
     m.m[1][1] = height_;
     m.m[2][2] = depth_;
     JMath_MatrixTranslate(m, -origin_[0], -origin_[1], -origin_[2]);
-    AffineProduct(m, m, world_);
+    JMath_MatrixMultiply(m, m, world_);
     renderer->DrawResource(pass, mesh, &m);
   }
   for (GUIEntity* child : children_) child->DrawBounds(renderer, pass);
@@ -67,7 +67,7 @@ void GUIEntity::DrawBounds(Core3D* renderer, C3DPass* pass) {
 void GUIEntity::LocalRay(const GUIRay& ray, float p0[3], float p1[3]) {
   JMatrix m = JMatrix::Identity();
   JMath_MatrixTranslation(m, -origin_[0], -origin_[1], -origin_[2]);
-  AffineProduct(m, m, world_);
+  JMath_MatrixMultiply(m, m, world_);
   JMatrix inverse;
   JMath_MatrixInverse(m, inverse);
   TransformPoint(inverse, ray.start, p0);
@@ -116,7 +116,7 @@ void GUIEntity::SetModel(C3DModel* model) {
 }
 
 void GUIEntity::SetScale(float x, float y, float z, bool update) {
-  scale_ = kAffineIdentity;
+  scale_ = JMatrix::Identity();
   scale_.m[0][0] = x;
   scale_.m[1][1] = y;
   scale_.m[2][2] = z;
@@ -143,7 +143,7 @@ void GUIEntity::SetRotation(float x, float y, float z, bool update) {
 }
 
 void GUIEntity::RotateByMatrix(const JMatrix& m, bool update) {
-  AffineProduct(rotation_, rotation_, m);
+  JMath_MatrixMultiply(rotation_, rotation_, m);
   if (update) UpdateTransform();
 }
 
@@ -179,20 +179,18 @@ void GUIEntity::SetOriginY(float v, bool update) { SetOrigin(origin_[0], v, orig
 void GUIEntity::SetOriginZ(float v, bool update) { SetOrigin(origin_[0], origin_[1], v, update); }
 
 void GUIEntity::UpdateTransform() {
-  const JMatrix* parentRotation = nullptr;
   if (parent_) {
     accumulated_ = parent_->accumulated_;
     accumulated_.m[0][0] = accumulated_.m[1][1] = accumulated_.m[2][2] = 1.0f;
-    parentRotation = &parent_->rotation_;
   } else {
-    accumulated_ = kAffineIdentity;
+    accumulated_ = JMatrix::Identity();
   }
-  AffineProduct(accumulated_, accumulated_, local_);
-  world_ = AffineTranslation(origin_[0], origin_[1], origin_[2]);
-  AffineProduct(world_, world_, scale_);
-  if (parentRotation) AffineProduct(world_, world_, *parentRotation);
-  AffineProduct(world_, world_, rotation_);
-  AffineProduct(world_, world_, accumulated_);
+  JMath_MatrixMultiply(accumulated_, accumulated_, local_);
+  JMath_MatrixTranslation(world_, origin_[0], origin_[1], origin_[2]);
+  JMath_MatrixMultiply(world_, world_, scale_);
+  if (parent_) JMath_MatrixMultiply(world_, world_, parent_->rotation_);
+  JMath_MatrixMultiply(world_, world_, rotation_);
+  JMath_MatrixMultiply(world_, world_, accumulated_);
   for (GUIEntity* child : children_) child->UpdateTransform();
 }
 

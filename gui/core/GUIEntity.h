@@ -16,7 +16,6 @@
 #include "engine/services/C3DModel.h"
 #include "engine/services/InputPackets.h"
 #include "engine/services/Panelis.h"
-#include "gui/core/AffineProduct.h"
 #include "gui/core/GUIBase.h"
 #include "gui/core/GUIGeometry.h"
 #include "gui/core/ResourceRef.h"
@@ -231,11 +230,11 @@ class GUIEntity : public GUIBase {
   uint8_t enabled_ = 1;
   uint8_t visible_ = 1;
   uint8_t solid_ = 1;
-  JMatrix rotation_ = kAffineIdentity;
-  JMatrix scale_ = kAffineIdentity;
-  JMatrix local_ = kAffineIdentity;
-  JMatrix accumulated_ = kAffineIdentity;
-  JMatrix world_ = kAffineIdentity;
+  JMatrix rotation_ = JMatrix::Identity();
+  JMatrix scale_ = JMatrix::Identity();
+  JMatrix local_ = JMatrix::Identity();
+  JMatrix accumulated_ = JMatrix::Identity();
+  JMatrix world_ = JMatrix::Identity();
   float width_ = 1.0f;
   float height_ = 1.0f;
   float depth_ = 0.01f;

@@ -4,7 +4,6 @@
 
 #include "engine/services/C3DBaseShader.h"
 #include "engine/services/Core3D.h"
-#include "gui/core/AffineProduct.h"
 #include "gui/core/GUIWorld.h"
 
 float MeasureTextWidth(C3DFont* font, const std::string& text) {
@@ -96,11 +95,11 @@ void GUIStaticText::UnbindText() {
 void GUIStaticText::UpdateTransform() {
   Widget::UpdateTransform();
   // The widget's own scale stays out: a text is sized by its text scale.
-  textMatrix_ = AffineTranslation(origin_[0], origin_[1], origin_[2]);
-  AffineProduct(textMatrix_, textMatrix_, AffineScale(textScale_[0], textScale_[1], textScale_[2]));
-  if (parent_) AffineProduct(textMatrix_, textMatrix_, *parent_->GetRotationMatrixPtrConst());
-  AffineProduct(textMatrix_, textMatrix_, rotation_);
-  AffineProduct(textMatrix_, textMatrix_, accumulated_);
+  JMath_MatrixTranslation(textMatrix_, origin_[0], origin_[1], origin_[2]);
+  JMath_MatrixScale(textMatrix_, textScale_[0], textScale_[1], textScale_[2]);
+  if (parent_) JMath_MatrixMultiply(textMatrix_, textMatrix_, *parent_->GetRotationMatrixPtrConst());
+  JMath_MatrixMultiply(textMatrix_, textMatrix_, rotation_);
+  JMath_MatrixMultiply(textMatrix_, textMatrix_, accumulated_);
 }
 
 void GUIStaticText::Render(Core3D* renderer, C3DPass* pass) {

@@ -61,7 +61,7 @@ class GUIStaticText : public Widget {
   int32_t selectionLength_ = 0;
   uint8_t alignment_ = GUIALIGN_LEFT;
   float textScale_[3] = {1.0f, 1.0f, 1.0f};
-  JMatrix textMatrix_ = kAffineIdentity;
+  JMatrix textMatrix_ = JMatrix::Identity();
   StringHolder* bound_ = nullptr;
 };
 

@@ -121,18 +121,24 @@ class GlDeviceTest : public ::testing::Test {
     ASSERT_EQ(dev_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, color, 1.0f, 0), 0);
   }
 
-  // The back buffer as A8R8G8B8 words, top row first.
-  std::vector<uint32_t> Pixels() {
+  // A kSize x kSize A8R8G8B8 surface's words, top row first; the surface is
+  // released.
+  static std::vector<uint32_t> TakeWords(gfx::Surface* surface) {
     std::vector<uint32_t> out(kSize * kSize);
-    gfx::Surface* back = nullptr;
-    EXPECT_EQ(dev_->GetBackBuffer(0, 0, &back), 0);
     gfx::LockedRect lr;
-    EXPECT_EQ(back->LockRect(&lr, nullptr, gfx::D3DLOCK_READONLY), 0);
+    EXPECT_EQ(surface->LockRect(&lr, nullptr, gfx::D3DLOCK_READONLY), 0);
     for (int y = 0; y < kSize; ++y)
       std::memcpy(&out[y * kSize], static_cast<uint8_t*>(lr.bits) + y * lr.pitch, kSize * 4);
-    back->UnlockRect();
-    back->Release();
+    surface->UnlockRect();
+    surface->Release();
     return out;
+  }
+
+  // The back buffer as A8R8G8B8 words, top row first.
+  std::vector<uint32_t> Pixels() {
+    gfx::Surface* back = nullptr;
+    EXPECT_EQ(dev_->GetBackBuffer(0, 0, &back), 0);
+    return TakeWords(back);
   }
   uint32_t Pixel(int x, int y) { return Pixels()[y * kSize + x]; }
 
@@ -141,14 +147,7 @@ class GlDeviceTest : public ::testing::Test {
     gfx::Surface* shot = nullptr;
     EXPECT_EQ(dev_->CreateImageSurface(kSize, kSize, gfx::D3DFMT_A8R8G8B8, &shot), 0);
     EXPECT_EQ(dev_->GetFrontBuffer(shot), 0);
-    std::vector<uint32_t> out(kSize * kSize);
-    gfx::LockedRect lr;
-    EXPECT_EQ(shot->LockRect(&lr, nullptr, gfx::D3DLOCK_READONLY), 0);
-    for (int y = 0; y < kSize; ++y)
-      std::memcpy(&out[y * kSize], static_cast<uint8_t*>(lr.bits) + y * lr.pitch, kSize * 4);
-    shot->UnlockRect();
-    shot->Release();
-    return out;
+    return TakeWords(shot);
   }
   // Ends the frame, presents it and begins the next.
   void Present() {
