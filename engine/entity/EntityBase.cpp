@@ -44,7 +44,15 @@ CoreStatus cEntity_Base::ExitBase() {
   return status::Ok;
 }
 
-void cEntity_Base::MarkForRemoval() { flags_ |= kEntityFlag_Remove; }
+void cEntity_Base::MarkForRemoval() {
+  flags_ |= kEntityFlag_Remove;
+  if (manager_) manager_->NoteVisitWanted(this);
+}
+
+void cEntity_Base::SetUpdateFlag(bool on) {
+  updateFlag_ = on ? 1 : 0;
+  if (on && manager_) manager_->NoteVisitWanted(this);
+}
 
 JVector cEntity_Base::GetPosition() { return JVector(0.0f, 0.0f, 0.0f, 0.0f); }
 

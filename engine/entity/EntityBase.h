@@ -82,8 +82,8 @@ class cEntity_Base : public HandleBase {
   bool IsMarkedForRemoval() const { return (flags_ & kEntityFlag_Remove) != 0; }
   bool GetUpdateFlag() const { return updateFlag_ != 0; }
   // Marked for removal or updated every frame: whether the manager's
-  // per-frame walk has anything to do with it (one test for the many
-  // entities it passes over; inlined there in the sanitizer build too).
+  // per-frame walk has anything to do with it (inlined there in the
+  // sanitizer build too).
   [[gnu::always_inline]] bool NeedsVisit() const { return ((flags_ & kEntityFlag_Remove) | updateFlag_) != 0; }
   uint32_t GetType() const { return type_; }
   cEntity_Manager* GetManager() const { return manager_; }
@@ -100,8 +100,9 @@ class cEntity_Base : public HandleBase {
   // the action factory: the entity now holds that reference and gives it
   // back when the binding is replaced or at exit.
   void BindEvent(const std::string& eventName, cAction_Base* action, std::string arguments);
-  // Derived entities that want per-frame updates set this.
-  void SetUpdateFlag(bool on) { updateFlag_ = on ? 1 : 0; }
+  // Derived entities that want per-frame updates set this; turning it on
+  // tells the manager, whose pass only looks where it was told to.
+  void SetUpdateFlag(bool on);
   uintptr_t SelfWord() { return reinterpret_cast<uintptr_t>(this); }
 
  private:

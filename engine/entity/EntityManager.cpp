@@ -1,5 +1,8 @@
 #include "engine/entity/EntityManager.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "engine/entity/ActionFactory.h"
 #include "engine/entity/EntityBase.h"
 #include "engine/files/ObjectDef.h"
@@ -30,7 +33,15 @@ CoreStatus cEntity_Manager::CreateEntity(cSpawn_Base* spawn, cEntity_Base** out)
     return entitystatus::NoSpawn;
   }
   cEntity_Base* entity = spawn->Create(0, 0, this, std::string());
-  if (entity) entities_.Add(entity);
+  if (entity) {
+    const int32_t before = entities_.GetCount();
+    entities_.Add(entity);
+    if (entity->GetOwner() == &entities_) {
+      // An add that squeezed out holes moved entities to new positions.
+      if (entities_.GetCount() != before + 1) MarkEveryVisit();
+      MarkVisit(entity->GetHandle());
+    }
+  }
   if (out) *out = entity;
   return status::Ok;
 }
@@ -140,17 +151,25 @@ CoreStatus cEntity_Manager::BroadcastSendMessage(uint32_t mask, uintptr_t sender
 
 void cEntity_Manager::Update(float seconds) {
   std::vector<cEntity_Base*> doomed;
-  // The count is read again at every step: entities added during the pass
-  // are visited in the same pass. Most entities (the interface's widgets)
-  // neither update nor go, so each step passes over them with as few tests
-  // as it can: the position is in range by the loop's own test, and one
-  // test of the entity says whether it needs anything.
+  // Positions are visited in order, the count read again at every step:
+  // entities added or marked during the pass are visited in the same pass
+  // when they lie ahead. Where few positions are marked (a world of
+  // interface widgets with a few updating entities) the pass goes from mark
+  // to mark; otherwise it steps through every position, which costs less
+  // than finding each mark.
+  const bool sparse = MarkedCount() * 4 < static_cast<size_t>(entities_.GetCount());
   for (int32_t i = 0, count = entities_.GetCount(); i < count; count = entities_.GetCount(), ++i) {
+    if (sparse && (i = NextMarked(i)) < 0) break;
     // Entities a few steps ahead are fetched while this one runs; a world
     // larger than the cache would otherwise wait on memory at every step.
     if (i + kPrefetchAhead < count) __builtin_prefetch(entities_.SlotAt(i + kPrefetchAhead));
     auto* entity = static_cast<cEntity_Base*>(entities_.SlotAt(i));
-    if (!entity || !entity->NeedsVisit()) continue;
+    if (!entity || !entity->NeedsVisit()) {
+      // Nothing to do here until the entity asks. An entity of another
+      // manager cannot tell this one when it does, so it stays marked.
+      if (!entity || entity->GetManager() == this) ClearMark(i);
+      continue;
+    }
     if (entity->IsMarkedForRemoval()) {
       doomed.push_back(entity);
       entity->Exit();
@@ -162,6 +181,30 @@ void cEntity_Manager::Update(float seconds) {
   // disturbed by removal.
   for (cEntity_Base* entity : doomed) DestroyEntity(entity);
 }
+
+void cEntity_Manager::NoteVisitWanted(const cEntity_Base* entity) {
+  if (entity && entity->GetOwner() == &entities_) MarkVisit(entity->GetHandle());
+}
+
+void cEntity_Manager::MarkVisit(int32_t position) {
+  if (position < 0) return;
+  const size_t word = static_cast<size_t>(position) / 64;
+  if (word >= visitMarks_.size()) visitMarks_.resize(word + 1, 0);
+  visitMarks_[word] |= uint64_t{1} << (position % 64);
+}
+
+void cEntity_Manager::MarkEveryVisit() {
+  const size_t words = (static_cast<size_t>(entities_.GetCount()) + 63) / 64;
+  if (visitMarks_.size() < words) visitMarks_.resize(words, 0);
+  std::fill(visitMarks_.begin(), visitMarks_.end(), ~uint64_t{0});
+}
+
+size_t cEntity_Manager::MarkedCount() const {
+  size_t marked = 0;
+  for (uint64_t word : visitMarks_) marked += static_cast<size_t>(std::popcount(word));
+  return marked;
+}
+
 
 cEntity_Base* cEntity_Manager::FindEntity(const std::string& name) {
   // Each entity keeps its name lower-cased, so folding the asked name once

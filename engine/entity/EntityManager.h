@@ -4,6 +4,8 @@
 // finds them by name (ignoring case), forwards numbered messages and named
 // events, and once per frame exits and destroys the entities marked for
 // removal.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +76,9 @@ class cEntity_Manager {
   cEntity_Base* FindEntity(const std::string& name);
   // Takes the entity out of the array and destroys it, without Exit. 0.
   CoreStatus DestroyEntity(cEntity_Base* entity);
+  // An entity held here now wants the per-frame pass (its update flag went
+  // on, or it was marked for removal); entities call this themselves.
+  void NoteVisitWanted(const cEntity_Base* entity);
 
   cAction_Factory* GetActionFactory() const { return actionFactory_; }
   const std::string& GetResourcePath() const { return resourcePath_; }
@@ -89,6 +94,33 @@ class cEntity_Manager {
   std::string resourcePath_;
   void* reserved_ = nullptr;
   HandleArray entities_;
+  // One bit per array position, set wherever the entity may want the
+  // per-frame pass: when it is added, asks for updates or is marked for
+  // removal, and at every position when an add renumbers them. The pass
+  // clears a bit where it finds nothing to do. Most entities (the
+  // interface's widgets) never ask, so the pass reads one word for 64 of
+  // them instead of testing each.
+  std::vector<uint64_t> visitMarks_;
+  void MarkVisit(int32_t position);
+  void MarkEveryVisit();
+  size_t MarkedCount() const;
+  [[gnu::always_inline]] void ClearMark(int32_t position) {
+    visitMarks_[static_cast<size_t>(position) / 64] &= ~(uint64_t{1} << (position % 64));
+  }
+  // The first marked position at or after `from` below the array's count,
+  // -1 when there is none.
+  [[gnu::always_inline]] int32_t NextMarked(int32_t from) const {
+    const int32_t count = entities_.GetCount();
+    size_t word = static_cast<size_t>(from) / 64;
+    if (from >= count || word >= visitMarks_.size()) return -1;
+    uint64_t bits = visitMarks_[word] & (~uint64_t{0} << (from % 64));
+    while (bits == 0) {
+      if (++word >= visitMarks_.size()) return -1;
+      bits = visitMarks_[word];
+    }
+    const int32_t position = static_cast<int32_t>(word * 64) + std::countr_zero(bits);
+    return position < count ? position : -1;
+  }
   void* userPointer_ = nullptr;
   cCore_GlobalWrapper* globalWrapper_ = nullptr;
 };

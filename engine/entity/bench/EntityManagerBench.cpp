@@ -18,7 +18,9 @@ constexpr int kEntities = 10000;
 
 class TickEntity : public cEntity_Base {
  public:
-  explicit TickEntity(cEntity_Manager* manager) : cEntity_Base(manager, kEntityType_Base) { SetUpdateFlag(true); }
+  explicit TickEntity(cEntity_Manager* manager, bool updates = true) : cEntity_Base(manager, kEntityType_Base) {
+    SetUpdateFlag(updates);
+  }
   void Update(float seconds) override { elapsed += seconds; }
   float elapsed = 0.0f;
 };
@@ -27,19 +29,22 @@ class TickSpawn : public cSpawn_Base {
  public:
   TickSpawn() : cSpawn_Base("SPN::BENCH:TICK") {}
   cEntity_Base* Create(uint32_t, uint32_t, cEntity_Manager* creator, const std::string&) override {
-    return new TickEntity(creator);
+    return new TickEntity(creator, updates);
   }
+  bool updates = true;
 };
 
 struct Populated {
   cAction_Factory factory;
   TickSpawn spawn;
   std::unique_ptr<cEntity_Manager> manager;
-  explicit Populated(int entities = kEntities) {
+  // One entity in `updatingEvery` updates every frame, the others not.
+  explicit Populated(int entities = kEntities, int updatingEvery = 1) {
     factory.RegisterSpawn(&spawn);
     manager = std::make_unique<cEntity_Manager>(&factory);
     for (int i = 0; i < entities; ++i) {
       cEntity_Base* e = nullptr;
+      spawn.updates = i % updatingEvery == 0;
       manager->CreateEntityByName("SPN::BENCH:TICK", &e);
       e->SetName("Entity_" + std::to_string(i));
     }
@@ -57,6 +62,17 @@ void BM_UpdateFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * entities);
 }
 BENCHMARK(BM_UpdateFrame)->Arg(kEntities)->Arg(10 * kEntities);
+
+// A world like the game's, mostly interface widgets: one entity in fifty
+// updates. Items are all the entities, as above, so the rate compares with
+// a world where every entity updates.
+void BM_UpdateFrameFewUpdating(benchmark::State& state) {
+  Populated world(kEntities, 50);
+  world.manager->Update(0.016f);  // the first frame finds which entities update
+  for (auto _ : state) world.manager->Update(0.016f);
+  state.SetItemsProcessed(state.iterations() * kEntities);
+}
+BENCHMARK(BM_UpdateFrameFewUpdating);
 
 // A frame in which one entity in a hundred is removed, and as many are made.
 void BM_UpdateFrameWithRemovals(benchmark::State& state) {

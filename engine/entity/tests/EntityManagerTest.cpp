@@ -263,6 +263,48 @@ TEST_F(EntityManagerTest, EntitiesWithoutTheUpdateFlagAreNotUpdated) {
   EXPECT_TRUE(world.journal.events.empty());
 }
 
+TEST_F(EntityManagerTest, UpdatesTurnedOnLaterAreMetInPositionOrderAlsoAfterRenumbering) {
+  std::vector<RecordingEntity*> still;
+  for (int i = 0; i < 100; ++i) still.push_back(Make("S" + std::to_string(i), "SPN::TEST:STILL"));
+  still[70]->SetUpdating(true);
+  still[5]->SetUpdating(true);
+  // One turns on another ahead of it (met in this pass) and one behind it
+  // (met from the next pass).
+  still[70]->onUpdate = [&] {
+    still[90]->SetUpdating(true);
+    still[1]->SetUpdating(true);
+  };
+  mgr().Update(0.1f);
+  EXPECT_EQ(world.journal.events, (std::vector<std::string>{"update:S5", "update:S70", "update:S90"}));
+
+  world.journal.events.clear();
+  still[70]->onUpdate = nullptr;
+  still[5]->SetUpdating(false);
+  mgr().Update(0.1f);
+  EXPECT_EQ(world.journal.events, (std::vector<std::string>{"update:S1", "update:S70", "update:S90"}));
+
+  // Holes, then adds up to the array's last slot: the add that would fill it
+  // squeezes the holes out and every entity moves to a new position.
+  for (int i = 0; i < 10; ++i) mgr().DestroyEntity(still[i]);
+  const int32_t capacity = mgr().GetEntities().GetCapacity();
+  for (int i = 0; mgr().GetEntities().GetCount() + 1 < capacity; ++i) Make("N" + std::to_string(i), "SPN::TEST:STILL");
+  RecordingEntity* squeezer = Make("Squeezer", "SPN::TEST:STILL");
+  ASSERT_LT(mgr().GetEntities().GetCount(), capacity - 1) << "no renumbering happened";
+  ASSERT_EQ(squeezer->GetHandle(), mgr().GetEntities().GetCount() - 1);
+  world.journal.events.clear();
+  still[99]->SetUpdating(true);
+  squeezer->SetUpdating(true);
+  still[20]->MarkForRemoval();
+  mgr().Update(0.1f);
+  EXPECT_EQ(world.journal.events, (std::vector<std::string>{"exit:S20", "update:S70", "update:S90", "update:S99",
+                                                            "update:Squeezer", "destroy:S20"}));
+  // The next pass, with few entities to visit, finds them where they moved.
+  world.journal.events.clear();
+  mgr().Update(0.1f);
+  EXPECT_EQ(world.journal.events,
+            (std::vector<std::string>{"update:S70", "update:S90", "update:S99", "update:Squeezer"}));
+}
+
 TEST_F(EntityManagerTest, DestructionDestroysEveryEntityWithoutTheirOwnExit) {
   Spawn("Radar");
   Make("B");

@@ -69,6 +69,7 @@ class RecordingEntity : public cEntity_Base {
     lastParameter = parameter;
     return messageId == 32;
   }
+  void SetUpdating(bool on) { SetUpdateFlag(on); }
   std::function<void()> onUpdate;
   float lastSeconds = 0.0f;
   uintptr_t lastSender = 0;
