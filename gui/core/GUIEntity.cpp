@@ -271,10 +271,15 @@ bool GUIEntity::RunPendingMultiAction() {
 void GUIEntity::SetMultiActionPending(bool on) { animFlags_ = on ? (animFlags_ | 1) : (animFlags_ & ~1); }
 void GUIEntity::SetRotating(bool on) { animFlags_ = on ? (animFlags_ | 2) : (animFlags_ & ~2); }
 
-GUIEntity* GUIEntity::FindChild(const std::string& name) {
-  if (str::EqualsNoCase(NameRef(), name)) return this;
+GUIEntity* GUIEntity::FindChild(const std::string& name) { return FindLowered(str::ToLower(name)); }
+
+GUIEntity* GUIEntity::FindLowered(const std::string& lowered) {
+  // Every entity keeps its name folded, so the name asked for is folded
+  // once and each widget of the walk costs a length test, mostly.
+  const std::string& own = LowerNameRef();
+  if (own.size() == lowered.size() && str::SameBytes(own, lowered)) return this;
   for (GUIEntity* child : children_) {
-    if (GUIEntity* found = child->FindChild(name)) return found;
+    if (GUIEntity* found = child->FindLowered(lowered)) return found;
   }
   return nullptr;
 }

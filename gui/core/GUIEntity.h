@@ -260,5 +260,8 @@ class GUIEntity : public GUIBase {
   SoundHandle* clickSound_ = nullptr;
 
  private:
+  // FindChild with the name already folded to lower case.
+  GUIEntity* FindLowered(const std::string& lowered);
+
   bool exited_ = false;
 };
