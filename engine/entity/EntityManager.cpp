@@ -151,15 +151,28 @@ CoreStatus cEntity_Manager::BroadcastSendMessage(uint32_t mask, uintptr_t sender
 
 void cEntity_Manager::Update(float seconds) {
   std::vector<cEntity_Base*> doomed;
+  // Where few positions are marked (a world of interface widgets with a few
+  // updating entities) the pass goes from mark to mark; otherwise it steps
+  // through every position, which costs less than finding each mark.
+  if (MarkedCount() * 4 < static_cast<size_t>(entities_.GetCount())) {
+    Walk<true>(seconds, doomed);
+  } else {
+    Walk<false>(seconds, doomed);
+  }
+  // Destruction waits for the end of the pass, so the walk is never
+  // disturbed by removal.
+  for (cEntity_Base* entity : doomed) DestroyEntity(entity);
+}
+
+template <bool kMarksOnly>
+void cEntity_Manager::Walk(float seconds, std::vector<cEntity_Base*>& doomed) {
   // Positions are visited in order, the count read again at every step:
   // entities added or marked during the pass are visited in the same pass
-  // when they lie ahead. Where few positions are marked (a world of
-  // interface widgets with a few updating entities) the pass goes from mark
-  // to mark; otherwise it steps through every position, which costs less
-  // than finding each mark.
-  const bool sparse = MarkedCount() * 4 < static_cast<size_t>(entities_.GetCount());
+  // when they lie ahead.
   for (int32_t i = 0, count = entities_.GetCount(); i < count; count = entities_.GetCount(), ++i) {
-    if (sparse && (i = NextMarked(i)) < 0) break;
+    if constexpr (kMarksOnly) {
+      if ((i = NextMarked(i)) < 0) break;
+    }
     // Entities a few steps ahead are fetched while this one runs; a world
     // larger than the cache would otherwise wait on memory at every step.
     if (i + kPrefetchAhead < count) __builtin_prefetch(entities_.SlotAt(i + kPrefetchAhead));
@@ -177,9 +190,6 @@ void cEntity_Manager::Update(float seconds) {
       entity->Update(seconds);
     }
   }
-  // Destruction waits for the end of the pass, so the walk above is never
-  // disturbed by removal.
-  for (cEntity_Base* entity : doomed) DestroyEntity(entity);
 }
 
 void cEntity_Manager::NoteVisitWanted(const cEntity_Base* entity) {

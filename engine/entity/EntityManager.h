@@ -103,6 +103,9 @@ class cEntity_Manager {
   std::vector<uint64_t> visitMarks_;
   void MarkVisit(int32_t position);
   void MarkEveryVisit();
+  // The per-frame pass over every position, or over the marked ones only.
+  template <bool kMarksOnly>
+  void Walk(float seconds, std::vector<cEntity_Base*>& doomed);
   size_t MarkedCount() const;
   [[gnu::always_inline]] void ClearMark(int32_t position) {
     visitMarks_[static_cast<size_t>(position) / 64] &= ~(uint64_t{1} << (position % 64));
