@@ -1,5 +1,6 @@
 #include "renderer/formats/STexture2Format.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -100,8 +101,15 @@ void STexture2Format::ReleaseData() {
 int32_t STexture2Format::GetRGBData(int16_t level, uint8_t* out, bool expand) {
   STexture2Level* l = Level(level);
   if (!l) return -1;
-  const int32_t pixels = int32_t{l->width} * l->height;
-  if (!out) return (!IsIndexed() || expand) ? pixels * 4 : pixels;
+  // A level the stream never loaded (no pitch) is not held to the pixel
+  // limit when read, so its size may not fit the 32-bit answer.
+  const int64_t pixels = int64_t{l->width} * l->height;
+  const int64_t bytes = (!IsIndexed() || expand) ? pixels * 4 : pixels;
+  if (bytes > INT32_MAX) {
+    Error("Layer too large");
+    return -1;
+  }
+  if (!out) return static_cast<int32_t>(bytes);
   if (l->rgb.empty()) {
     Error("RGB Buffer is NULL");
     return -1;

@@ -63,6 +63,20 @@ TEST(STexture2Load, ReadsTheStructureOfEveryPart) {
   EXPECT_EQ(t.GetFormat(2)->levels[1]->rgbOffset, 0);  // not stored
 }
 
+TEST(STexture2Load, ALevelTooLargeForA32BitSizeHasNoSize) {
+  // A level record without planes (no pitch) is not held to the pixel
+  // limit; asking its expanded size must refuse, not overflow.
+  StxTexture layout = ThreeFormats();
+  layout.formats[2].levels[1] = StxBareLevel(30000, 30000, 0);
+  STexture2 t;
+  STexture2File file;
+  file.SetMemory(BuildStx(layout), "mem.stx");
+  ASSERT_TRUE(t.Load(file, false));
+  ASSERT_TRUE(t.LoadFormat(2, &file));
+  EXPECT_EQ(t.GetFormat(2)->GetRGBData(1, nullptr, true), -1);
+  EXPECT_EQ(t.GetFormat(1)->GetRGBData(1, nullptr, false), 4 * 2);  // an indexed level: a byte a pixel
+}
+
 TEST(STexture2Load, LoadsFormatsOnDemandWithTheirPixels) {
   const StxTexture layout = ThreeFormats();
   STexture2 t;
