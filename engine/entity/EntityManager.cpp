@@ -215,7 +215,6 @@ size_t cEntity_Manager::MarkedCount() const {
   return marked;
 }
 
-
 cEntity_Base* cEntity_Manager::FindEntity(const std::string& name) {
   // Each entity keeps its name lower-cased, so folding the asked name once
   // makes every comparison a plain one.

@@ -276,8 +276,7 @@ GUIEntity* GUIEntity::FindChild(const std::string& name) { return FindLowered(st
 GUIEntity* GUIEntity::FindLowered(const std::string& lowered) {
   // Every entity keeps its name folded, so the name asked for is folded
   // once and each widget of the walk costs a length test, mostly.
-  const std::string& own = LowerNameRef();
-  if (own.size() == lowered.size() && str::SameBytes(own, lowered)) return this;
+  if (str::SameBytes(LowerNameRef(), lowered)) return this;
   for (GUIEntity* child : children_) {
     if (GUIEntity* found = child->FindLowered(lowered)) return found;
   }
