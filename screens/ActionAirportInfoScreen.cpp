@@ -138,9 +138,12 @@ void ActionAirportInfoScreen::FollowScrollBar() {
   // other code) is clamped rather than scrolling rows out of the table.
   const int32_t value = std::clamp(bar->GetValue(), 0, kTop);
   if (auto* strip = screens::FindWidget<GUIStatic>(gui, "stcAIList", kScreen)) {
+    // The strip shows a fixed-size window of its picture that slides down
+    // with the sheet: U 0 to 0.42, V from d for 0.3. Widening or lengthening
+    // the window instead would stretch the picture as the sheet scrolls.
     const float d = std::min(static_cast<float>(kTop - value) * 0.029296875f, 0.7f);
-    strip->SetUVCoords(0.0f, 0.42f, d, d + 0.3f);
-    if (C3DModel* model = strip->GetModel()) model->SetTextureRect(0, 0.0f, d, 0.42f, d + 0.3f);
+    strip->SetUVCoords(0.0f, d, 0.42f, d + 0.3f);
+    if (C3DModel* model = strip->GetModel()) model->SetTextureRect(0, 0.0f, 0.42f, d, d + 0.3f);
   }
   scrollValue = value;
   const int32_t first = kTop + 1 - value;

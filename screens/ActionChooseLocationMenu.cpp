@@ -69,12 +69,25 @@ CoreStatus ActionChooseLocationMenu::Execute(cEntity_Base*, uintptr_t, const std
   }
   if (command.Is("LoadContinents")) return status::Ok;
   if (command.Is("ValidateLocation")) {
-    if (continentName.empty() || locationName.empty()) return screens::kNotHandled;
+    // START stays on this screen until both are chosen: say which is missing.
+    if (continentName.empty()) {
+      ShowHint("CHOOSE A CONTINENT FIRST");
+      return screens::kNotHandled;
+    }
+    if (locationName.empty()) {
+      ShowHint("CHOOSE A LOCATION FIRST");
+      return screens::kNotHandled;
+    }
     continentName.clear();
     locationName.clear();
     return status::Ok;
   }
   return screens::kNotHandled;
+}
+
+void ActionChooseLocationMenu::ShowHint(const char* text) {
+  Panelis* gui = static_cast<cKV9_GlobalWrapper*>(table_)->gui;
+  if (auto* hint = screens::FindWidget<GUIStaticText>(gui, "sttCLMHint", kScreen)) hint->SetText(text, true);
 }
 
 CoreStatus ActionChooseLocationMenu::SetContinent(std::string_view name) {
@@ -107,6 +120,7 @@ CoreStatus ActionChooseLocationMenu::SetContinent(std::string_view name) {
       if (icon.hiddenByContinent) Send(hazards->FindChild(icon.icon), screens::kMsgHide);
     }
   }
+  ShowHint("");
   for (const ContinentButton& button : kContinents) {
     if (auto* widget = screens::FindChildWidget<GUIEntity>(scene, button.button, kScreen))
       widget->SetEnabled(str::EqualsNoCase(button.continent, continentName) ? 0 : 1);
@@ -147,6 +161,7 @@ CoreStatus ActionChooseLocationMenu::SetLocation(std::string_view name) {
       text->SetVisible(1);
     }
   }
+  ShowHint("");
   if (GUIEntity* hazards = scene->FindChild("grpCLMHazards")) {
     const uint32_t bits = scenario->GetHazards();
     for (const HazardIcon& icon : kHazards) {

@@ -32,6 +32,9 @@ class ActionChooseLocationMenu : public cAction_Base, public Singleton<ActionCho
  private:
   CoreStatus SetContinent(std::string_view name);
   CoreStatus SetLocation(std::string_view name);
+  // The line beside START that says what is still to choose; empty once
+  // a location is chosen.
+  void ShowHint(const char* text);
 
   cCore_GlobalWrapper* table_ = nullptr;
 };

@@ -309,6 +309,38 @@ void BuildMenuScreen::RefreshItemButtons() {
     std::snprintf(info, sizeof info, "ShowInfo %d", i);
     button->BindAction("mouse1_click", "BuildMenu", info);
   }
+  FollowItemInHand();
+}
+
+void BuildMenuScreen::FollowItemInHand() {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  auto* highlight = screens::FindWidget<GUIEntity>(gui, "stcBMHighlight", kScreen);
+  if (!highlight) return;
+  cEntity_BuildingManager* manager = table_ ? table_->buildingManager : nullptr;
+  BOInstance* inHand = manager ? manager->GetPlacementObject() : nullptr;
+  cBuildableObject* type = inHand ? inHand->GetType() : nullptr;
+  // The frame marks the button that shows the item in hand; another
+  // category, or a scroll that moves the item off the buttons, leaves no
+  // button to mark.
+  for (int32_t i = 0; type && i < kItemButtons; ++i) {
+    cBuildableObject* shown = ItemOnButton(i);
+    if (!shown || shown->GetClass() != type->GetClass() || shown->GetId() != type->GetId() ||
+        shown->GetLevel() != type->GetLevel())
+      continue;
+    char name[24];
+    std::snprintf(name, sizeof name, "btnBMObject%d", i);
+    if (GUIEntity* button = screens::FindWidget<GUIEntity>(gui, name, kScreen)) {
+      PlaceHighlight(highlight, button, i);
+      return;
+    }
+  }
+  highlight->SetVisible(0);
+}
+
+void BuildMenuScreen::PlaceHighlight(GUIEntity* highlight, GUIEntity* button, int32_t index) {
+  highlight->SetVisible(1);
+  if (button) highlight->SetPositionY(button->GetPositionY() - 0.078125f, true);
+  highlight->SetScale(1.9140625f, index == 3 ? 0.8203125f : 1.9140625f, 1.0f, true);
 }
 
 void BuildMenuScreen::ShowInfo(cBuildableObject* type) {
@@ -352,11 +384,8 @@ CoreStatus BuildMenuScreen::SelectObject(GUIEntity* target, int32_t button) {
   cBuildPlacement& hand = table_->gamePlot->Placement();
   hand.SetPlacementObject(object, true);
   Panelis* gui = table_->gui;
-  if (GUIEntity* highlight = screens::FindWidget<GUIEntity>(gui, "stcBMHighlight", kScreen)) {
-    highlight->SetVisible(1);
-    if (target) highlight->SetPositionY(target->GetPositionY() - 0.078125f, true);
-    highlight->SetScale(1.9140625f, button == 3 ? 0.8203125f : 1.9140625f, 1.0f, true);
-  }
+  if (GUIEntity* highlight = screens::FindWidget<GUIEntity>(gui, "stcBMHighlight", kScreen))
+    PlaceHighlight(highlight, target, button);
   hand.LeaveDemolishMode();
   for (const HelpRow& row : kHelpRows) {
     if (row.classCode != type->GetClass()) continue;

@@ -46,6 +46,10 @@ class BuildMenuScreen final : public ActionBuildMenu {
   void CollectCategoryItems();
   void RefreshItemButtons();
   void RefreshStorageButton();
+  // The in-hand frame over the item button that shows the placement
+  // object's type, or hidden when no button shows it.
+  void FollowItemInHand();
+  void PlaceHighlight(GUIEntity* highlight, GUIEntity* button, int32_t index);
   void ShowInfo(cBuildableObject* type);
   CoreStatus SelectObject(GUIEntity* target, int32_t button);
   void SetText(const char* widget, const std::string& text);

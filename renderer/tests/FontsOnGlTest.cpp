@@ -93,7 +93,8 @@ TEST_F(FontsOnGl, GameFontsDrawInTheirInk) {
     C3DFont* font = renderer->CreateFont(RF_NOFALLBACK, std::string(GAME_DATA_DIR) + c.file);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->GetPageCount(), 1);
-    DrawText(font, "$1,250.00", Place(1.0f, 4.0f, 30.0f));
+    // Its line is one unit high: drawn 16 pixels to the unit, its own size.
+    DrawText(font, "$1,250.00", Place(16.0f, 4.0f, 30.0f));
     // The ink itself, or its edge blended into the black outline: the
     // ink's colour darkened, every channel by the same share.
     int ink = 0, other = 0;

@@ -124,6 +124,40 @@ TEST_F(BuildMenuRig, BOpensTheMenuAndAnItemButtonPutsTheRoadInHand) {
   EXPECT_FLOAT_EQ(PanelX(), 20.0f);
 }
 
+// The in-hand frame marks the button of the item in hand and lets its
+// picture show through; another category has no button to mark, so the
+// frame goes, and comes back on the road's button with the road's category.
+TEST_F(BuildMenuRig, TheInHandFrameFollowsTheItemAcrossCategories) {
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  TakeFromMenu("btnBMCTransportation", "Road");
+  GUIEntity* frame = rig.Widget("stcBMHighlight");
+  C3DModel* model = frame->GetModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->GetShader(0), nullptr);
+  EXPECT_NE(model->GetShader(0)->GetName().find("in_hand_frame.jsm"), std::string::npos) << "a frame, clear inside";
+  int roadButton = -1;
+  for (int i = 0; i < 4; ++i) {
+    const std::string button = "btnBMObject" + std::to_string(i);
+    if (rig.Visible(button) && rig.Widget(button)->GetPositionY() - 0.078125f == frame->GetPositionY()) roadButton = i;
+  }
+  ASSERT_GE(roadButton, 0) << "the frame lies on no item button";
+  struct Case {
+    const char* category;
+    bool framed;
+  };
+  const Case cases[] = {{"btnBMCAirsideNavigation", false}, {"btnBMCTransportation", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    ASSERT_TRUE(rig.ClickWidget(c.category));
+    EXPECT_EQ(InHand(), "Road");
+    EXPECT_EQ(rig.Visible("stcBMHighlight"), c.framed);
+    if (c.framed)
+      EXPECT_FLOAT_EQ(frame->GetPositionY(),
+                      rig.Widget("btnBMObject" + std::to_string(roadButton))->GetPositionY() - 0.078125f);
+  }
+}
+
 // A road is laid by a drag over the cells with the road in hand and charged;
 // in demolish mode a drag over it removes it again, without the dialog,
 // which only buildings ask for.

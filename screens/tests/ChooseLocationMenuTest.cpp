@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/JVector.h"
+#include "engine/services/C3DModel.h"
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIStaticText.h"
 #include "screens/ActionChooseLocationMenu.h"
@@ -126,19 +127,57 @@ TEST_F(ChooseLocation, CommandWordsAndResults) {
 
 TEST_F(ChooseLocation, StartIsRefusedUntilALocationIsChosen) {
   // The start button runs the check first; a refused check stops before the
-  // scenario start (which clears the campaign flag as its first step).
+  // scenario start (which clears the campaign flag as its first step) and
+  // says, beside the button, what is still to choose.
   GUIEntity* start = fe.Find<GUIEntity>("btnCLMStart");
   ASSERT_NE(start, nullptr);
   fe.scenario->campaignGame = 1;
-  std::string click = "mouse0_click";
-  start->SendMessage(0, click, "");
-  EXPECT_EQ(fe.scenario->campaignGame, 1);
-  fe.Run("ChooseLocationMenu", "SetContinent Africa");
+  const auto pressStart = [&] {
+    std::string click = "mouse0_click";
+    start->SendMessage(0, click, "");
+  };
+  struct Case {
+    const char* name;
+    const char* command;  // run before START; null for none
+    const char* hint;     // the line beside START after it
+  };
+  const Case cases[] = {
+      {"nothing chosen", nullptr, "CHOOSE A CONTINENT FIRST"},
+      {"a continent chosen", "SetContinent Africa", "CHOOSE A LOCATION FIRST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.command) {
+      fe.Run("ChooseLocationMenu", c.command);
+      EXPECT_EQ(Text("sttCLMHint"), "") << "a choice clears the line";
+    }
+    pressStart();
+    EXPECT_EQ(fe.scenario->campaignGame, 1);
+    EXPECT_EQ(Text("sttCLMHint"), c.hint);
+    EXPECT_TRUE(fe.Shown("sttCLMHint"));
+  }
   fe.Run("ChooseLocationMenu", "SetLocation Dunefield");
-  click = "mouse0_click";
-  start->SendMessage(0, click, "");
+  EXPECT_EQ(Text("sttCLMHint"), "");
+  pressStart();
   EXPECT_EQ(fe.scenario->campaignGame, 0);
   EXPECT_EQ(screen->locationName, "");
+}
+
+// Each hazard wears its own picture, so that the player tells them apart.
+TEST_F(ChooseLocation, EachHazardIconHasItsOwnPicture) {
+  std::vector<std::string> pictures;
+  for (const char* icon : kIcons) {
+    SCOPED_TRACE(icon);
+    GUIEntity* widget = fe.Find<GUIEntity>(icon);
+    ASSERT_NE(widget, nullptr);
+    C3DModel* model = widget->GetModel();
+    ASSERT_NE(model, nullptr);
+    C3DBaseShader* shader = model->GetShader(0);
+    ASSERT_NE(shader, nullptr);
+    for (const std::string& other : pictures) EXPECT_NE(shader->GetName(), other);
+    pictures.push_back(shader->GetName());
+  }
+  EXPECT_EQ(Text("sttCLMHazardsLabel"), "WEATHER HAZARDS");
 }
 
 TEST(ChooseLocationTurn, ShortestTurnPerAxis) {

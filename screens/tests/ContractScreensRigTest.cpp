@@ -830,12 +830,20 @@ TEST_F(ContractScreensRig, InformationSheetLinesAndScrolling) {
     }
     EXPECT_FLOAT_EQ(rig.Widget("tbLine" + std::to_string(s.first))->GetPositionY(), -0.078125f);
     EXPECT_FLOAT_EQ(rig.Widget("stAIHeading" + std::to_string(s.first + 9))->GetPositionY(), -5.46875f);
+    // The picture's window keeps its size (0.42 wide, 0.3 high) and slides
+    // down by d: the model is drawn with that window, not a stretched one.
+    GUIEntity* strip = rig.Widget("stcAIList");
     float u[2], v[2];
-    rig.Widget("stcAIList")->GetUV0(u);
-    rig.Widget("stcAIList")->GetUV1(v);
-    EXPECT_FLOAT_EQ(u[1], s.d);
-    EXPECT_FLOAT_EQ(v[0], 0.42f);
+    strip->GetUV0(u);
+    strip->GetUV1(v);
+    EXPECT_FLOAT_EQ(u[0], 0.0f);
+    EXPECT_FLOAT_EQ(u[1], 0.42f);
+    EXPECT_FLOAT_EQ(v[0], s.d);
     EXPECT_FLOAT_EQ(v[1], s.d + 0.3f);
+    auto* model = dynamic_cast<fake3d::FakeModel*>(strip->GetModel());
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(model->log.empty());
+    EXPECT_EQ(model->log.back(), "rect 0 0.000000 0.420000 " + std::to_string(s.d) + " " + std::to_string(s.d + 0.3f));
   }
   // A bar set beyond the sheet's range (by other code) places the top rows.
   bar->SetMax(40);

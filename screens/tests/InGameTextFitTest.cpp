@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "screens/ScreenWidgets.h"
 #include "screens/tests/ProgramRig.h"
 #include "screens/tests/TextLayout.h"
+#include "simulation/StatManager.h"
 
 namespace frontend {
 namespace {
@@ -100,6 +102,55 @@ TEST_F(InGameTextFit, EveryInGameTextFitsItsPlaceAndEachScenesShownTextsStayApar
     for (auto& [other, on] : before) other->SetVisible(on ? 1 : 0);
   }
   EXPECT_GT(scenesWithText, 30);
+}
+
+// The texts the game writes while it runs, each with the longest value it
+// can come to in play, keep to the screen and their scenes: the land price
+// of the whole plot beside the pointer (in the red buying face), and a
+// budget of nine figures in debt on the bar and the land panel.
+TEST_F(InGameTextFit, TextsSetAtRunTimeFitWithTheLongestValueTheyHold) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cEntity_GamePlot* plot = table->gamePlot;
+  cEntity_StatManager* stats = table->statManager;
+  ASSERT_NE(stats, nullptr);
+  const int32_t lastX = plot->GetBlockCountX() - 1, lastZ = plot->GetBlockCountZ() - 1;
+  struct Case {
+    const char* name;
+    const char* label;
+    const char* scene;  // opened for it
+    std::function<void()> fill;
+    std::function<void()> undo;
+  };
+  const Case cases[] = {
+      {"the price of every block still for sale", "sttPLMToolTip", "scnInGame",
+       [&] {
+         stats->block.cash = 1e12;
+         plot->BeginPurchaseSelection(6, 0);
+         plot->ExtendPurchaseSelection(lastX, lastZ);
+       },
+       [&] { plot->ClearPurchaseState(); }},
+      {"nine figures in debt on the bar", "sttIGBudget", "scnInGame", [&] { stats->block.cash = -999999999.0; },
+       [] {}},
+      {"nine figures in debt on the land panel", "sttPLBudget", "scnPurchaseLand",
+       [&] { stats->block.cash = -999999999.0; }, [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GUIEntity* scene = program.Gui()->FindEntity(c.scene);
+    ASSERT_NE(scene, nullptr);
+    const bool wasShown = scene->IsVisible();
+    scene->SetVisible(1);
+    c.fill();
+    ASSERT_TRUE(program.RunFrames(5));
+    Layout layout = Measure(program);
+    std::erase_if(layout.texts, [&](const Text& t) { return t.name != c.label; });
+    ASSERT_EQ(layout.texts.size(), 1u) << "no text in " << c.label;
+    EXPECT_GE(layout.texts[0].text.size(), 12u) << layout.texts[0].text;
+    CheckPlaces(program, layout);
+    EXPECT_TRUE(program.SaveScreenshot(std::string(SCREENSHOT_DIR) + "/text-fit-runtime-" + c.label + ".bmp"));
+    c.undo();
+    scene->SetVisible(wasShown ? 1 : 0);
+  }
 }
 
 }  // namespace
