@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/C3DBaseShader.h"
+#include "engine/services/C3DModel.h"
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStaticText.h"
 #include "platform/DebugOutput.h"
@@ -77,8 +79,17 @@ TEST_F(OptionsMenu, LoadSettingsChoosesTheResolutionBox) {
     rig.config.SetWindowSize(c.windowWidth, c.windowHeight);
     if (c.stored) rig.config.SetValue("Graphics", "Resolution", c.stored);
     EXPECT_EQ(rig.Run("OptionsMenu", "LoadSettings"), 0);
-    for (const char* box : {"chkOMHiRes", "chkOMMedRes", "chkOMLoRes"})
-      EXPECT_EQ(rig.Checked(box), std::string(box) == c.box) << box;
+    for (const char* box : {"chkOMHiRes", "chkOMMedRes", "chkOMLoRes"}) {
+      const bool chosen = std::string(box) == c.box;
+      EXPECT_EQ(rig.Checked(box), chosen) << box;
+      // Each box is drawn, the ones left unchecked in the unchecked look:
+      // only the chosen one is set, the others show how they were made.
+      GUIEntity* widget = rig.Find<GUIEntity>(box);
+      C3DModel* model = widget ? widget->GetModel() : nullptr;
+      C3DBaseShader* look = model ? model->GetShader(0) : nullptr;
+      ASSERT_NE(look, nullptr) << box << " is not drawn";
+      EXPECT_NE(look->GetName().find(chosen ? "btn_over" : "btn_default"), std::string::npos) << box << " " << look->GetName();
+    }
     EXPECT_EQ(ActionOptionsMenu::GetInstance()->rememberedWidth, c.remembered);
   }
 }
