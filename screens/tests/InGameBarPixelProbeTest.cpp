@@ -90,16 +90,30 @@ class InGameBarPixelProbe : public ::testing::Test {
   ProgramRig program;
 };
 
-// The button pictures are solid colours: navy normally, grey disabled,
-// near-black blue in the default state.
+// The contrast ratio of white captions on a face of that colour (the
+// relative luminance of sRGB, as readability guides measure it).
+double ContrastWithWhite(Rgb face) {
+  const auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(face.r) + 0.7152 * linear(face.g) + 0.0722 * linear(face.b);
+  return 1.05 / (luminance + 0.05);
+}
+
+// The button pictures are solid colours: navy normally, dark grey disabled,
+// near-black blue in the default state. The white captions read on each
+// (a contrast of at least 4.5 to 1).
 TEST_F(InGameBarPixelProbe, TheBarGreysUnderTheBuildMenuAndMessagesBlinksAfterAPost) {
   const Rgb normal{0x1C, 0x2E, 0x50};
-  const Rgb disabled{0x80, 0x80, 0x80};
+  const Rgb disabled{0x50, 0x54, 0x5C};
   const Rgb before = PixelOf("ingame-bar", "btnIGDestroy");
   EXPECT_TRUE(Near(before, normal, 12)) << before.r << " " << before.g << " " << before.b;
+  EXPECT_GE(ContrastWithWhite(before), 4.5);
   ASSERT_TRUE(program.Click("btnIGBuildMenu", 90));
-  const Rgb greyed = PixelOf("ingame-bar-menu-open", "btnIGDestroy");
+  const Rgb greyed = FaceOf("ingame-bar-menu-open", "btnIGDestroy");
   EXPECT_TRUE(Near(greyed, disabled, 12)) << greyed.r << " " << greyed.g << " " << greyed.b;
+  EXPECT_GE(ContrastWithWhite(greyed), 4.5) << "captions grey on grey";
 
   // The first item button shows its type's thumbnail: the face's most
   // frequent colour is the picture's (its backdrop around the drawn model;

@@ -104,6 +104,32 @@ TEST_F(InGameTextFit, EveryInGameTextFitsItsPlaceAndEachScenesShownTextsStayApar
   EXPECT_GT(scenesWithText, 30);
 }
 
+// The in-game bar's texts are tall enough to read at the smallest offered
+// resolution, 640 x 480, the game view open and with the build menu open
+// (when its buttons are greyed): each text's letters at least 6 pixels high
+// (more at the larger resolutions, which scale the interface with them).
+TEST_F(InGameTextFit, TheBarsTextsAreReadableAtTheSmallestResolution) {
+  constexpr float kPixelsPerUnit = 480.0f / 15.0f;
+  constexpr float kLeast = 6.0f;
+  for (bool menuOpen : {false, true}) {
+    SCOPED_TRACE(menuOpen ? "build menu open" : "game view");
+    if (menuOpen) ASSERT_TRUE(program.Click("btnIGBuildMenu", 90));
+    ASSERT_TRUE(program.RunFrames(30));  // the clock's, date's and weather's texts written
+    Layout layout = Measure(program);
+    const float barTop = layout.screen.top - 13.6f;
+    int checked = 0;
+    for (const Text& t : layout.texts) {
+      if (!t.shown || t.box.top > barTop + kSlack || t.scene != program.Gui()->FindEntity("scnInGame")) continue;
+      // Letters and digits; signs such as ">" or "-" are drawn smaller.
+      if (t.text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos)
+        continue;
+      ++checked;
+      EXPECT_GE((t.box.top - t.box.bottom) * kPixelsPerUnit, kLeast) << t.name << " \"" << t.text << "\"";
+    }
+    EXPECT_GE(checked, 9) << "the bar's captions, budget, time and date";
+  }
+}
+
 // The texts the game writes while it runs, each with the longest value it
 // can come to in play, keep to the screen and their scenes: the land price
 // of the whole plot beside the pointer (in the red buying face), and a
