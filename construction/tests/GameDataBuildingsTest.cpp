@@ -6,6 +6,7 @@
 // is in the run tree (models pass ssmtool's check).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -114,6 +115,21 @@ TEST_F(GameDataBuildingsTest, NamesTheGameLooksUpStandAtTheirClassAndLevel) {
     if (auto* building = dynamic_cast<cBuilding*>(type)) kinds |= building->ambient.flags;
   }
   for (int32_t kind : {0x08, 0x10, 0x20, 0x40, 0x80, 0x200, 0x800}) EXPECT_TRUE(kinds & kind) << kind;
+}
+
+// The names the build menu and the panels show are written alike: each
+// word begins with a capital letter or a digit.
+TEST_F(GameDataBuildingsTest, EveryTypesNameIsWrittenAsATitle) {
+  for (cBuildableObject* type : AllTypes()) {
+    const std::string name = type->GetName();
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(name.empty());
+    bool wordStart = true;
+    for (char c : name) {
+      if (wordStart) EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)));
+      wordStart = c == ' ';
+    }
+  }
 }
 
 TEST_F(GameDataBuildingsTest, BusinessesMatchTheAmenityTable) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "base/StringUtil.h"
@@ -22,9 +23,9 @@ bool Number(const std::string& word, uint32_t low, uint32_t high, uint32_t* out)
   return true;
 }
 
-// Six hex digits of a colour; false for anything else.
-bool Colour(const std::string& word, uint32_t* out) {
-  if (word.size() != 6) return false;
+// A number of `least` to `most` hex digits; false for anything else.
+bool Hex(const std::string& word, size_t least, size_t most, uint32_t* out) {
+  if (word.size() < least || word.size() > most) return false;
   uint32_t v = 0;
   for (char c : word) {
     const int digit = (c >= '0' && c <= '9') ? c - '0'
@@ -38,6 +39,9 @@ bool Colour(const std::string& word, uint32_t* out) {
   return true;
 }
 
+// Six hex digits of a colour.
+bool Colour(const std::string& word, uint32_t* out) { return Hex(word, 6, 6, out); }
+
 }  // namespace
 
 bool BuildJfnFont(const std::string& description, const std::string& faceFolder, JfnFont* font,
@@ -45,6 +49,8 @@ bool BuildJfnFont(const std::string& description, const std::string& faceFolder,
   std::string faceName;
   uint32_t pixels = 32, outline = 0, pageW = 256, pageH = 256, wantPages = 0, ink = 0xFFFFFF, outlineInk = 0;
   bool lines = false;
+  // Codes drawn with another character of the face.
+  std::map<uint32_t, uint32_t> drawnAs;
   std::istringstream in(description);
   std::string line;
   int number = 0;
@@ -76,6 +82,12 @@ bool BuildJfnFont(const std::string& description, const std::string& faceFolder,
       if (!Colour(w[1], &ink)) return fail("ink is six hex digits RRGGBB");
     } else if (w[0] == "outlineink" && w.size() == 2) {
       if (!Colour(w[1], &outlineInk)) return fail("outlineink is six hex digits RRGGBB");
+    } else if (w[0] == "draw" && w.size() == 3) {
+      uint32_t code = 0, character = 0;
+      if (!Number(w[1], 32, 126, &code)) return fail("draw's code is 32 to 126");
+      if (!Hex(w[2], 2, 6, &character) || character == 0 || character > 0x10FFFF)
+        return fail("draw's character is a Unicode number in hex, 2 to 6 digits");
+      drawnAs[code] = character;
     } else if (w[0] == "pages" && w.size() == 2) {
       if (!Number(w[1], 1, 64, &wantPages)) return fail("pages is 1 to 64");
     } else {
@@ -116,7 +128,8 @@ bool BuildJfnFont(const std::string& description, const std::string& faceFolder,
   std::vector<uint8_t> inkA, edgeA;
   for (uint32_t code = 32; code <= 126; ++code) {
     RasterGlyph g;
-    if (!face.Render(code, &g, &why)) return fail(why);
+    const auto drawn = drawnAs.find(code);
+    if (!face.Render(drawn == drawnAs.end() ? code : drawn->second, &g, &why)) return fail(why);
     const uint32_t cellW = std::max<uint32_t>(1, uint32_t(std::lround(g.advance)) + outline);
     if (cellW > pageW) return fail("a glyph wider than a page");
     if (x + cellW > pageW) {

@@ -15,6 +15,9 @@
 //                        by its text scale)
 //   page <w> <h>         page picture size in pixels (8..4096, default 256 256)
 //   pages <n>            the page count the layout must come to (a check)
+//   draw <code> <hex>    the glyph of that code (32..126) is drawn with the
+//                        face's character of that Unicode number, as the
+//                        backquote with the degree sign (draw 96 B0)
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -27,6 +27,8 @@ const char kUsage[] =
     "  outlineink <RRGGBB>   the outline's colour (default 000000)\n"
     "  ink <RRGGBB>          the colour of the ink (default FFFFFF)\n"
     "  units pixels|lines    the unit of the metrics written\n"
+    "  draw <code> <hex>     draw that code (32 to 126) with the face's character\n"
+    "                        of that Unicode number\n"
     "  page <w> <h>          page picture size\n"
     "  pages <n>             the page count the layout must come to\n";
 

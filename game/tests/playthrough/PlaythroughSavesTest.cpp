@@ -75,7 +75,7 @@ struct PlacedCase {
 constexpr PlacedCase kBuildings[] = {
     {"Control Tower", 20, 2, false, false, 0},    {"Turnaround", 18, 8, true, true, 0},
     {"Plane Maintain", 24, 8, true, true, 0},     {"Terminal", 10, 8, true, true, 0},
-    {"Parking", 3, 8, true, false, 0},            {"fire station", 7, 8, true, false, 0},
+    {"Parking", 3, 8, true, false, 0},            {"Fire Station", 7, 8, true, false, 0},
     {"2000 Meter Runway", 20, 20, false, true, 0},
 };
 // The runway's strip: 4 cells across, 40 down from where it was placed.

@@ -144,6 +144,26 @@ TEST(JfnFont, LineUnitsMakeALineOneHigh) {
   EXPECT_LT(m->advance, 1.2f);
 }
 
+// A code drawn with another character of the face: the backquote drawn as
+// the degree sign, which the weather's temperature read-out writes, takes
+// the degree sign's cell (a small ring high on the line) in place of the
+// backquote's slanted tick.
+TEST(JfnFont, ACodeDrawnWithAnotherCharacterTakesItsGlyph) {
+  const std::string base = "face DejaVuSans-Bold.ttf\npixels 24\npage 256 256\n";
+  JfnFont plain, degree, reference;
+  std::string why;
+  ASSERT_TRUE(BuildJfnFont(base, kFaces, &plain, &why)) << why;
+  ASSERT_TRUE(BuildJfnFont(base + "draw 96 B0\n", kFaces, &degree, &why)) << why;
+  ASSERT_TRUE(BuildJfnFont(base + "draw 39 00b0\n", kFaces, &reference, &why)) << why;
+  const JfnGlyph* tick = Find(plain, '`');
+  const JfnGlyph* ring = Find(degree, '`');
+  const JfnGlyph* ringToo = Find(reference, '\'');
+  ASSERT_TRUE(tick && ring && ringToo);
+  EXPECT_EQ(Cell(degree, *ring), Cell(reference, *ringToo)) << "both codes drawn with the degree sign";
+  EXPECT_NE(Cell(degree, *ring), Cell(plain, *tick));
+  EXPECT_FLOAT_EQ(ring->advance, ringToo->advance);
+}
+
 // An outline rings the ink in its own colour: texels of the outline's
 // colour lie in the cell, the ink's inside, and the blank ones carry the
 // outline's colour with no alpha.
@@ -191,6 +211,8 @@ TEST(JfnFont, RefusesBadDescriptions) {
       {"page count not met", "face DejaVuSans.ttf\npixels 16\npage 64 64\npages 1\n", "pages"},
       {"glyphs taller than a page", "face DejaVuSans.ttf\npixels 64\npage 32 32\n", "taller"},
       {"unknown statement", "face DejaVuSans.ttf\nkerning 3\n", "kerning"},
+      {"a code outside the printable ones", "face DejaVuSans.ttf\ndraw 127 B0\n", "draw's code"},
+      {"a character not in hex", "face DejaVuSans.ttf\ndraw 96 deg\n", "draw's character"},
   };
   for (const Case& c : cases) {
     JfnFont font;
