@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/StringUtil.h"
 #include "construction/tests/TestBuildingManager.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/services/GlobalWrapper.h"
@@ -102,11 +103,13 @@ struct DefinitionWorld {
   DefinitionWorld(const DefinitionWorld&) = delete;
   DefinitionWorld& operator=(const DefinitionWorld&) = delete;
 
+  // The type of that name, looked up as the building manager looks names
+  // up: without regard to case.
   cBuildableObject* Type(uint8_t classCode, const std::string& name, uint8_t level) {
     const uint16_t count = manager.GetTypeIdCount(classCode);
     for (uint16_t id = 0; id < count; ++id) {
       const std::string* typeName = manager.GetTypeName(classCode, id);
-      if (typeName && *typeName == name) return manager.GetBuildingType(classCode, id, level);
+      if (typeName && str::EqualsNoCase(*typeName, name)) return manager.GetBuildingType(classCode, id, level);
     }
     return nullptr;
   }

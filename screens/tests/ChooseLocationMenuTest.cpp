@@ -154,7 +154,7 @@ TEST_F(ChooseLocation, StartIsRefusedUntilALocationIsChosen) {
     pressStart();
     EXPECT_EQ(fe.scenario->campaignGame, 1);
     EXPECT_EQ(Text("sttCLMHint"), c.hint);
-    EXPECT_TRUE(fe.Shown("sttCLMHint"));
+    EXPECT_TRUE(fe.Visible("sttCLMHint"));
   }
   fe.Run("ChooseLocationMenu", "SetLocation Dunefield");
   EXPECT_EQ(Text("sttCLMHint"), "");

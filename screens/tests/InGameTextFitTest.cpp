@@ -169,6 +169,8 @@ TEST_F(InGameTextFit, TextsSetAtRunTimeFitWithTheLongestValueTheyHold) {
     c.fill();
     ASSERT_TRUE(program.RunFrames(5));
     Layout layout = Measure(program);
+    // Clear of the scene's other shown texts and buttons as well.
+    CheckShownApart(layout, [&](GUIEntity* e) { return NearestScene(e) == scene; });
     std::erase_if(layout.texts, [&](const Text& t) { return t.name != c.label; });
     ASSERT_EQ(layout.texts.size(), 1u) << "no text in " << c.label;
     EXPECT_GE(layout.texts[0].text.size(), 12u) << layout.texts[0].text;
