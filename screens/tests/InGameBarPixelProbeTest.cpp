@@ -17,7 +17,6 @@
 #include "engine/entity/ActionFactory.h"
 #include "game/world/TerrainManager.h"
 #include "game/world/TerrainSurface.h"
-#include "gui/core/GUIWorld.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/BuildMenuScreen.h"
 #include "screens/tests/ProgramRig.h"
@@ -44,28 +43,6 @@ class InGameBarPixelProbe : public ::testing::Test {
     ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
     ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
   }
-  // The window pixel at the middle of a widget.
-  bool Middle(const std::string& name, int* x, int* y) {
-    GUIEntity* e = program.Gui() ? program.Gui()->FindEntity(name) : nullptr;
-    GUIWorld* world = program.Gui() ? program.Gui()->GetWorld() : nullptr;
-    float rect[4];
-    if (!world || !program.WidgetRect(e, rect)) return false;
-    const JMatrix& w = *world->GetTranslationMatrixPtr();
-    *x = int(((rect[0] + rect[2]) / 2 - w.m[3][0]) / world->GetWidth() * kWidth);
-    *y = int((w.m[3][1] - (rect[1] + rect[3]) / 2) / world->GetHeight() * kHeight);
-    return true;
-  }
-  Rgb PixelOf(const std::string& shot, const std::string& widget) {
-    const std::string path = std::string(SCREENSHOT_DIR) + "/" + shot + ".bmp";
-    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
-    std::vector<uint32_t> pixels;
-    EXPECT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
-    int x = 0, y = 0;
-    EXPECT_TRUE(Middle(widget, &x, &y)) << widget;
-    if (pixels.size() != size_t(kWidth) * kHeight || x < 0 || y < 0 || x >= kWidth || y >= kHeight) return {};
-    return Unpack(pixels[size_t(y) * kWidth + size_t(x)]);
-  }
-
   // The most frequent colour of the widget's middle half in a screenshot
   // saved under `shot`: the button's face, not its caption's letters.
   Rgb FaceOf(const std::string& shot, const std::string& widget) {
@@ -107,7 +84,7 @@ double ContrastWithWhite(Rgb face) {
 TEST_F(InGameBarPixelProbe, TheBarGreysUnderTheBuildMenuAndMessagesBlinksAfterAPost) {
   const Rgb normal{0x1C, 0x2E, 0x50};
   const Rgb disabled{0x50, 0x54, 0x5C};
-  const Rgb before = PixelOf("ingame-bar", "btnIGDestroy");
+  const Rgb before = FaceOf("ingame-bar", "btnIGDestroy");
   EXPECT_TRUE(Near(before, normal, 12)) << before.r << " " << before.g << " " << before.b;
   EXPECT_GE(ContrastWithWhite(before), 4.5);
   ASSERT_TRUE(program.Click("btnIGBuildMenu", 90));
@@ -142,7 +119,7 @@ TEST_F(InGameBarPixelProbe, TheBarGreysUnderTheBuildMenuAndMessagesBlinksAfterAP
   EXPECT_EQ(menu->Execute(nullptr, 1, "ToggleMenu"), 0);
   factory->ReleaseAction(action);
   ASSERT_TRUE(program.RunFrames(90));
-  const Rgb after = PixelOf("ingame-bar-menu-closed", "btnIGDestroy");
+  const Rgb after = FaceOf("ingame-bar-menu-closed", "btnIGDestroy");
   EXPECT_TRUE(Near(after, normal, 12)) << after.r << " " << after.g << " " << after.b;
 
   // A notice posted: MESSAGES blinks once a second between state 4's look
