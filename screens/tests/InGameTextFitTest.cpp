@@ -106,11 +106,12 @@ TEST_F(InGameTextFit, EveryInGameTextFitsItsPlaceAndEachScenesShownTextsStayApar
 
 // The in-game bar's texts are tall enough to read at the smallest offered
 // resolution, 640 x 480, the game view open and with the build menu open
-// (when its buttons are greyed): each text's letters at least 6 pixels high
-// (more at the larger resolutions, which scale the interface with them).
+// (when its buttons are greyed): each text's line at least 10 pixels high,
+// its capitals about 6 (more at the larger resolutions, which scale the
+// interface with them).
 TEST_F(InGameTextFit, TheBarsTextsAreReadableAtTheSmallestResolution) {
   constexpr float kPixelsPerUnit = 480.0f / 15.0f;
-  constexpr float kLeast = 6.0f;
+  constexpr float kLeast = 10.0f;
   for (bool menuOpen : {false, true}) {
     SCOPED_TRACE(menuOpen ? "build menu open" : "game view");
     if (menuOpen) ASSERT_TRUE(program.Click("btnIGBuildMenu", 90));
