@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "construction/GamePlot.h"
+#include "engine/entity/ActionFactory.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/RenderService.h"
 #include "engine/math/CameraView.h"
@@ -200,6 +201,42 @@ TEST_P(LandPurchasePixelProbe, BoughtLandLooksDifferentFromUnownedLand) {
   };
   EXPECT_GT(change(inX, inY), 40.0f) << "the bought land at " << inX << "," << inY << " looks as before";
   EXPECT_LT(change(outX, outY), 20.0f) << "the land beside it at " << outX << "," << outY << " changed";
+}
+
+// The mini-map (what M shows) after a purchase in the middle of the plot:
+// the picture is neither black where the land is not owned nor where it is,
+// and the bought land shows darker than the land around it, as its colour's
+// greater alpha lays more of it over the ground beneath.
+TEST_F(WorldPixelProbe, TheMiniMapShowsTheGroundAndTheBoughtLand) {
+  cEntity_GamePlot* plot = program.GameTable()->gamePlot;
+  ASSERT_NE(plot, nullptr);
+  const int32_t blocks = plot->GetBlockCountX(), first = blocks / 2 - 6, last = blocks / 2 + 5;
+  int fromX, fromY, toX, toY;
+  ASSERT_TRUE(BlockPoint(plot, first, first, &fromX, &fromY));
+  ASSERT_TRUE(BlockPoint(plot, last, last, &toX, &toY));
+  ASSERT_TRUE(Drag(fromX, fromY, toX, toY));
+  ASSERT_TRUE(plot->IsOwned(static_cast<uint32_t>((blocks / 2) * blocks + blocks / 2)));
+
+  cAction_Factory* factory = program.GameTable()->actionFactory;
+  cAction_Base* misc = factory->GetAction("MiscDialog");
+  ASSERT_NE(misc, nullptr);
+  EXPECT_EQ(misc->Execute(nullptr, 0, "ShowMiniMap"), 0);
+  factory->ReleaseAction(misc);
+  ASSERT_TRUE(program.RunFrames(2));
+  ASSERT_TRUE(program.Shown("scnMap"));
+  const Shot shot = Screenshot("world-mini-map");
+  // The picture's middle is bought land; a tenth in from its corner is not.
+  float rect[4];
+  ASSERT_TRUE(program.WidgetRect(program.Gui()->FindEntity("stcMAPBackground"), rect));
+  const float side = rect[2] - rect[0];
+  int middleX, middleY, cornerX, cornerY;
+  ASSERT_TRUE(program.PixelAt("stcMAPBackground", side / 2, side / 2, &middleX, &middleY));
+  ASSERT_TRUE(program.PixelAt("stcMAPBackground", side / 10, side / 10, &cornerX, &cornerY));
+  const Colour owned = shot.Mean(middleX, middleY, 3);
+  const Colour unowned = shot.Mean(cornerX, cornerY, 3);
+  EXPECT_GT(unowned.Sum(), 90.0f) << "the land not owned is dark: " << unowned.r << " " << unowned.g << " " << unowned.b;
+  EXPECT_GT(owned.Sum(), 45.0f) << "the owned land is black: " << owned.r << " " << owned.g << " " << owned.b;
+  EXPECT_LT(owned.Sum(), unowned.Sum() - 20.0f) << "owned " << owned.Sum() << ", not owned " << unowned.Sum();
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLocations, LandPurchasePixelProbe,
