@@ -16,12 +16,14 @@
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/RenderService.h"
 #include "engine/math/CameraView.h"
+#include "engine/services/Panelis.h"
 #include "engine/services/Core3D.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
 #include "game/world/KV9WeatherManager.h"
 #include "game/world/TerrainManager.h"
 #include "game/world/TerrainSurface.h"
+#include "gui/core/GUIStaticText.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/Simulation.h"
@@ -237,6 +239,35 @@ TEST_F(WorldPixelProbe, TheMiniMapShowsTheGroundAndTheBoughtLand) {
   EXPECT_GT(unowned.Sum(), 90.0f) << "the land not owned is dark: " << unowned.r << " " << unowned.g << " " << unowned.b;
   EXPECT_GT(owned.Sum(), 45.0f) << "the owned land is black: " << owned.r << " " << owned.g << " " << owned.b;
   EXPECT_LT(owned.Sum(), unowned.Sum() - 20.0f) << "owned " << owned.Sum() << ", not owned " << unowned.Sum();
+}
+
+// After a purchase the land tooltip holds a single blank, which draws
+// nothing: the frame is the same with the tooltip hidden (a blank glyph
+// drawn from the corner of its font's page once showed a dark bar there).
+TEST_F(WorldPixelProbe, TheBlankLandTooltipDrawsNothing) {
+  cEntity_GamePlot* plot = program.GameTable()->gamePlot;
+  ASSERT_NE(plot, nullptr);
+  const int32_t blocks = plot->GetBlockCountX();
+  int fromX, fromY, toX, toY;
+  ASSERT_TRUE(BlockPoint(plot, blocks / 2 - 2, blocks / 2 - 2, &fromX, &fromY));
+  ASSERT_TRUE(BlockPoint(plot, blocks / 2 + 2, blocks / 2 + 2, &toX, &toY));
+  ASSERT_TRUE(Drag(fromX, fromY, toX, toY));
+  GUIEntity* tooltip = program.Gui()->FindEntity("sttPLMToolTip");
+  ASSERT_NE(tooltip, nullptr);
+  ASSERT_TRUE(tooltip->IsVisible());
+  auto* text = dynamic_cast<GUIStaticText*>(tooltip);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->GetText(), " ");
+  const Shot shown = Screenshot("world-blank-tooltip-shown");
+  tooltip->SetVisible(false);
+  const Shot hidden = Screenshot("world-blank-tooltip-hidden");
+  tooltip->SetVisible(true);
+  int changed = 0;
+  for (size_t i = 0; i < shown.Pixels().size() && i < hidden.Pixels().size(); ++i) {
+    const Colour a = Unpack(shown.Pixels()[i]), b = Unpack(hidden.Pixels()[i]);
+    if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 24.0f) ++changed;
+  }
+  EXPECT_EQ(changed, 0) << "pixels the blank tooltip changes";
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLocations, LandPurchasePixelProbe,
