@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(FirstLocations, LandPurchasePixelProbe,
 // The clock set to noon and then to midnight, each taken up by the weather
 // as a minute's tick takes it up: the terrain beside the plot (right of the
 // plot's lower corner, clear of the land panel) and the plot's own ground are
-// each much darker at night than at noon.
+// each much darker at night than at noon, yet not black.
 TEST_F(WorldPixelProbe, TheWorldIsDarkerAtNightThanAtNoon) {
   cKV9_GlobalWrapper* t = program.GameTable();
   auto* weather = dynamic_cast<cKV9_WeatherManager*>(t->weatherManager);
@@ -304,6 +304,10 @@ TEST_F(WorldPixelProbe, TheWorldIsDarkerAtNightThanAtNoon) {
   EXPECT_GT(noon.terrain.Sum(), 90.0f) << "the ground is dark at noon";
   EXPECT_LT(night.terrain.Sum(), noon.terrain.Sum() * 0.5f)
       << "noon " << noon.terrain.Sum() << ", midnight " << night.terrain.Sum();
+  // The night keeps the daylight's share of the noon light (0.15), dimmed
+  // once: the ground can still be made out.
+  EXPECT_GT(night.terrain.Sum(), noon.terrain.Sum() * 0.1f)
+      << "the night is black: noon " << noon.terrain.Sum() << ", midnight " << night.terrain.Sum();
   EXPECT_GT(noon.plot.Sum(), 90.0f) << "the plot's ground is dark at noon";
   EXPECT_LT(night.plot.Sum(), noon.plot.Sum() * 0.5f) << "the plot's ground at " << groundX << "," << groundY
                                                       << ": noon " << noon.plot.Sum() << ", midnight "
