@@ -139,6 +139,67 @@ TEST_F(WorldPixelProbe, ANewGameShowsTheTerrainThenTheSkyAboveTheHorizon) {
   EXPECT_GT(ShareDistance(below, skyPicture), 0.06f) << "the sky reaches the bottom of the screen";
 }
 
+// The game view's fine grid seen across the plot from low over its middle:
+// near the view the lines show over the ground, while far off, where many
+// cell borders share a pixel, they fade into a faint even tint instead of
+// standing as a shimmering pattern of lines.
+TEST_F(WorldPixelProbe, DistantGridLinesFadeIntoTheGround) {
+  cEntity_GamePlot* plot = program.GameTable()->gamePlot;
+  ASSERT_NE(plot, nullptr);
+  cEntity_GameCamera* camera = program.GameTable()->gameManager->GetGameCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->LeaveFixedView(true, true);
+  plot->SetFineGrid(true);
+  const float ground = plot->GetOriginY();
+  camera->SetTarget(JVector(0.0f, ground, 0.0f));
+  camera->SetOrbitAngles(20.0f, camera->GetHeading());
+  camera->SetZoom(20.0f);
+  camera->UpdateView();
+  plot->SetGridLinesVisible(true);
+  const Shot on = Screenshot("world-grid-on");
+  plot->SetGridLinesVisible(false);
+  const Shot off = Screenshot("world-grid-off");
+  plot->SetGridLinesVisible(true);
+
+  // The far point: the plot's ground furthest up the screen along a line
+  // from its middle; the near point: its middle, under the view's target.
+  int nearX, nearY;
+  ASSERT_TRUE(program.WorldPoint(0.0f, ground, 0.0f, &nearX, &nearY));
+  int farX = nearX, farY = nearY;
+  const float reach = plot->GetWorldSizeX() / 2 * 0.95f;
+  for (const auto& [dx, dz] : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f}, std::pair{0.0f, -1.0f}}) {
+    int x, y;
+    if (program.WorldPoint(dx * reach, ground, dz * reach, &x, &y) && x >= 10 && x < kWidth - 10 && y >= 10 &&
+        y < farY)
+      farX = x, farY = y;
+  }
+  ASSERT_LT(farY, nearY - 100) << "no far side of the plot on the screen";
+  const std::vector<uint32_t>& a = on.Pixels();
+  const std::vector<uint32_t>& b = off.Pixels();
+  // The mean change the lines make, and how many pixels they change by more
+  // than `above`, in the 21 x 21 pixels around (x, y).
+  auto change = [&](int cx, int cy, float above, int* count) {
+    float sum = 0.0f;
+    int n = 0;
+    *count = 0;
+    for (int y = cy - 10; y <= cy + 10; ++y)
+      for (int x = cx - 10; x <= cx + 10; ++x) {
+        const Colour p = Unpack(a[size_t(y) * kWidth + size_t(x)]), q = Unpack(b[size_t(y) * kWidth + size_t(x)]);
+        const float d = std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b);
+        sum += d;
+        ++n;
+        if (d > above) ++*count;
+      }
+    return sum / float(n);
+  };
+  int nearLines = 0, farLines = 0;
+  change(nearX, nearY, 24.0f, &nearLines);
+  const float far = change(farX, farY + 10, 24.0f, &farLines);
+  EXPECT_GE(nearLines, 15) << "no grid lines near the view at " << nearX << "," << nearY;
+  EXPECT_LT(far, 20.0f) << "the distant lines at " << farX << "," << farY << " change the ground by " << far;
+  EXPECT_LT(farLines, 40) << "distant pixels a line changes strongly at " << farX << "," << farY;
+}
+
 // The first location of each continent, both of the plot's grounds among
 // them.
 class LandPurchasePixelProbe : public WorldPixelProbe, public ::testing::WithParamInterface<const char*> {
