@@ -31,26 +31,14 @@ void cEntity_GamePlot::ResetPlaneMaterial() {
 
 void cEntity_GamePlot::BuildGridLines() {
   if (!viewWidth_ || !viewHeight_) return;
-  const float sx = worldSizeX_ / viewWidth_, sz = worldSizeZ_ / viewHeight_;
-  std::vector<RenderVertex> v;
-  std::vector<uint16_t> i;
-  // One line per cell border across, then one per border down; texture
-  // coordinates count cells so the line texture repeats once a cell.
-  for (uint32_t x = 0; x <= viewWidth_; ++x) {
-    const auto b = static_cast<uint16_t>(v.size());
-    v.push_back(PlotVertex(x * sx, kGridLift, 0, static_cast<float>(x), 0));
-    v.push_back(PlotVertex(x * sx, kGridLift, worldSizeZ_, static_cast<float>(x), static_cast<float>(viewHeight_)));
-    i.push_back(b);
-    i.push_back(static_cast<uint16_t>(b + 1));
-  }
-  for (uint32_t z = 0; z <= viewHeight_; ++z) {
-    const auto b = static_cast<uint16_t>(v.size());
-    v.push_back(PlotVertex(0, kGridLift, z * sz, 0, static_cast<float>(z)));
-    v.push_back(PlotVertex(worldSizeX_, kGridLift, z * sz, static_cast<float>(viewWidth_), static_cast<float>(z)));
-    i.push_back(b);
-    i.push_back(static_cast<uint16_t>(b + 1));
-  }
-  if (v.size() > 0xFFFF) return;
-  SetMesh(kMesh_GridLines, "dynamicmesh_grid", std::move(v), std::move(i), kMaterial_GridLines);
-  if (meshes_[kMesh_GridLines]) meshes_[kMesh_GridLines]->SetLineMode(1);
+  // One quad over the whole plot wearing the line picture, its texture
+  // coordinates counting view cells so the picture repeats once a cell: the
+  // borders are drawn from the picture's texels, so a far cell's lines blend
+  // through its smaller levels instead of being rasterised a pixel wide each
+  // (which made distant lines shimmer).
+  const float u = static_cast<float>(viewWidth_), w = static_cast<float>(viewHeight_);
+  std::vector<RenderVertex> v = {PlotVertex(0, kGridLift, 0, 0, 0), PlotVertex(worldSizeX_, kGridLift, 0, u, 0),
+                                 PlotVertex(worldSizeX_, kGridLift, worldSizeZ_, u, w),
+                                 PlotVertex(0, kGridLift, worldSizeZ_, 0, w)};
+  SetMesh(kMesh_GridLines, "dynamicmesh_grid", std::move(v), {0, 1, 2, 0, 2, 3}, kMaterial_GridLines);
 }

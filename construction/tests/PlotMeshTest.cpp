@@ -86,13 +86,18 @@ TEST_F(PlotTest, TheWorldAsksForEveryPlotMaterialFontAndPicture) {
     EXPECT_EQ(model->vertices.size(), c.vertices);
     EXPECT_EQ(model->partCount, 1u);
   }
-  // 41 lines across and 41 down over the 40 x 40 block grid.
+  // One quad over the plot whose line picture repeats once a block of the
+  // 40 x 40 block grid.
   fake3d::FakeMesh* grid = MeshOf(plot, cEntity_GamePlot::kMesh_GridLines);
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->GetName(), "dynamicmesh_grid");
   EXPECT_EQ(ShaderName(grid->shader), "Shaders\\gridshader.jsm");
-  EXPECT_EQ(grid->vertexCount, 164u);
-  EXPECT_EQ(grid->lineMode, 1);
+  ASSERT_EQ(grid->vertexCount, 4u);
+  EXPECT_EQ(grid->indexCount, 6u);
+  EXPECT_EQ(grid->lineMode, 0);
+  EXPECT_FLOAT_EQ(grid->vertices[2].x, 256.0f);
+  EXPECT_FLOAT_EQ(grid->vertices[2].u, 40.0f);
+  EXPECT_FLOAT_EQ(grid->vertices[2].v, 40.0f);
   // The renderer makes a dynamic mesh only for a "dynamicmesh" name.
   for (const std::string& name : renderer.meshNames) EXPECT_EQ(name.rfind("dynamicmesh", 0), 0u) << name;
   fake3d::FakeModel* ground = ModelOf(plot, cEntity_GamePlot::kMesh_Ground);
@@ -104,12 +109,15 @@ TEST_F(PlotTest, TheWorldAsksForEveryPlotMaterialFontAndPicture) {
   EXPECT_FLOAT_EQ(ground->vertices[2].x, 256.0f);
   EXPECT_FLOAT_EQ(ground->vertices[2].z, 256.0f);
 
-  // The fine grid: cursor planes of one cell, a line per cell border.
+  // The fine grid: cursor planes of one cell, the line picture once a cell.
   plot.SetFineGrid(true);
   fake3d::FakeModel* highlight = ModelOf(plot, cEntity_GamePlot::kMesh_Highlight);
   ASSERT_NE(highlight, nullptr);
   EXPECT_FLOAT_EQ(highlight->vertices[2].x - highlight->vertices[0].x, 0.4f);
-  EXPECT_EQ(MeshOf(plot, cEntity_GamePlot::kMesh_GridLines)->vertexCount, 641u * 4);
+  fake3d::FakeMesh* fine = MeshOf(plot, cEntity_GamePlot::kMesh_GridLines);
+  ASSERT_EQ(fine->vertexCount, 4u);
+  EXPECT_FLOAT_EQ(fine->vertices[2].u, 640.0f);
+  EXPECT_FLOAT_EQ(fine->vertices[2].v, 640.0f);
 
   plot.ClearWorld();
   for (const auto& mesh : renderer.meshes) EXPECT_EQ(mesh->GetRefCount(), 0) << mesh->GetName();

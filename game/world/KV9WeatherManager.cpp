@@ -422,10 +422,14 @@ void cKV9_WeatherManager::SetAmbientColour(float r, float g, float b, uint8_t ap
   block_.ambient[0] = r;
   block_.ambient[1] = g;
   block_.ambient[2] = b;
+  // The light colour was dimmed by the daylight already (SetLightLevel):
+  // scaled by it undimmed, the ambient takes the daylight's share once, so
+  // the night keeps 0.15 of the noon light instead of 0.15 of 0.15 of it.
+  const float dimmed = applyDaylight == 1 ? DaylightFactor(1.0f) : 1.0f;
   float c[3] = {r, g, b};
   for (int i = 0; i < 3; ++i) {
     if (applyDaylight == 1) c[i] = DaylightFactor(c[i]);
-    c[i] *= block_.lightColour[i];
+    c[i] *= dimmed > 0.0f ? block_.lightColour[i] / dimmed : block_.lightColour[i];
   }
   if (host_) host_->SetAmbientColour(c[0], c[1], c[2]);
 }

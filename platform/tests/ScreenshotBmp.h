@@ -56,6 +56,8 @@ class Screenshot {
   bool Load(const std::string& path) { return ReadScreenshotBmp(path, width_, height_, &pixels_); }
   // The mean colour of the square of side 2 r + 1 around (x, y).
   ShotColour Mean(int x, int y, int r) const { return MeanAround(pixels_, width_, height_, x, y, r); }
+  // A8R8G8B8 words, top row first.
+  const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
  private:
   int width_, height_;

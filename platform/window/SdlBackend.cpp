@@ -83,12 +83,16 @@ int32_t ButtonIndex(Uint8 sdlButton) {
   }
 }
 
-// The last pointer position an absolute motion event gave, per window.
+// The last pointer position an absolute motion event gave, per window. A
+// new window has none yet: the game's pointer starts at the middle of the
+// client area (the mouse device's rest position), so the first position
+// SDL reports is measured from there, wherever SDL last saw the pointer.
 struct LastPointer {
   Uint32 window = 0;
   bool known = false;
   int x = 0;
   int y = 0;
+  bool fromMotion = false;  // false: the middle of the client area, not a position SDL reported
 };
 LastPointer g_lastPointer;
 
@@ -108,7 +112,7 @@ PointerMotion MotionOf(const SDL_MouseMotionEvent& m, bool relativeMode) {
   }
   PointerMotion motion{m.xrel, m.yrel};
   if (g_lastPointer.known && g_lastPointer.window == m.windowID) motion = {m.x - g_lastPointer.x, m.y - g_lastPointer.y};
-  g_lastPointer = {m.windowID, true, m.x, m.y};
+  g_lastPointer = {m.windowID, true, m.x, m.y, true};
   return motion;
 }
 
@@ -263,13 +267,46 @@ void SdlStop() {
   g_retiredGlWindows.clear();
 }
 
+// Where SDL puts a window's client area: below and right of the frame and
+// caption the window layer counts around it. SDL draws no frame, and the
+// client area of a window as large as the display, centred with its frame,
+// would start inside the display and lose its far rows off its edge; the
+// client area is moved onto the display's usable area wherever it fits
+// there, and the window's rectangle follows it.
+SDL_Point PlaceClientOnDisplay(Window* w, int cw, int ch) {
+  SDL_Point at{w->rect.left + kFrame, w->rect.top + kFrame + kCaption};
+  const int display = w->native.sdl ? SDL_GetWindowDisplayIndex(w->native.sdl) : 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display > 0 ? display : 0, &usable) != 0) return at;
+  auto onto = [](int start, int size, int areaStart, int areaSize) {
+    return size > areaSize ? start : std::clamp(start, areaStart, areaStart + areaSize - size);
+  };
+  at.x = onto(at.x, cw, usable.x, usable.w);
+  at.y = onto(at.y, ch, usable.y, usable.h);
+  const int32_t width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+  w->rect.left = at.x - kFrame;
+  w->rect.top = at.y - kFrame - kCaption;
+  w->rect.right = w->rect.left + width;
+  w->rect.bottom = w->rect.top + height;
+  return at;
+}
+
+// The game's pointer rests at the middle of a window's client area until
+// SDL reports where the pointer is (see LastPointer).
+void RestPointerAtMiddle(Window* w, int cw, int ch) {
+  if (!w->native.sdl) return;
+  const Uint32 id = SDL_GetWindowID(w->native.sdl);
+  if (g_lastPointer.known && g_lastPointer.window == id && g_lastPointer.fromMotion) return;
+  g_lastPointer = {id, true, cw / 2, ch / 2, false};
+}
+
 bool SdlCreate(Window* w) {
   int cw = w->native.width > 0 ? w->native.width : 1;
   int ch = w->native.height > 0 ? w->native.height : 1;
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
   if (w->style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
-  int x = w->rect.left + kFrame;
-  int y = w->rect.top + kFrame + kCaption;
+  const SDL_Point at = PlaceClientOnDisplay(w, cw, ch);
+  const int x = at.x, y = at.y;
   // The graphics device draws its frames straight into the window when the
   // window's buffers match its own: 24-bit depth with 8-bit stencil. A
   // display without such buffers gets SDL's defaults, and the device draws
@@ -291,6 +328,7 @@ bool SdlCreate(Window* w) {
     DebugPrintf("CreateWindowEx: SDL window failed: %s\n", SDL_GetError());
     return false;
   }
+  RestPointerAtMiddle(w, cw, ch);
   return true;
 }
 
@@ -326,9 +364,15 @@ void SdlShow(Window* w, int32_t command) {
 
 void SdlPlace(Window* w) {
   if (!w->native.sdl) return;
-  SDL_SetWindowPosition(w->native.sdl, w->rect.left + kFrame, w->rect.top + kFrame + kCaption);
-  SDL_SetWindowSize(w->native.sdl, w->native.width > 0 ? w->native.width : 1,
-                    w->native.height > 0 ? w->native.height : 1);
+  const int cw = w->native.width > 0 ? w->native.width : 1;
+  const int ch = w->native.height > 0 ? w->native.height : 1;
+  const SDL_Point at = PlaceClientOnDisplay(w, cw, ch);
+  SDL_SetWindowPosition(w->native.sdl, at.x, at.y);
+  SDL_SetWindowSize(w->native.sdl, cw, ch);
+  // Resized before the pointer moved in it: the game's pointer rests at the
+  // middle of the new size. Once SDL has reported a position, a move of the
+  // window shows in the next position it reports.
+  RestPointerAtMiddle(w, cw, ch);
 }
 
 void SdlPump() {

@@ -20,6 +20,8 @@
 #include "platform/tests/ScreenshotBmp.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/Panelis.h"
+#include "game/GameCursor.h"
+#include "game/KV9GameManager.h"
 #include "gui/core/GUIEntity.h"
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIMLTextBox.h"
@@ -110,6 +112,17 @@ class Shot {
       for (int x = std::max(p.x - radius, 0); x < std::min(p.x + radius, kWidth); ++x)
         if (ChannelDiff(pixels_[size_t(y) * kWidth + x], colour) <= 24) ++count;
     return count;
+  }
+  // The columns and rows those pixels span (0 when there are none).
+  Pixel SpanNear(Pixel p, int radius, uint32_t colour) const {
+    int left = kWidth, right = -1, top = kHeight, bottom = -1;
+    for (int y = std::max(p.y - radius, 0); y < std::min(p.y + radius, kHeight); ++y)
+      for (int x = std::max(p.x - radius, 0); x < std::min(p.x + radius, kWidth); ++x)
+        if (ChannelDiff(pixels_[size_t(y) * kWidth + x], colour) <= 24) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return right < 0 ? Pixel{} : Pixel{right - left + 1, bottom - top + 1};
   }
 
  private:
@@ -229,6 +242,30 @@ TEST_F(MainMenuPixelProbe, TheWedgeFollowsThePointer) {
   // Each shot shows the wedge at its own pointer and not at the other one.
   EXPECT_GE(a.CountNear(first, 40, wedge), b.CountNear(first, 40, wedge) + 20);
   EXPECT_GE(b.CountNear(second, 40, wedge), a.CountNear(second, 40, wedge) + 20);
+}
+
+// Every state the pointer takes (the camera's modes among them: a drag, a
+// turn, a tilt, a zoom) is drawn facing the player as a shape of its own
+// height and width in the cursors' skin colour, never seen edge-on as a
+// line.
+TEST_F(MainMenuPixelProbe, EveryPointerStateFacesThePlayer) {
+  const std::string skin = ReadText(std::string(GAME_SOURCE_DIR) + "/data/Interface/Cursors/cursor.tga.txt");
+  const size_t at = skin.find("fill ");
+  ASSERT_NE(at, std::string::npos);
+  const uint32_t colour = uint32_t(std::stoul(skin.substr(at + 5, 8), nullptr, 16));
+  auto* cursor = dynamic_cast<cEntity_GameCursor*>(program.GameTable()->gameManager->GetCursor());
+  ASSERT_NE(cursor, nullptr);
+  const Pixel where{300, 420};  // over the menu's plain background
+  PointAt(where);
+  for (const char* state : {"normal", "move", "rotate", "pitch", "zoom"}) {
+    SCOPED_TRACE(state);
+    cursor->SetCursorState(state, false);
+    const Shot shot = Screenshot(std::string("pointer-state-") + state);
+    const Pixel span = shot.SpanNear(where, 40, colour);
+    EXPECT_GE(shot.CountNear(where, 40, colour), 30);
+    EXPECT_GE(span.x, 8) << "width " << span.x << ", height " << span.y;
+    EXPECT_GE(span.y, 8) << "width " << span.x << ", height " << span.y;
+  }
 }
 
 // A widget's rectangle on screen, from its world matrix (the GUI world is

@@ -12,15 +12,18 @@
 #include <vector>
 
 #include "construction/GamePlot.h"
+#include "engine/entity/ActionFactory.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/RenderService.h"
 #include "engine/math/CameraView.h"
+#include "engine/services/Panelis.h"
 #include "engine/services/Core3D.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
 #include "game/world/KV9WeatherManager.h"
 #include "game/world/TerrainManager.h"
 #include "game/world/TerrainSurface.h"
+#include "gui/core/GUIStaticText.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/Simulation.h"
@@ -136,6 +139,67 @@ TEST_F(WorldPixelProbe, ANewGameShowsTheTerrainThenTheSkyAboveTheHorizon) {
   EXPECT_GT(ShareDistance(below, skyPicture), 0.06f) << "the sky reaches the bottom of the screen";
 }
 
+// The game view's fine grid seen across the plot from low over its middle:
+// near the view the lines show over the ground, while far off, where many
+// cell borders share a pixel, they fade into a faint even tint instead of
+// standing as a shimmering pattern of lines.
+TEST_F(WorldPixelProbe, DistantGridLinesFadeIntoTheGround) {
+  cEntity_GamePlot* plot = program.GameTable()->gamePlot;
+  ASSERT_NE(plot, nullptr);
+  cEntity_GameCamera* camera = program.GameTable()->gameManager->GetGameCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->LeaveFixedView(true, true);
+  plot->SetFineGrid(true);
+  const float ground = plot->GetOriginY();
+  camera->SetTarget(JVector(0.0f, ground, 0.0f));
+  camera->SetOrbitAngles(20.0f, camera->GetHeading());
+  camera->SetZoom(20.0f);
+  camera->UpdateView();
+  plot->SetGridLinesVisible(true);
+  const Shot on = Screenshot("world-grid-on");
+  plot->SetGridLinesVisible(false);
+  const Shot off = Screenshot("world-grid-off");
+  plot->SetGridLinesVisible(true);
+
+  // The far point: the plot's ground furthest up the screen along a line
+  // from its middle; the near point: its middle, under the view's target.
+  int nearX, nearY;
+  ASSERT_TRUE(program.WorldPoint(0.0f, ground, 0.0f, &nearX, &nearY));
+  int farX = nearX, farY = nearY;
+  const float reach = plot->GetWorldSizeX() / 2 * 0.95f;
+  for (const auto& [dx, dz] : {std::pair{1.0f, 0.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.0f, 1.0f}, std::pair{0.0f, -1.0f}}) {
+    int x, y;
+    if (program.WorldPoint(dx * reach, ground, dz * reach, &x, &y) && x >= 10 && x < kWidth - 10 && y >= 10 &&
+        y < farY)
+      farX = x, farY = y;
+  }
+  ASSERT_LT(farY, nearY - 100) << "no far side of the plot on the screen";
+  const std::vector<uint32_t>& a = on.Pixels();
+  const std::vector<uint32_t>& b = off.Pixels();
+  // The mean change the lines make, and how many pixels they change by more
+  // than `above`, in the 21 x 21 pixels around (x, y).
+  auto change = [&](int cx, int cy, float above, int* count) {
+    float sum = 0.0f;
+    int n = 0;
+    *count = 0;
+    for (int y = cy - 10; y <= cy + 10; ++y)
+      for (int x = cx - 10; x <= cx + 10; ++x) {
+        const Colour p = Unpack(a[size_t(y) * kWidth + size_t(x)]), q = Unpack(b[size_t(y) * kWidth + size_t(x)]);
+        const float d = std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b);
+        sum += d;
+        ++n;
+        if (d > above) ++*count;
+      }
+    return sum / float(n);
+  };
+  int nearLines = 0, farLines = 0;
+  change(nearX, nearY, 24.0f, &nearLines);
+  const float far = change(farX, farY + 10, 24.0f, &farLines);
+  EXPECT_GE(nearLines, 15) << "no grid lines near the view at " << nearX << "," << nearY;
+  EXPECT_LT(far, 20.0f) << "the distant lines at " << farX << "," << farY << " change the ground by " << far;
+  EXPECT_LT(farLines, 40) << "distant pixels a line changes strongly at " << farX << "," << farY;
+}
+
 // The first location of each continent, both of the plot's grounds among
 // them.
 class LandPurchasePixelProbe : public WorldPixelProbe, public ::testing::WithParamInterface<const char*> {
@@ -202,6 +266,71 @@ TEST_P(LandPurchasePixelProbe, BoughtLandLooksDifferentFromUnownedLand) {
   EXPECT_LT(change(outX, outY), 20.0f) << "the land beside it at " << outX << "," << outY << " changed";
 }
 
+// The mini-map (what M shows) after a purchase in the middle of the plot:
+// the picture is neither black where the land is not owned nor where it is,
+// and the bought land shows darker than the land around it, as its colour's
+// greater alpha lays more of it over the ground beneath.
+TEST_F(WorldPixelProbe, TheMiniMapShowsTheGroundAndTheBoughtLand) {
+  cEntity_GamePlot* plot = program.GameTable()->gamePlot;
+  ASSERT_NE(plot, nullptr);
+  const int32_t blocks = plot->GetBlockCountX(), first = blocks / 2 - 6, last = blocks / 2 + 5;
+  int fromX, fromY, toX, toY;
+  ASSERT_TRUE(BlockPoint(plot, first, first, &fromX, &fromY));
+  ASSERT_TRUE(BlockPoint(plot, last, last, &toX, &toY));
+  ASSERT_TRUE(Drag(fromX, fromY, toX, toY));
+  ASSERT_TRUE(plot->IsOwned(static_cast<uint32_t>((blocks / 2) * blocks + blocks / 2)));
+
+  cAction_Factory* factory = program.GameTable()->actionFactory;
+  cAction_Base* misc = factory->GetAction("MiscDialog");
+  ASSERT_NE(misc, nullptr);
+  EXPECT_EQ(misc->Execute(nullptr, 0, "ShowMiniMap"), 0);
+  factory->ReleaseAction(misc);
+  ASSERT_TRUE(program.RunFrames(2));
+  ASSERT_TRUE(program.Shown("scnMap"));
+  const Shot shot = Screenshot("world-mini-map");
+  // The picture's middle is bought land; a tenth in from its corner is not.
+  float rect[4];
+  ASSERT_TRUE(program.WidgetRect(program.Gui()->FindEntity("stcMAPBackground"), rect));
+  const float side = rect[2] - rect[0];
+  int middleX, middleY, cornerX, cornerY;
+  ASSERT_TRUE(program.PixelAt("stcMAPBackground", side / 2, side / 2, &middleX, &middleY));
+  ASSERT_TRUE(program.PixelAt("stcMAPBackground", side / 10, side / 10, &cornerX, &cornerY));
+  const Colour owned = shot.Mean(middleX, middleY, 3);
+  const Colour unowned = shot.Mean(cornerX, cornerY, 3);
+  EXPECT_GT(unowned.Sum(), 90.0f) << "the land not owned is dark: " << unowned.r << " " << unowned.g << " " << unowned.b;
+  EXPECT_GT(owned.Sum(), 45.0f) << "the owned land is black: " << owned.r << " " << owned.g << " " << owned.b;
+  EXPECT_LT(owned.Sum(), unowned.Sum() - 20.0f) << "owned " << owned.Sum() << ", not owned " << unowned.Sum();
+}
+
+// After a purchase the land tooltip holds a single blank, which draws
+// nothing: the frame is the same with the tooltip hidden (a blank glyph
+// drawn from the corner of its font's page once showed a dark bar there).
+TEST_F(WorldPixelProbe, TheBlankLandTooltipDrawsNothing) {
+  cEntity_GamePlot* plot = program.GameTable()->gamePlot;
+  ASSERT_NE(plot, nullptr);
+  const int32_t blocks = plot->GetBlockCountX();
+  int fromX, fromY, toX, toY;
+  ASSERT_TRUE(BlockPoint(plot, blocks / 2 - 2, blocks / 2 - 2, &fromX, &fromY));
+  ASSERT_TRUE(BlockPoint(plot, blocks / 2 + 2, blocks / 2 + 2, &toX, &toY));
+  ASSERT_TRUE(Drag(fromX, fromY, toX, toY));
+  GUIEntity* tooltip = program.Gui()->FindEntity("sttPLMToolTip");
+  ASSERT_NE(tooltip, nullptr);
+  ASSERT_TRUE(tooltip->IsVisible());
+  auto* text = dynamic_cast<GUIStaticText*>(tooltip);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->GetText(), " ");
+  const Shot shown = Screenshot("world-blank-tooltip-shown");
+  tooltip->SetVisible(false);
+  const Shot hidden = Screenshot("world-blank-tooltip-hidden");
+  tooltip->SetVisible(true);
+  int changed = 0;
+  for (size_t i = 0; i < shown.Pixels().size() && i < hidden.Pixels().size(); ++i) {
+    const Colour a = Unpack(shown.Pixels()[i]), b = Unpack(hidden.Pixels()[i]);
+    if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 24.0f) ++changed;
+  }
+  EXPECT_EQ(changed, 0) << "pixels the blank tooltip changes";
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstLocations, LandPurchasePixelProbe,
                          ::testing::Values("btnNAmerica", "btnSAmerica", "btnEurope", "btnAfrica", "btnAsia",
                                            "btnAustralia"));
@@ -209,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(FirstLocations, LandPurchasePixelProbe,
 // The clock set to noon and then to midnight, each taken up by the weather
 // as a minute's tick takes it up: the terrain beside the plot (right of the
 // plot's lower corner, clear of the land panel) and the plot's own ground are
-// each much darker at night than at noon.
+// each much darker at night than at noon, yet not black.
 TEST_F(WorldPixelProbe, TheWorldIsDarkerAtNightThanAtNoon) {
   cKV9_GlobalWrapper* t = program.GameTable();
   auto* weather = dynamic_cast<cKV9_WeatherManager*>(t->weatherManager);
@@ -236,6 +365,10 @@ TEST_F(WorldPixelProbe, TheWorldIsDarkerAtNightThanAtNoon) {
   EXPECT_GT(noon.terrain.Sum(), 90.0f) << "the ground is dark at noon";
   EXPECT_LT(night.terrain.Sum(), noon.terrain.Sum() * 0.5f)
       << "noon " << noon.terrain.Sum() << ", midnight " << night.terrain.Sum();
+  // The night keeps the daylight's share of the noon light (0.15), dimmed
+  // once: the ground can still be made out.
+  EXPECT_GT(night.terrain.Sum(), noon.terrain.Sum() * 0.1f)
+      << "the night is black: noon " << noon.terrain.Sum() << ", midnight " << night.terrain.Sum();
   EXPECT_GT(noon.plot.Sum(), 90.0f) << "the plot's ground is dark at noon";
   EXPECT_LT(night.plot.Sum(), noon.plot.Sum() * 0.5f) << "the plot's ground at " << groundX << "," << groundY
                                                       << ": noon " << noon.plot.Sum() << ", midnight "

@@ -191,7 +191,7 @@ TEST_F(SdlBackend, KeysMapToScanCodesAndRepeatIsDropped) {
 
 TEST_F(SdlBackend, MouseEventsBecomeRecords) {
   clock.SetCounter(1'000'000);
-  PushMotion(7, -2);
+  PushPointerAt(400 + 7, 300 - 2, 7, -2);  // moved from the middle of the client area, where the pointer starts
   PushButton(SDL_BUTTON_RIGHT, true);
   PushButton(SDL_BUTTON_MIDDLE, true);
   PushWheel(1, false);
@@ -234,7 +234,9 @@ TEST_F(SdlBackend, MouseEventsBecomeRecords) {
 // The exclusive mouse keeps SDL in absolute mode, and pointer positions
 // become the motion between them, whether or not the event carries device
 // motion: injected motion moves the game's pointer, and a pointer that left
-// the window comes back where it re-enters.
+// the window comes back where it re-enters. The game's pointer starts at the
+// middle of the 800 x 600 client area, so the first position is measured
+// from there: the drawn pointer goes where the system's pointer is.
 TEST_F(SdlBackend, PointerPositionsBecomeMotionInAbsoluteMode) {
   EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
   struct Case {
@@ -242,7 +244,7 @@ TEST_F(SdlBackend, PointerPositionsBecomeMotionInAbsoluteMode) {
     int x, y;
     int32_t dx, dy;  // the motion recorded (0, 0: none)
   } cases[] = {
-      {"first position: nothing to measure from", 100, 100, 0, 0},
+      {"first position: measured from the middle", 100, 100, -300, -200},
       {"moved right and up", 130, 90, 30, -10},
       {"left the window and came back at the far side", 5, 200, -125, 110},
       {"still", 5, 200, 0, 0},
@@ -251,6 +253,57 @@ TEST_F(SdlBackend, PointerPositionsBecomeMotionInAbsoluteMode) {
     SCOPED_TRACE(c.name);
     PushPointerAt(c.x, c.y);
     EXPECT_EQ(RecordedMotion(), std::make_pair(c.dx, c.dy));
+  }
+}
+
+// A window resized before the pointer moved in it (the program opens at
+// one size and then takes the one its settings name): the first position is
+// measured from the middle of the new client area, where the game's pointer
+// starts.
+TEST_F(SdlBackend, TheFirstPositionAfterAResizeIsMeasuredFromTheNewMiddle) {
+  ASSERT_TRUE(SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 1032, 795, SWP_SHOWWINDOW));
+  ASSERT_EQ(GetNativeWindow(hwnd)->width, 1024);
+  ASSERT_EQ(GetNativeWindow(hwnd)->height, 768);
+  PushPointerAt(100, 100, 35, 41);  // SDL's own motion, from wherever it saw the pointer last
+  EXPECT_EQ(RecordedMotion(), std::make_pair(100 - 512, 100 - 384));
+  PushPointerAt(110, 95);
+  EXPECT_EQ(RecordedMotion(), std::make_pair(10, -5));
+}
+
+// The window layer counts a frame and a caption around the client area,
+// which SDL does not draw: a window placed so that its client area would
+// reach past the display's usable area has the client area moved onto it,
+// whole, where it fits; the window's rectangle follows.
+TEST_F(SdlBackend, TheClientAreaIsPlacedOnTheDisplay) {
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  const int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  struct Case {
+    const char* name;
+    int32_t x, y, clientWidth, clientHeight;  // the outer position asked for, and the client size
+    int expectX, expectY;                     // where the client area goes
+  } cases[] = {
+      // The application's centring, frame and caption included, truncated.
+      {"as large as the display, centred with its frame", (usable.w - 2 * frame - usable.w) / 2,
+       (usable.h - 2 * frame - usable.h - caption) / 2, usable.w, usable.h, usable.x, usable.y},
+      {"smaller than the display, centred with its frame", (usable.w - 2 * frame - 640) / 2,
+       (usable.h - 2 * frame - 480 - caption) / 2, 640, 480, (usable.w - 2 * frame - 640) / 2 + frame,
+       (usable.h - 2 * frame - 480 - caption) / 2 + frame + caption},
+      {"past the right and bottom edges", usable.w - 100, usable.h - 100, 640, 480, usable.x + usable.w - 640,
+       usable.y + usable.h - 480},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SetWindowPos(hwnd, HWND_NOTOPMOST, c.x, c.y, c.clientWidth + 2 * frame,
+                             c.clientHeight + 2 * frame + caption, SWP_SHOWWINDOW));
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    SDL_GetWindowSize(sdl, &w, &h);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.expectX, c.expectY));
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.clientWidth, c.clientHeight));
+    RECT outer{};
+    ASSERT_TRUE(GetWindowRect(hwnd, &outer));
+    EXPECT_EQ(std::make_pair(outer.left, outer.top), std::make_pair(c.expectX - frame, c.expectY - frame - caption));
   }
 }
 
