@@ -42,8 +42,12 @@ endfunction()
 # from the libraries it links, so that it only ever needs those below it.
 # Clang links its sanitizer runtimes into the program, not into each shared
 # library, so a clang sanitizer build leaves the runtime's symbols to the
-# program and cannot make the check; the other builds do.
+# program and cannot make the check as it links the library; the other builds
+# do. Every build's tests check the built libraries again with
+# tools/check-links.sh (the libraries are listed in the global property
+# GAME_NO_UNDEFINED_TARGETS).
 function(game_no_undefined target)
+  set_property(GLOBAL APPEND PROPERTY GAME_NO_UNDEFINED_TARGETS ${target})
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (GAME_SANITIZE OR GAME_FUZZ))
     return()
   endif()

@@ -16,11 +16,11 @@ class GameTerrainHost;
 class GameWeatherHost;
 struct GameSpawnRow;
 
-// One screen action of the game: its name and, once the screen is built, how
-// to make it with the global service table.
+// One screen action of the game: its name and how to make it with the
+// global service table.
 struct ScreenActionRow {
   const char* actionName;
-  cAction_Base* (*make)(cCore_GlobalWrapper* table);  // null: not built yet
+  cAction_Base* (*make)(cCore_GlobalWrapper* table);  // null: the row is left out
 };
 
 class cKV9_ActionManager : public cActionManager {

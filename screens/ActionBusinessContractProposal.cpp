@@ -1,21 +1,17 @@
 #include "screens/ActionBusinessContractProposal.h"
 
 #include "engine/services/GlobalWrapper.h"
-#include "gui/core/GUICheckBox.h"
-#include "gui/core/GUIScene.h"
-#include "platform/DebugOutput.h"
 #include "screens/ActionContractMenu.h"
 #include "screens/ScreenCommand.h"
-#include "screens/ScreenWidgets.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
 
 namespace {
 
-constexpr const char* kScreen = "BusinessContractProposal";
-constexpr const char* kPanel = "scnContractProposal_Business";
-constexpr const char* kFeeBoxes[2] = {"chkCPBMonthlyFee", "chkCPBInitialFee"};
+constexpr const char* kFeeBoxes[] = {"chkCPBMonthlyFee", "chkCPBInitialFee"};
+constexpr ContractProposalPanel kPanel = {"BusinessContractProposal", "scnContractProposal_Business", "btnCPBAccept",
+                                          "btnCPBNegotiate", kFeeBoxes};
 
 // The contract manager's group of a contract-screen kind, or -1.
 int32_t GroupOf(uint8_t kind) {
@@ -30,23 +26,9 @@ int32_t GroupOf(uint8_t kind) {
 }  // namespace
 
 ActionBusinessContractProposal::ActionBusinessContractProposal(cCore_GlobalWrapper* table)
-    : cAction_Base("BusinessContractProposal"), table_(dynamic_cast<cKV9_GlobalWrapper*>(table)) {}
+    : ContractProposalDialog(table, kPanel) {}
 
-CoreStatus ActionBusinessContractProposal::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
-  if (params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.Is("Update")) {
-    UpdateButtons();
-    return 0;
-  }
-  if (command.word == "Show") {
-    CheckAllTerms();
-    return screens::kNotHandled;
-  }
-  const bool reject = command.word == "Reject";
-  const bool negotiate = command.word == "Negotiate";
-  const bool accept = command.word == "Accept";
-  if (!reject && !negotiate && !accept) return screens::kNotHandled;
+CoreStatus ActionBusinessContractProposal::Decide(Decision decision) {
   ActionContractMenu* menu = ActionContractMenu::GetInstance();
   const int32_t group = GroupOf(menu ? menu->contractKind : uint8_t{ActionContractMenu::kAirline});
   if (group >= 0) {
@@ -57,12 +39,10 @@ CoreStatus ActionBusinessContractProposal::Execute(cEntity_Base*, uintptr_t, con
     const auto g = static_cast<uint32_t>(group);
     const cBusinessContract* answered = contracts->businessLists[g][kList_Offered][offerIndex];
     const std::string name = answered->data ? answered->data->name : answered->GetName();
-    if (reject) contracts->DeclineBusinessOffer(g, offerIndex);
-    if (negotiate) contracts->NegotiateBusinessOffer(g, offerIndex);
-    if (accept) contracts->AcceptBusinessOffer(g, offerIndex);
-    // The run log names each answer: a scripted run shows what it decided.
-    platform::DebugPrintf("[%s] %s: %s\n", kScreen, std::string(command.word).c_str(), name.c_str());
-    offer_ = nullptr;
+    if (decision == Decision::kReject) contracts->DeclineBusinessOffer(g, offerIndex);
+    if (decision == Decision::kNegotiate) contracts->NegotiateBusinessOffer(g, offerIndex);
+    if (decision == Decision::kAccept) contracts->AcceptBusinessOffer(g, offerIndex);
+    NoteAnswer(decision, name);
   }
   if (menu) menu->ResetView();
   return 0;
@@ -73,31 +53,4 @@ bool ActionBusinessContractProposal::OfferStillListed(uint8_t group) const {
   if (!contracts || !offer_) return false;
   const auto& offered = contracts->businessLists[group][kList_Offered];
   return offerIndex < offered.size() && offered[offerIndex] == offer_;
-}
-
-void ActionBusinessContractProposal::CheckAllTerms() {
-  Panelis* gui = table_ ? table_->gui : nullptr;
-  auto* panel = screens::FindWidget<GUIScene>(gui, kPanel, kScreen);
-  if (!panel) return;
-  for (const char* name : kFeeBoxes) {
-    auto* box = screens::FindChildWidget<GUICheckBox>(panel, name, kScreen);
-    if (box && !box->IsChecked()) box->Toggle();
-  }
-  if (auto* accept = screens::FindChildWidget<GUIEntity>(panel, "btnCPBAccept", kScreen)) accept->SetVisible(1);
-  if (auto* negotiate = screens::FindChildWidget<GUIEntity>(panel, "btnCPBNegotiate", kScreen))
-    negotiate->SetVisible(0);
-}
-
-void ActionBusinessContractProposal::UpdateButtons() {
-  Panelis* gui = table_ ? table_->gui : nullptr;
-  auto* panel = screens::FindWidget<GUIScene>(gui, kPanel, kScreen);
-  if (!panel) return;
-  bool both = true;
-  for (const char* name : kFeeBoxes) {
-    auto* box = screens::FindChildWidget<GUICheckBox>(panel, name, kScreen);
-    if (box && !box->IsChecked()) both = false;
-  }
-  if (auto* accept = screens::FindChildWidget<GUIEntity>(panel, "btnCPBAccept", kScreen)) accept->SetVisible(both);
-  if (auto* negotiate = screens::FindChildWidget<GUIEntity>(panel, "btnCPBNegotiate", kScreen))
-    negotiate->SetVisible(!both);
 }

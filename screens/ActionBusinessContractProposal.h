@@ -4,38 +4,30 @@
 // ticked the player can accept, unticking either turns the answer into a
 // negotiation. The kind of the offer is the contract screen's current kind.
 #include <cstdint>
-#include <string>
 
-#include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/ContractProposalDialog.h"
 
-class cCore_GlobalWrapper;
-class cKV9_GlobalWrapper;
-class cContract;
-
-class ActionBusinessContractProposal : public cAction_Base, public Singleton<ActionBusinessContractProposal> {
+class ActionBusinessContractProposal : public ContractProposalDialog,
+                                       public Singleton<ActionBusinessContractProposal> {
  public:
   explicit ActionBusinessContractProposal(cCore_GlobalWrapper* table);
 
-  // 0 for "Update" (any case) and the three decisions; 0x80150003 for
-  // "Show", any other word, and a decision whose offer is no longer at its
-  // index of the current kind's offers (then nothing is decided).
-  CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   void Reset() override { SetOffer(0, nullptr); }
 
   void SetOffer(uint32_t index, const cContract* contract) {
     offerIndex = static_cast<uint16_t>(index);
     offer_ = contract;
   }
-  // Both fee boxes ticked, "btnCPBAccept" shown, "btnCPBNegotiate" hidden.
-  void CheckAllTerms();
 
   uint16_t offerIndex = 0;
 
- private:
-  void UpdateButtons();
-  bool OfferStillListed(uint8_t kind) const;
+ protected:
+  // Nothing is decided when the offer is no longer at its index of the
+  // current kind's offers; the contract screen's view is reset in every
+  // other case, also when the current kind has no business offers.
+  CoreStatus Decide(Decision decision) override;
 
-  cKV9_GlobalWrapper* table_ = nullptr;
-  const cContract* offer_ = nullptr;  // compared, never read
+ private:
+  bool OfferStillListed(uint8_t group) const;
 };

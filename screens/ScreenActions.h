@@ -1,7 +1,6 @@
 #pragma once
 // The game's screen actions in the order the action manager creates them,
-// with the maker of each screen that is built. A row without a maker is a
-// screen still to come; its owner fills the maker in here.
+// each with the maker of its screen.
 #include <cstddef>
 
 #include "game/GameSpawns.h"

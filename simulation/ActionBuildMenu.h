@@ -1,6 +1,6 @@
 #pragma once
-// The build-menu screen's action ("BuildMenu"). The screens issue completes
-// it.
+// The build-menu screen's action ("BuildMenu"), as the simulation and the
+// construction reach it. The screens implement it (`BuildMenuScreen`).
 #include <cstdint>
 
 #include "engine/entity/ActionBase.h"

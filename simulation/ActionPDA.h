@@ -1,6 +1,7 @@
 #pragma once
-// The PDA screen's action ("PDA"): the store of player notices. The screens
-// issue completes it.
+// The PDA screen's action ("PDA"): the store of player notices, through which
+// the simulation posts them. The screens implement it (`PdaScreen`); the
+// simulation's tests record it.
 #include <cstdint>
 #include <string>
 

@@ -1,8 +1,10 @@
 #pragma once
-// The airline manager ("SPN::KV9:SIMULATION:AIRLINEMANAGER"): a child of the
-// simulation entity, registered with the clock for ticks, passing each one
-// to its airline schedule objects. Nothing creates such an object, so the
-// list stays empty; the airline business runs in the contract manager.
+// The airline manager ("SPN::KV9:SIMULATION:AIRLINEMANAGER"): the simulation
+// entity spawns it as a child and starts it with the world; it registers with
+// the clock for ticks and passes each one to its airline schedule objects.
+// No code makes a schedule object, so that list stays empty and the ticks do
+// nothing: the airlines run through their contracts (the contract manager)
+// and their flights (the airport manager).
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,8 @@
 #pragma once
-// What placed buildings ask of the ambient and airport managers, whose
-// declarations come with their own issues: the game installs these hooks on
-// the building manager when it builds the world; an empty hook does nothing.
+// What placed buildings ask of the ambient and airport managers: the game's
+// building manager (game/KV9BuildingManager.cpp) fills these hooks in over
+// the game's own managers when it builds the world, so the construction
+// needs no declaration of theirs; an empty hook does nothing.
 #include <cstdint>
 #include <functional>
 #include <string>

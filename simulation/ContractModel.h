@@ -1,6 +1,7 @@
 #pragma once
-// The contract model's plain records. The contract-model issue fills in
-// their fields; the airline schedule only derives from the airline record
-// and frees flight records.
+// The plain records the airline schedule (AirlineManager.h) is built on: it
+// derives from the airline record and owns flight records, and reads no
+// field of either. The contracts themselves are `cAirlineContract` and
+// `cBusinessContract` (AirlineContract.h, BusinessContract.h).
 struct cContract_Airline {};
 struct cContract_Flight {};

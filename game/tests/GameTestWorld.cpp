@@ -4,10 +4,7 @@
 #include "engine/entity/ActionFactory.h"
 #include "engine/entity/ActionManager.h"
 #include "engine/entity/EntityManager.h"
-#include "platform/Paths.h"
 #include "scene/KV9InputManager.h"
-
-#include <filesystem>
 
 namespace gametest {
 
@@ -31,17 +28,6 @@ std::vector<std::unique_ptr<cSpawn_Base>> MakeFakeSpawns() {
 }
 
 std::string DataDir() { return std::string(GAME_SOURCE_DIR) + "/data/"; }
-
-WorkingDirectory::WorkingDirectory(const std::string& folder) : previous_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(folder);
-  platform::ClearPathCache();
-}
-
-WorkingDirectory::~WorkingDirectory() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  platform::ClearPathCache();
-}
 
 const char* const kServicesScript =
     "timeservice TimeService {\n}\n"

@@ -6,12 +6,26 @@
 #include "base/StringUtil.h"
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/ActionFactory.h"
+#include "engine/services/C3DModel.h"
 #include "gui/core/GUIButton.h"
 #include "gui/core/GUIScript.h"
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStatic.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/WidgetMessages.h"
+
+namespace {
+
+// A part keeps its own reference to its look, and the model it was given
+// when the box was completed goes on drawing the look it had then: both get
+// the new one.
+void ApplyLook(GUIEntity* part, C3DBaseShader* shader) {
+  if (!part) return;
+  part->SetShader(shader);
+  if (C3DModel* model = part->GetModel()) model->SetShader(0, shader);
+}
+
+}  // namespace
 
 GUIListBox::GUIListBox(cEntity_Manager* owner) : Widget(owner) { SetKind(GUIKIND_LISTBOX); }
 
@@ -214,6 +228,7 @@ void GUIListBox::LayoutLines() {
     line->SetTextScale(textScale_[0], textScale_[1], textScale_[2], true);
     line->SetScale(lineScale_[0], lineScale_[1], lineScale_[2], true);
     const float width = lineScale_[0] != 0.0f ? (bounds_[2] - bounds_[0]) * w / lineScale_[0] : 0.0f;
+    if (LinesSpanTheBounds()) line->SetWidth(width);
     line->SetPosition(w * bounds_[0], -(h * bounds_[1]) - static_cast<float>(i) * pitch, line->GetPositionZ(), true);
     const std::string text = GetLine(topLine_ + static_cast<int32_t>(i));
     line->SetText(FitTextToWidth(text, font_.Get(), textScale_[0], width), true);
@@ -228,7 +243,7 @@ void GUIListBox::PlaceHighlight() {
     const float w = width_ * ScaleX();
     const float h = height_ * ScaleY();
     highlight_->SetVisible(1);
-    highlight_->SetScale((bounds_[2] - bounds_[0]) * w, GetLinePitch(), 1.0f, true);
+    highlight_->SetScale((bounds_[2] - bounds_[0]) * w, HighlightHeight(), 1.0f, true);
     highlight_->SetPosition(bounds_[0] * w, -(bounds_[1] * h) - static_cast<float>(selection_ - topLine_) * GetLinePitch(),
                             0.001f, true);
   } else {
@@ -264,21 +279,19 @@ void GUIListBox::SetSelection(int32_t index) {
   PlaceHighlight();
 }
 
-void GUIListBox::SetHighlightShader(C3DBaseShader* shader) {
-  if (highlight_) highlight_->SetShader(shader);
-}
+void GUIListBox::SetHighlightShader(C3DBaseShader* shader) { ApplyLook(highlight_, shader); }
 
 void GUIListBox::SetScrollBarShader(int32_t part, C3DBaseShader* shader) {
   if (customScrollBar_ || !scrollBar_ || !shader) return;
   if (part == 1) {
-    scrollBar_->SetShader(shader);
+    ApplyLook(scrollBar_, shader);
   } else if (part == 2) {
-    if (GUIStatic* thumb = scrollBar_->GetThumb()) thumb->SetShader(shader);
+    ApplyLook(scrollBar_->GetThumb(), shader);
   } else if (part >= 3 && part <= 12) {
     GUIButton* button = part < 8 ? scrollBar_->GetDecreaseButton() : scrollBar_->GetIncreaseButton();
     const int32_t state = part < 8 ? part - 3 : part - 8;
     if (!button) return;
-    if (state == 0) button->SetShader(shader);
+    if (state == 0) ApplyLook(button, shader);
     else button->SetStateShader(state, shader);
   }
 }
@@ -349,11 +362,15 @@ bool GUIListBox::RemoveLineByText(const std::string& text) {
 
 bool GUIListBox::RemoveLine(int32_t index) {
   if (index < 0 || index >= GetLineCount()) return false;
-  if (index < selection_ || (index == selection_ && index == GetLineCount() - 1)) SetSelection(selection_ - 1);
+  MoveSelectionForRemoval(index);
   SetTopLine(topLine_ - 1);
   lines_.erase(lines_.begin() + index);
   RebuildLines(true);
   return true;
+}
+
+void GUIListBox::MoveSelectionForRemoval(int32_t index) {
+  if (index < selection_ || (index == selection_ && index == GetLineCount() - 1)) SetSelection(selection_ - 1);
 }
 
 void GUIListBox::ClearLines() {
@@ -424,7 +441,7 @@ bool GUIListBox::OnMessage(uintptr_t sender, uint32_t code, uintptr_t parameter)
                        code == GUIMSG_CLICK;
   if (row < 0 && pointer &&
       std::find(Children().begin(), Children().end(), source) == Children().end())
-    row = RowAtHitPoint();
+    row = RowBesideTheLines();
   // The box's own scroll and highlight codes count as taken here.
   bool took = true;
   switch (code) {
@@ -475,5 +492,5 @@ bool GUIListBox::OnMessage(uintptr_t sender, uint32_t code, uintptr_t parameter)
     case GUIMSG_LBM_HLPAGEDOWN: SetSelection(selection_ + n); break;
     default: took = false; break;
   }
-  return Widget::OnMessage(sender, code, parameter) || took;
+  return Widget::OnMessage(sender, code, parameter) || (took && AnswersListCodes());
 }

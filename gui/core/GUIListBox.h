@@ -113,6 +113,23 @@ class GUIListBox : public Widget {
  protected:
   void ChildLeft(GUIEntity* child) override;
 
+  // Where a list built on the box keeps rules of its own; each default is
+  // the plain list box's.
+  // Whether every line widget is given the width of the list bounds (else
+  // it keeps the width it was spawned with).
+  virtual bool LinesSpanTheBounds() { return false; }
+  // The highlight's height: one line pitch.
+  virtual float HighlightHeight() { return GetLinePitch(); }
+  // Moves the selection before line `index` is removed: up one when a line
+  // above it goes, or when it is the last line and goes itself.
+  virtual void MoveSelectionForRemoval(int32_t index);
+  // The row a pointer message over the box itself, beside the line widgets,
+  // stands for (-1 for none): the row under the pointer.
+  virtual int32_t RowBesideTheLines() { return RowAtHitPoint(); }
+  // Whether the scroll and highlight codes the box obeys are answered as
+  // handled rather than left to the widget base's answer.
+  virtual bool AnswersListCodes() { return true; }
+
  private:
   // Runs the bound action when its trigger is the code.
   void RunBoundAction(uint32_t code, int32_t row);

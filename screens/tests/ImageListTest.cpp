@@ -10,6 +10,7 @@
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/entity/EntityManager.h"
+#include "engine/services/InputPackets.h"
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStatic.h"
 #include "gui/core/GUIStaticText.h"
@@ -23,7 +24,7 @@ namespace {
 
 class RecordingAction : public cAction_Base {
  public:
-  RecordingAction() : cAction_Base("ImageListRecorder") {}
+  explicit RecordingAction(const char* name = "ImageListRecorder") : cAction_Base(name) {}
   CoreStatus Execute(cEntity_Base*, uintptr_t, const std::string& params) override {
     texts.push_back(params);
     return 0;
@@ -146,9 +147,16 @@ TEST_F(ImageListRig, AClickOnALineRunsTheActionWithTheItemsText) {
   rig.Release();
   EXPECT_EQ(recorder->texts.size(), 1u) << "the release runs nothing";
   EXPECT_EQ(list->GetSelection(), 2);
+  // A press on the list itself, beside its lines, picks no item.
+  MousePacket press;
+  press.pressed = 1;
+  list->OnMessage(EntityWord(list), GUIMSG_MOUSE_DOWN, reinterpret_cast<uintptr_t>(&press));
+  EXPECT_EQ(list->GetSelection(), 2);
+  EXPECT_EQ(recorder->texts.size(), 1u);
 
-  // The scroll bar's messages move the view, clamped.
-  list->OnMessage(0, GUIMSG_SBM_DOWN, 0);
+  // The scroll bar's messages move the view, clamped; the answer is the
+  // widget base's.
+  EXPECT_FALSE(list->OnMessage(0, GUIMSG_SBM_DOWN, 0));
   EXPECT_EQ(list->GetTopIndex(), 1);
   list->OnMessage(0, GUIMSG_SBM_PAGEDOWN, 0);
   EXPECT_EQ(list->GetTopIndex(), 2);
@@ -177,6 +185,22 @@ TEST_F(ImageListRig, AClickOnALineRunsTheActionWithTheItemsText) {
     EXPECT_EQ(list->GetTopIndex(), click.top) << *click.button;
     EXPECT_EQ(Shown().front(), list->GetItem(click.top));
   }
+}
+
+// The list holds one reference to its bound action: binding another gives
+// the first back to the factory, and a click runs the new one.
+TEST_F(ImageListRig, BindingAnotherActionGivesTheFirstBack) {
+  for (const char* item : {"Alpha", "Bravo"}) list->AddItem(item);
+  cAction_Factory* factory = rig.Table().actionFactory;
+  const int32_t held = recorder->referenceCount;
+  auto* other = new RecordingAction("ImageListOther");
+  ASSERT_TRUE(factory->RegisterAction(other, false));
+  list->SetAction(factory->GetAction("ImageListOther"));
+  EXPECT_EQ(recorder->referenceCount, held - 1) << "the first action given back";
+  EXPECT_EQ(other->referenceCount, 1);
+  ASSERT_TRUE(rig.ClickWidget("lstTest's Line 0"));
+  EXPECT_TRUE(recorder->texts.empty());
+  EXPECT_EQ(other->texts, std::vector<std::string>{"Alpha"});
 }
 
 }  // namespace

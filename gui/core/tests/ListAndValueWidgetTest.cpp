@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/C3DModel.h"
 #include "gui/core/GUIDropDownLB.h"
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScrollBar.h"
@@ -187,6 +188,37 @@ TEST(ListBox, ScrollCodesMoveTheViewAndHighlightCodesTheSelection) {
   // A drag of the scroll bar's thumb reports the bar's value.
   list->OnMessage(EntityWord(list->GetScrollBar()), GUIMSG_SLM_DRAGCHANGE, 2);
   EXPECT_EQ(list->GetTopLine(), list->GetScrollBar()->GetMax() - 2);
+}
+
+// The parts get their models when the box is completed; a look given after
+// that reaches the model each part draws with, not only the part.
+TEST(ListBox, ALookGivenAfterCompletionReachesTheModelThatDrawsThePart) {
+  Kit kit;
+  GUIListBox* list = MakeList(kit, 3.0f);
+  GUIScrollBar* bar = list->GetScrollBar();
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    const char* name;
+    int32_t part;  // 0: the highlight, else a scroll-bar part
+    GUIEntity* drawn;
+  };
+  const Case cases[] = {
+      {"highlight", 0, list->GetHighlight()},   {"bar", 1, bar},
+      {"thumb", 2, bar->GetThumb()},            {"decrease button", 3, bar->GetDecreaseButton()},
+      {"increase button", 8, bar->GetIncreaseButton()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.drawn, nullptr);
+    ASSERT_NE(c.drawn->GetModel(), nullptr) << "made when the box was completed";
+    C3DBaseShader* look = kit.renderer.CreateShader(8, std::string(c.name) + ".dds");
+    ASSERT_NE(look, nullptr);
+    if (c.part == 0) list->SetHighlightShader(look);
+    else list->SetScrollBarShader(c.part, look);
+    EXPECT_EQ(c.drawn->GetShader(), look);
+    EXPECT_EQ(c.drawn->GetModel()->GetShader(0), look);
+    kit.renderer.ReleaseResource(look);
+  }
 }
 
 TEST(DropDown, ShowsMakeASelectionUntilTheFirstUpdateThenTheSelection) {

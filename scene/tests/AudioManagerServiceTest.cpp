@@ -8,14 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "scene/AudioManager.h"
-#include "game/tests/GameTestWorld.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/tests/WorkingDirectory.h"
+#include "scene/AudioManager.h"
+#include "scene/tests/SceneTestWorld.h"
 #include "sound/DXSoundBuffer.h"
 #include "sound/SoundHandleDX.h"
 #include "sound/SoundMgrDX8.h"
 
-namespace gametest {
+namespace scenetest {
 namespace {
 
 const std::string kRunData = GAME_DATA_DIR;
@@ -50,7 +51,7 @@ class AudioOnTheService : public ::testing::Test {
 
   WorkingDirectory directory{kRunData};
   SoundMgrDX8 sound;
-  GameWorld world;
+  SceneWorld world;
   std::unique_ptr<cEntity_AudioManager> audio;
 };
 
@@ -113,4 +114,4 @@ TEST_F(AudioOnTheService, TheMusicOrLoopPlayingGoesOnWhenAskedForAgain) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace scenetest

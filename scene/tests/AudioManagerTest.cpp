@@ -13,10 +13,10 @@
 #include "engine/entity/Entity3D.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/services/tests/SilentSoundMgr.h"
-#include "game/tests/GameTestWorld.h"
 #include "scene/AudioManager.h"
+#include "scene/tests/SceneTestWorld.h"
 
-namespace gametest {
+namespace scenetest {
 namespace {
 
 // Remembers every handle it made and what was done to each.
@@ -113,7 +113,7 @@ class Beacon : public cEntity_Base {
   JVector at;
 };
 
-struct AudioWorld : GameWorld {
+struct AudioWorld : SceneWorld {
   AudioWorld() {
     table.SetSound(&sound);
     audio = std::make_unique<cEntity_AudioManager>(table.entityManager);
@@ -137,7 +137,7 @@ TEST(AudioManager, VolumesFromTheSettings) {
     w.config.SetValue("App", "MusicVolume", c.value ? c.value : "");
     if (!c.value) {
       // A fresh configuration without the keys.
-      cKV9_ConfigManager empty;
+      cCore_ConfigManager empty;
       w.table.SetConfigManager(&empty);
       w.audio->LoadVolumes();
       w.table.SetConfigManager(&w.config);
@@ -572,4 +572,4 @@ TEST(AudioManager, NoListenerNoSoundServiceNothingHappens) {
 }
 
 }  // namespace
-}  // namespace gametest
+}  // namespace scenetest
