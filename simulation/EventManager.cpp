@@ -471,6 +471,9 @@ bool cEntity_EventManager::CheckRecord(const uint8_t* bytes, uint32_t size, std:
 }
 
 bool cEntity_EventManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
+  // An empty record is what Save writes for a game with no queued event and
+  // no condition: there is nothing to add.
+  if (size == 0) return true;
   if (!bytes) return false;
   std::vector<EventRecord> loaded;
   std::vector<SavedCondition> conditions;

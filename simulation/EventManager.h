@@ -60,8 +60,9 @@ class cEntity_EventManager : public cEntity_Base, public cSimulation_TimeObject,
   void StartSandstorm();
 
   bool Save(SerialBlock* bytes, uint32_t* size) override;
-  // Adds the blob's events and conditions; false, changing nothing, without
-  // a blob or for one that does not check out.
+  // Adds the blob's events and conditions; true, adding nothing, for an
+  // empty record (no event, no condition); false, changing nothing, without
+  // bytes for a non-empty record or for one that does not check out.
   bool LoadFromBlob(const uint8_t* bytes, uint32_t size) override;
   // What LoadFromBlob checks, changing nothing: false with the reason.
   static bool CheckRecord(const uint8_t* bytes, uint32_t size, std::string* why);

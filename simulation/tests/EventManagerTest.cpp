@@ -420,6 +420,23 @@ TEST_F(EventManagerTest, ConditionsAreSavedWithoutQueuedEvents) {
   EXPECT_EQ(Events().GetLoseConditions()[0].value, 5.0f);
 }
 
+TEST_F(EventManagerTest, AnEmptyRecordIsTakenAsNoEventsAndNoConditions) {
+  // What Save hands out for a game with nothing queued and no condition.
+  ASSERT_TRUE(SaveOf(Events()).empty());
+  EXPECT_TRUE(Events().LoadFromBlob(nullptr, 0));
+  const uint8_t unused = 0;
+  EXPECT_TRUE(Events().LoadFromBlob(&unused, 0));
+  EXPECT_TRUE(Events().GetQueue().empty());
+  EXPECT_TRUE(Events().GetWinConditions().empty());
+  EXPECT_TRUE(Events().GetLoseConditions().empty());
+  // Taken into a running game it adds nothing and removes nothing.
+  Events().ScheduleEvent(At(4, 1990, 3, 4, 5, 6, 77));
+  Events().AddEndGame(Condition(kCriterion_Budget, 1.0f, false));
+  const std::vector<uint8_t> before = SaveOf(Events());
+  EXPECT_TRUE(Events().LoadFromBlob(nullptr, 0));
+  EXPECT_EQ(SaveOf(Events()), before);
+}
+
 TEST_F(EventManagerTest, AStoredHour24ReadsAsMidnight) {
   const std::vector<uint8_t> blob = Blob().U32(1).Event(1, 0, 0, 24, 12, 1971, 0).U32(0).U32(0).bytes;
   ASSERT_TRUE(Events().LoadFromBlob(blob.data(), static_cast<uint32_t>(blob.size())));
@@ -438,7 +455,6 @@ TEST_F(EventManagerTest, CorruptBlobsAreRefusedAndChangeNothing) {
     const char* name;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"empty", {}},
       {"inside the event count", cut(3)},
       {"inside an event", cut(4 + 16 + 9)},
       {"before the win count", cut(4 + 32)},
