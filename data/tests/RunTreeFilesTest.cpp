@@ -153,6 +153,12 @@ std::vector<std::pair<std::string, int>> StringLiterals(const std::string& code)
       for (i += 2; i + 1 < code.size() && !(code[i] == '*' && code[i + 1] == '/'); ++i)
         if (code[i] == '\n') ++line;
       ++i;
+    } else if (c == 'R' && code.compare(i, 3, "R\"(") == 0) {
+      // A raw string (shader source): no file names, skipped whole.
+      const size_t end = code.find(")\"", i + 3);
+      for (size_t k = i; k < end && k < code.size(); ++k)
+        if (code[k] == '\n') ++line;
+      i = end == std::string::npos ? code.size() : end + 1;
     } else if (c == '\'') {
       for (++i; i < code.size() && code[i] != '\'' && code[i] != '\n'; ++i)
         if (code[i] == '\\') ++i;
