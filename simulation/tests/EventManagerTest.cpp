@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/DebugOutput.h"
 #include "simulation/Calendar.h"
 #include "simulation/EventManager.h"
 #include "simulation/Simulation.h"
@@ -254,6 +255,35 @@ TEST_F(EventManagerTest, EndGameCriteria) {
     condition.types[1] = gate;
     EXPECT_EQ(Events().ConditionHolds(condition), c.holds) << c.name;
   }
+}
+
+// The scenario list names a building condition's type; the condition
+// counts that type's working buildings at every level.
+TEST_F(EventManagerTest, ABuildingConditionByNameCountsThatTypesWorkingBuildings) {
+  FakeType* tower = world.buildings.AddNamedType(5, "Control Tower", 1);
+  FakeType* towerMk2 = world.buildings.AddNamedType(5, "Control Tower", 2);
+  FakeType* office = world.buildings.AddNamedType(5, "Office", 1);
+  world.buildings.Place(office);
+  EndGame condition = Condition(kCriterion_Building, 2.0f, false);
+  condition.text = "control tower";
+  Events().AddEndGame(condition);
+  ASSERT_EQ(Events().GetWinConditions().size(), 1u);
+  const EndGame& added = Events().GetWinConditions()[0];
+  EXPECT_EQ(added.types[1], tower);
+  EXPECT_EQ(added.types[2], towerMk2);
+  EXPECT_EQ(added.types[0], nullptr);
+  EXPECT_EQ(Events().CheckEndGame(), EndGameResult::None) << "no tower yet";
+  world.buildings.Place(tower);
+  EXPECT_EQ(Events().CheckEndGame(), EndGameResult::None) << "one of two";
+  world.buildings.Place(towerMk2);
+  EXPECT_EQ(Events().CheckEndGame(), EndGameResult::Win);
+  // A name no type has adds a condition that never holds, and says so.
+  Events().Stop();
+  condition.text = "Space Elevator";
+  platform::ScopedDebugCapture capture;
+  Events().AddEndGame(condition);
+  EXPECT_TRUE(capture.Contains("Space Elevator")) << capture.Text();
+  EXPECT_EQ(Events().CheckEndGame(), EndGameResult::None);
 }
 
 TEST_F(EventManagerTest, LoseBeatsWinAndLoseAloneIsNoVictory) {
