@@ -1,16 +1,26 @@
-// The campaign screen's folder path played by the real program: CAMPAIGNS,
-// a campaign row, its first scenario row, then PLAY; the game that starts is
-// the one that scenario's save in the scenario folder holds. One program
-// per campaign row.
+// The campaign screen played by the real program. The folder path:
+// CAMPAIGNS, a campaign row, its first scenario row, then PLAY; the game
+// that starts is the one that scenario's save in the scenario folder holds.
+// The scenario list: each scenario started by PLAY SCENARIO runs its first
+// game month untouched without ending, and the first is won by raising the
+// control tower it asks for. One program per campaign row or scenario.
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
 
+#include "construction/BOInstance.h"
+#include "construction/BuildingManager.h"
+#include "construction/GamePlot.h"
+#include "construction/OID.h"
+#include "engine/files/DataFile.h"
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
 #include "game/world/ScenarioRecord.h"
 #include "gui/core/GUIListBox.h"
+#include "gui/core/GUIStaticText.h"
+#include "simulation/SimulationClock.h"
+#include "simulation/SimulationServices.h"
 #include "screens/tests/ProgramRig.h"
 
 namespace frontend {
@@ -98,6 +108,116 @@ TEST(CampaignPlay, EachCampaignRowPlaysItsFirstScenariosSave) {
     EXPECT_EQ(scenario->GetLocationName(), first.location);
     EXPECT_EQ(uint32_t(scenario->GetTerrainParams().seed), first.seed);
   }
+}
+
+// The scenario list's rows, as the campaign screen reads them.
+int ScenarioCount() {
+  CDataFile list;
+  if (!list.Load(RunTreeDir() + "/data/Scenarios/scenarios.dat")) return 0;
+  int n = 0;
+  while (list.FindSection("scenario" + std::to_string(n))) ++n;
+  return n;
+}
+
+// The campaign screen's list row `row` started by PLAY SCENARIO, up to the
+// game it loads; the objectives are shown.
+void StartListedScenario(ProgramRig& program, int row) {
+  ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
+  ASSERT_TRUE(ClickWidget(program, "btnPMCampaign", 1.0f, 0.5f));
+  for (int i = 0; i < 200 && !program.Shown("scnCampaignMenu"); ++i) ASSERT_TRUE(program.Frame());
+  ASSERT_TRUE(ClickRow(program, "lbCMList", row));
+  ASSERT_TRUE(ClickWidget(program, "btnCMAccept", 2.0f, 0.5f, 1));
+  for (int i = 0; i < 3000 && !program.WorldBuilt(); ++i) ASSERT_TRUE(program.Frame());
+  ASSERT_TRUE(program.WorldBuilt()) << "PLAY SCENARIO started no game";
+  ASSERT_TRUE(program.RunFrames(5));
+  EXPECT_EQ(program.ScriptFailure(), "");
+  ASSERT_TRUE(program.Shown("scnObjectiveMenu"));
+}
+
+// The title of the objectives scene: "Objectives" until the scenario is
+// won ("Win") or lost ("Lose").
+std::string ObjectiveTitle(ProgramRig& program) {
+  auto* title = dynamic_cast<GUIStaticText*>(program.Gui()->FindEntity("sttOMScreenName"));
+  return title ? title->GetText() : std::string();
+}
+
+constexpr uint32_t kDay = 24 * 60 * 60;
+// The fastest speed the in-game bar offers (an hour a second), with frames
+// of one second of the test clock: a game hour a frame.
+constexpr uint16_t kFastest = 3600;
+constexpr int64_t kSecondFrame = 1'000'000;
+
+// Runs the game at the fastest speed until `days` game days have passed or
+// the scenario has ended; the days that passed.
+uint32_t RunDaysUntilEnded(ProgramRig& program, uint32_t days) {
+  cSimulation_Clock* clock = GameClockOf(program.GameTable());
+  if (!clock || !clock->SetSpeed(kFastest)) return 0;
+  const uint32_t start = clock->totalSeconds;
+  while (clock->totalSeconds - start < days * kDay && ObjectiveTitle(program) == "Objectives") {
+    program.AdvanceClock(kSecondFrame);
+    if (!program.Frame()) break;
+  }
+  return (clock->totalSeconds - start) / kDay;
+}
+
+TEST(CampaignPlay, NoListedScenarioEndsInItsFirstMonth) {
+  const int scenarios = ScenarioCount();
+  ASSERT_GE(scenarios, 3);
+  for (int row = 0; row < scenarios; ++row) {
+    ProgramRig program;
+    StartListedScenario(program, row);
+    if (HasFatalFailure()) return;
+    auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMList"));
+    SCOPED_TRACE(list ? list->GetLine(row) : "row " + std::to_string(row));
+    auto* scenario = dynamic_cast<cKV9_GameScenario*>(program.GameTable()->scenario);
+    ASSERT_NE(scenario, nullptr);
+    EXPECT_TRUE(scenario->isScenarioFile);
+    EXPECT_EQ(ObjectiveTitle(program), "Objectives");
+    EXPECT_EQ(RunDaysUntilEnded(program, 31), 31u) << "ended early";
+    EXPECT_EQ(ObjectiveTitle(program), "Objectives");
+    EXPECT_EQ(GameClockOf(program.GameTable())->speed, float(kFastest)) << "the clock was paused";
+  }
+}
+
+// The first scenario of the list asks for a working control tower: land
+// bought and a tower placed, it is won once the tower is built.
+TEST(CampaignPlay, TheFirstScenarioIsWonByRaisingAControlTower) {
+  ProgramRig program;
+  StartListedScenario(program, 0);
+  if (HasFatalFailure()) return;
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cEntity_GamePlot* plot = table->gamePlot;
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  ASSERT_TRUE(plot && buildings);
+  EXPECT_EQ(RunDaysUntilEnded(program, 2), 2u);
+  ASSERT_TRUE(GameClockOf(table)->SetSpeed(1));
+  // Two blocks of land by the road's entrance, bought and accepted.
+  plot->BeginPurchaseSelection(0, 0);
+  plot->ExtendPurchaseSelection(1, 1);
+  plot->PurchaseSelection();
+  ASSERT_TRUE(plot->CommitTransactions());
+  const uint16_t id = buildings->FindTypeIndexByName(kClass_Organizational, "Control Tower");
+  BOInstance* tower = buildings->SelectBuildingType(kClass_Organizational, id, 1);
+  ASSERT_NE(tower, nullptr) << "a control tower may not be chosen";
+  bool placed = false;
+  for (uint16_t y = 0; y < 32 && !placed; ++y) {
+    for (uint16_t x = 0; x < 32 && !placed; ++x) {
+      if (!buildings->CanPlaceAt(tower, x, y)) continue;
+      buildings->SetPlacementPosition(tower, x, y);
+      buildings->FinishPlacement(tower, kClass_Organizational);
+      placed = true;
+    }
+  }
+  if (!placed) delete tower;
+  ASSERT_TRUE(placed) << "no cell of the land takes a control tower";
+  ASSERT_TRUE(program.RunFrames(2));
+  EXPECT_EQ(ObjectiveTitle(program), "Objectives") << "won before the tower stands";
+  // The tower takes its build time to stand; the scenario is then won and
+  // the clock stops.
+  RunDaysUntilEnded(program, 60);
+  EXPECT_EQ(ObjectiveTitle(program), "Win");
+  EXPECT_TRUE(program.Shown("scnObjectiveMenu"));
+  EXPECT_EQ(GameClockOf(table)->speed, 0.0f);
 }
 
 }  // namespace
