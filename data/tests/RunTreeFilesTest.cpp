@@ -61,6 +61,8 @@ constexpr Placed kCodePlaced[] = {
     {"Apron.jsm", "Shaders\\"},
     {"roadtest2.jsm", "Shaders\\"},
     {"roadintersections.jsm", "Shaders\\"},
+    // The campaign screen's scenario list.
+    {"scenarios.dat", "Scenarios\\"},
     // The airplanes' touchdown sounds lie in the "Home" folder.
     {"Sounds\\AP_tire%i.wav", "Home\\"},
 };

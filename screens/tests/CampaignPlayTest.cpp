@@ -6,22 +6,32 @@
 // control tower it asks for. One program per campaign row or scenario.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "construction/BOInstance.h"
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
+#include "engine/entity/ActionFactory.h"
 #include "engine/files/DataFile.h"
+#include "engine/config/ConfigManager.h"
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
 #include "game/world/ScenarioRecord.h"
+#include "game/KV9GameManager.h"
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIStaticText.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileRead.h"
+#include "platform/tests/ScratchDir.h"
 #include "screens/tests/ProgramRig.h"
+#include "simulation/EventManager.h"
+#include "simulation/SlowDown.h"
 
 namespace frontend {
 namespace {
@@ -218,6 +228,101 @@ TEST(CampaignPlay, TheFirstScenarioIsWonByRaisingAControlTower) {
   EXPECT_EQ(ObjectiveTitle(program), "Win");
   EXPECT_TRUE(program.Shown("scnObjectiveMenu"));
   EXPECT_EQ(GameClockOf(table)->speed, 0.0f);
+}
+
+// Runs the game at the fastest speed (pressed again whenever a happening
+// slowed it) until the clock reaches that day of 1970 and hour.
+bool RunUntil(ProgramRig& program, uint16_t dayOfYear, uint8_t hour) {
+  cSimulation_Clock* clock = GameClockOf(program.GameTable());
+  for (int frame = 0; clock && frame < 10000; ++frame) {
+    if (clock->year > 1970 || clock->dayOfYear > dayOfYear || (clock->dayOfYear == dayOfYear && clock->hour >= hour))
+      return true;
+    if (clock->speed < kFastest) clock->SetSpeed(kFastest);
+    program.AdvanceClock(kSecondFrame);
+    if (!program.Frame()) return false;
+  }
+  return false;
+}
+
+std::vector<uint8_t> EventRecordOf(const std::string& path) {
+  SaveFileImage image;
+  std::vector<uint8_t> bytes;
+  platform::FileReadError error{};
+  if (!platform::ReadFileBytes(path, kMaxSaveFileBytes, &bytes, &error)) return {};
+  std::string why;
+  if (!image.Parse(std::move(bytes), &why)) return {};
+  const uint8_t* record = image.Record(kSaveRecordCount);
+  return std::vector<uint8_t>(record, record + image.RecordSize(kSaveRecordCount));
+}
+
+std::vector<uint32_t> QueuedKinds(cKV9_GlobalWrapper* table) {
+  std::vector<uint32_t> kinds;
+  for (const EventRecord& e : table->eventManager->GetQueue()) kinds.push_back(e.kind);
+  return kinds;
+}
+
+// A scenario's dated disasters, its win and lose conditions and the
+// player's Autoslow switches go through a save, a load from the main menu
+// and a second save: the event record is the same byte for byte, every
+// record is taken, and the disasters come on their dates.
+TEST(CampaignPlay, AScenariosEventsAndConditionsComeBackFromItsSave) {
+  ScratchDir saves;
+  std::filesystem::create_directories(saves.Root() / "Normal");
+  ProgramRig program;
+  StartListedScenario(program, 1);  // five dated disasters, two lose and two win conditions
+  if (HasFatalFailure()) return;
+  cKV9_GlobalWrapper* table = program.GameTable();
+  table->gameManager->SetSaveDirectory(saves.Root().string() + "/");
+  table->configManager->SetValue("Autoslow", "SlowOnSafety", "true");
+  table->configManager->SetValue("Autoslow", "SlowOnContractOffer", "true");
+  cEntity_EventManager* events = table->eventManager;
+  ASSERT_NE(events, nullptr);
+  const std::vector<uint32_t> kinds = QueuedKinds(table);
+  ASSERT_EQ(kinds.size(), 5u);
+  ASSERT_EQ(events->GetLoseConditions().size(), 2u);
+  ASSERT_EQ(events->GetWinConditions().size(), 2u);
+  auto* scenario = dynamic_cast<cKV9_GameScenario*>(table->scenario);
+  ASSERT_NE(scenario, nullptr);
+  ASSERT_EQ(scenario->SaveGame("storm.kv9"), status::Ok);
+  const std::vector<uint8_t> first = EventRecordOf((saves.Root() / "Normal" / "storm.kv9").string());
+  ASSERT_EQ(first.size(), 12u + 16 * 5 + 20 * 4);
+
+  // QUIT to the main menu, LOAD GAME, the save, LOAD.
+  scenario->ShowMainMenu();
+  ASSERT_TRUE(program.RunUntilMainMenu(2000));
+  ASSERT_TRUE(program.Click("btnPMLoad")) << program.Failure();
+  cAction_Base* load = table->actionFactory->GetAction("LoadMenu");
+  ASSERT_NE(load, nullptr);
+  load->Execute(nullptr, 0, "SetGameFile|storm");
+  platform::ScopedDebugCapture log;
+  load->Execute(nullptr, 0, "LoadScenario");
+  table->actionFactory->ReleaseAction(load);
+  for (int i = 0; i < 3000 && !program.WorldBuilt(); ++i) ASSERT_TRUE(program.Frame());
+  ASSERT_TRUE(program.RunFrames(5));
+  EXPECT_FALSE(log.Contains("was not taken")) << log.Text();
+  events = table->eventManager;
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(QueuedKinds(table), kinds);
+  EXPECT_EQ(events->GetLoseConditions().size(), 2u);
+  EXPECT_EQ(events->GetWinConditions().size(), 2u);
+  EXPECT_TRUE(events->autoslow.ShouldSlow(Happening::Safety));
+  EXPECT_TRUE(events->autoslow.ShouldSlow(Happening::ContractOffer));
+  EXPECT_FALSE(events->autoslow.ShouldSlow(Happening::Security));
+
+  scenario = dynamic_cast<cKV9_GameScenario*>(table->scenario);
+  ASSERT_EQ(scenario->SaveGame("storm2.kv9"), status::Ok);
+  EXPECT_EQ(EventRecordOf((saves.Root() / "Normal" / "storm2.kv9").string()), first);
+
+  // The hurricane (1 June) and the tornado (20 June, 14:15) come on their
+  // dates; the sandstorm (5 July) and the earthquake (12 September) wait.
+  GameClockOf(table)->SetDate(1970, 5, 31, 23, 0, 0);
+  ASSERT_TRUE(RunUntil(program, 152, 7));  // 1 June, 07:00
+  EXPECT_EQ(QueuedKinds(table), std::vector<uint32_t>(kinds.begin() + 1, kinds.end()));
+  ASSERT_TRUE(RunUntil(program, 171, 14));  // 20 June, 14:00
+  EXPECT_EQ(QueuedKinds(table).size(), 4u) << "the tornado came early";
+  ASSERT_TRUE(RunUntil(program, 171, 16));
+  EXPECT_EQ(QueuedKinds(table), std::vector<uint32_t>(kinds.begin() + 2, kinds.end()));
+  EXPECT_EQ(ObjectiveTitle(program), "Objectives") << "the storms ended the scenario";
 }
 
 }  // namespace
