@@ -153,18 +153,33 @@ std::string ObjectiveTitle(ProgramRig& program) {
 
 constexpr uint32_t kDay = 24 * 60 * 60;
 // The fastest speed the in-game bar offers (an hour a second), with frames
-// of one second of the test clock: a game hour a frame.
+// of ten seconds of the test clock (a slow machine's frames): ten game hours
+// a frame, or one second of the test clock: a game hour a frame.
 constexpr uint16_t kFastest = 3600;
+constexpr int64_t kLongFrame = 10'000'000;
 constexpr int64_t kSecondFrame = 1'000'000;
 
-// Runs the game at the fastest speed until `days` game days have passed or
-// the scenario has ended; the days that passed.
+// Runs the game at the fastest speed, pressed again whenever something
+// slowed it, until `days` game days have passed or the scenario has ended;
+// the days that passed.
 uint32_t RunDaysUntilEnded(ProgramRig& program, uint32_t days) {
   cSimulation_Clock* clock = GameClockOf(program.GameTable());
   if (!clock || !clock->SetSpeed(kFastest)) return 0;
   const uint32_t start = clock->totalSeconds;
-  while (clock->totalSeconds - start < days * kDay && ObjectiveTitle(program) == "Objectives") {
-    program.AdvanceClock(kSecondFrame);
+  // Ten hours a frame: a day takes under three frames; the cap stops a
+  // clock that does not move.
+  const uint32_t maxFrames = days * 3 + 30;
+  for (uint32_t frame = 0; clock->totalSeconds - start < days * kDay && ObjectiveTitle(program) == "Objectives";
+       ++frame) {
+    if (frame == maxFrames) {
+      ADD_FAILURE() << "the clock stands at " << clock->totalSeconds - start << " s after " << frame
+                    << " frames, speed " << clock->speed << ", title \"" << ObjectiveTitle(program) << "\"";
+      break;
+    }
+    // A happening (a storm, an Autoslow switch) sets the normal speed; the
+    // player presses the fastest again. A pause is left alone.
+    if (clock->speed > 0.0f && clock->speed < kFastest) clock->SetSpeed(kFastest);
+    program.AdvanceClock(kLongFrame);
     if (!program.Frame()) break;
   }
   return (clock->totalSeconds - start) / kDay;
@@ -318,6 +333,7 @@ TEST(CampaignPlay, AScenariosEventsAndConditionsComeBackFromItsSave) {
   GameClockOf(table)->SetDate(1970, 5, 31, 23, 0, 0);
   ASSERT_TRUE(RunUntil(program, 152, 7));  // 1 June, 07:00
   EXPECT_EQ(QueuedKinds(table), std::vector<uint32_t>(kinds.begin() + 1, kinds.end()));
+  GameClockOf(table)->SetDate(1970, 6, 20, 12, 0, 0);
   ASSERT_TRUE(RunUntil(program, 171, 14));  // 20 June, 14:00
   EXPECT_EQ(QueuedKinds(table).size(), 4u) << "the tornado came early";
   ASSERT_TRUE(RunUntil(program, 171, 16));
