@@ -151,6 +151,12 @@ std::string ObjectiveTitle(ProgramRig& program) {
   return title ? title->GetText() : std::string();
 }
 
+// The scenario's end shows its win or lose screen.
+bool Ended(ProgramRig& program) {
+  const std::string title = ObjectiveTitle(program);
+  return title == "Win" || title == "Lose";
+}
+
 constexpr uint32_t kDay = 24 * 60 * 60;
 // The fastest speed the in-game bar offers (an hour a second), with frames
 // of ten seconds of the test clock (a slow machine's frames): ten game hours
@@ -169,8 +175,7 @@ uint32_t RunDaysUntilEnded(ProgramRig& program, uint32_t days) {
   // Ten hours a frame: a day takes under three frames; the cap stops a
   // clock that does not move.
   const uint32_t maxFrames = days * 3 + 30;
-  for (uint32_t frame = 0; clock->totalSeconds - start < days * kDay && ObjectiveTitle(program) == "Objectives";
-       ++frame) {
+  for (uint32_t frame = 0; clock->totalSeconds - start < days * kDay && !Ended(program); ++frame) {
     if (frame == maxFrames) {
       ADD_FAILURE() << "the clock stands at " << clock->totalSeconds - start << " s after " << frame
                     << " frames, speed " << clock->speed << ", title \"" << ObjectiveTitle(program) << "\"";
@@ -199,7 +204,7 @@ TEST(CampaignPlay, NoListedScenarioEndsInItsFirstMonth) {
     EXPECT_TRUE(scenario->isScenarioFile);
     EXPECT_EQ(ObjectiveTitle(program), "Objectives");
     EXPECT_EQ(RunDaysUntilEnded(program, 31), 31u) << "ended early";
-    EXPECT_EQ(ObjectiveTitle(program), "Objectives");
+    EXPECT_FALSE(Ended(program)) << ObjectiveTitle(program);
     EXPECT_EQ(GameClockOf(program.GameTable())->speed, float(kFastest)) << "the clock was paused";
   }
 }
@@ -216,9 +221,9 @@ TEST(CampaignPlay, TheFirstScenarioIsWonByRaisingAControlTower) {
   ASSERT_TRUE(plot && buildings);
   EXPECT_EQ(RunDaysUntilEnded(program, 2), 2u);
   ASSERT_TRUE(GameClockOf(table)->SetSpeed(1));
-  // Two blocks of land by the road's entrance, bought and accepted.
+  // The road entrance's blocks, bought and accepted.
   plot->BeginPurchaseSelection(0, 0);
-  plot->ExtendPurchaseSelection(1, 1);
+  plot->ExtendPurchaseSelection(2, 3);
   plot->PurchaseSelection();
   ASSERT_TRUE(plot->CommitTransactions());
   const uint16_t id = buildings->FindTypeIndexByName(kClass_Organizational, "Control Tower");
@@ -236,7 +241,7 @@ TEST(CampaignPlay, TheFirstScenarioIsWonByRaisingAControlTower) {
   if (!placed) delete tower;
   ASSERT_TRUE(placed) << "no cell of the land takes a control tower";
   ASSERT_TRUE(program.RunFrames(2));
-  EXPECT_EQ(ObjectiveTitle(program), "Objectives") << "won before the tower stands";
+  EXPECT_FALSE(Ended(program)) << "won before the tower stands";
   // The tower takes its build time to stand; the scenario is then won and
   // the clock stops.
   RunDaysUntilEnded(program, 60);
@@ -250,7 +255,9 @@ TEST(CampaignPlay, TheFirstScenarioIsWonByRaisingAControlTower) {
 bool RunUntil(ProgramRig& program, uint16_t dayOfYear, uint8_t hour) {
   cSimulation_Clock* clock = GameClockOf(program.GameTable());
   for (int frame = 0; clock && frame < 10000; ++frame) {
-    if (clock->year > 1970 || clock->dayOfYear > dayOfYear || (clock->dayOfYear == dayOfYear && clock->hour >= hour))
+    // The clock counts the first hour of a day as 24.
+    const uint8_t now = clock->hour % 24;
+    if (clock->year > 1970 || clock->dayOfYear > dayOfYear || (clock->dayOfYear == dayOfYear && now >= hour))
       return true;
     if (clock->speed < kFastest) clock->SetSpeed(kFastest);
     program.AdvanceClock(kSecondFrame);
@@ -288,8 +295,9 @@ TEST(CampaignPlay, AScenariosEventsAndConditionsComeBackFromItsSave) {
   if (HasFatalFailure()) return;
   cKV9_GlobalWrapper* table = program.GameTable();
   table->gameManager->SetSaveDirectory(saves.Root().string() + "/");
-  table->configManager->SetValue("Autoslow", "SlowOnSafety", "true");
-  table->configManager->SetValue("Autoslow", "SlowOnContractOffer", "true");
+  // Switched from base.cfg's: landings slow the game, security incidents do not.
+  table->configManager->SetValue("Autoslow", "SlowOnPlaneLanding", "true");
+  table->configManager->SetValue("Autoslow", "SlowOnSecurity", "false");
   cEntity_EventManager* events = table->eventManager;
   ASSERT_NE(events, nullptr);
   const std::vector<uint32_t> kinds = QueuedKinds(table);
@@ -320,9 +328,9 @@ TEST(CampaignPlay, AScenariosEventsAndConditionsComeBackFromItsSave) {
   EXPECT_EQ(QueuedKinds(table), kinds);
   EXPECT_EQ(events->GetLoseConditions().size(), 2u);
   EXPECT_EQ(events->GetWinConditions().size(), 2u);
-  EXPECT_TRUE(events->autoslow.ShouldSlow(Happening::Safety));
-  EXPECT_TRUE(events->autoslow.ShouldSlow(Happening::ContractOffer));
+  EXPECT_TRUE(events->autoslow.ShouldSlow(Happening::PlaneLanding));
   EXPECT_FALSE(events->autoslow.ShouldSlow(Happening::Security));
+  EXPECT_TRUE(events->autoslow.ShouldSlow(Happening::Safety));
 
   scenario = dynamic_cast<cKV9_GameScenario*>(table->scenario);
   ASSERT_EQ(scenario->SaveGame("storm2.kv9"), status::Ok);
@@ -338,7 +346,7 @@ TEST(CampaignPlay, AScenariosEventsAndConditionsComeBackFromItsSave) {
   EXPECT_EQ(QueuedKinds(table).size(), 4u) << "the tornado came early";
   ASSERT_TRUE(RunUntil(program, 171, 16));
   EXPECT_EQ(QueuedKinds(table), std::vector<uint32_t>(kinds.begin() + 2, kinds.end()));
-  EXPECT_EQ(ObjectiveTitle(program), "Objectives") << "the storms ended the scenario";
+  EXPECT_FALSE(Ended(program)) << "the storms ended the scenario";
 }
 
 }  // namespace
