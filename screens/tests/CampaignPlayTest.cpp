@@ -291,8 +291,13 @@ TEST(CampaignPlay, AScenariosEventsAndConditionsComeBackFromItsSave) {
   ScratchDir saves;
   std::filesystem::create_directories(saves.Root() / "Normal");
   ProgramRig program;
-  StartListedScenario(program, 1);  // five dated disasters, two lose and two win conditions
-  if (HasFatalFailure()) return;
+  {
+    // The scenario's own save has no event record: loaded without a word.
+    platform::ScopedDebugCapture log;
+    StartListedScenario(program, 1);  // five dated disasters, two lose and two win conditions
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(log.Contains("was not taken")) << log.Text();
+  }
   cKV9_GlobalWrapper* table = program.GameTable();
   table->gameManager->SetSaveDirectory(saves.Root().string() + "/");
   // Switched from base.cfg's: landings slow the game, security incidents do not.
