@@ -8,6 +8,7 @@
 #include "construction/GamePlot.h"
 #include "simulation/PathFinder.h"
 #include "simulation/TaxiwayAccessNodes.h"
+#include "engine/entity/EntityManager.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
 #include "scene/AudioManager.h"
@@ -119,7 +120,12 @@ int32_t BOInstance::StartEffect(cKV9_GlobalWrapper* table, int32_t kind) {
 void BOInstance::Demolish(cKV9_GlobalWrapper* table) {
   if (!table) return;
   StartEffect(table, kParticleEffect_Demolition);
-  if (table->audioManager) table->audioManager->PlaySound("Home\\Sounds\\INT_demolish.wav", false, 0);
+  // The demolition crunch lies in the "Home" folder under the game's
+  // resource path, beside the airplanes' sounds.
+  if (table->audioManager) {
+    const std::string base = table->entityManager ? table->entityManager->GetResourcePath() : std::string();
+    table->audioManager->PlaySound(base + kDemolishSound, false, 0);
+  }
 }
 
 void BOInstance::UpdateAmbientTraffic(uint8_t hour, uint32_t, cKV9_GlobalWrapper* table) {

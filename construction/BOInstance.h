@@ -40,6 +40,8 @@ class BOInstance : public RoadSideBuilding {
   virtual bool OnOpen(cKV9_GlobalWrapper* table);
   // Brings the operating state up to date and stamps the date.
   virtual void UpdateStatus(cKV9_GlobalWrapper* table);
+  // Under the game's resource path.
+  static constexpr const char* kDemolishSound = "Home\\Sounds\\INT_demolish.wav";
   // Plays the demolition effect and sound.
   virtual void Demolish(cKV9_GlobalWrapper* table);
   // The daily traffic at the clock's hour.

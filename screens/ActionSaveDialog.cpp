@@ -84,7 +84,16 @@ CoreStatus ActionSaveDialog::Execute(cEntity_Base*, uintptr_t, const std::string
 CoreStatus ActionSaveDialog::Save() {
   auto* box = screens::FindWidget<GUITextBox>(table_->gui, kName, kScreen);
   if (!box) return screens::kNotHandled;
-  saveName = savefiles::CleanSaveName(box->GetText());
+  const std::string typed = box->GetText();
+  saveName = savefiles::CleanSaveName(typed);
+  // A name that loses characters is not saved at once: the box shows the
+  // name the save would take, and the next "Save" saves under it.
+  if (saveName != typed) {
+    box->SetText(saveName, true);
+    saveName.clear();
+    HandleUpdate();
+    return screens::kNotHandled;
+  }
   if (saveName.empty()) return screens::kNotHandled;
   saveName += savefiles::kExtension;
   std::string existing;

@@ -1,8 +1,10 @@
 #pragma once
 // The save dialog ("SaveDialog"): lists the saves in "lbSSaveGames",
-// proposes a name in "tbSSaveName", cleans the typed name, asks through
-// "scnOverwriteDialog" before an existing save is replaced, takes a fresh
-// picture of the game as the preview and hands the save to the scenario.
+// proposes a name in "tbSSaveName", cleans the typed name (a name that
+// loses characters is shown cleaned in the box and saved by the next
+// "Save"), asks through "scnOverwriteDialog" before an existing save is
+// replaced, takes a fresh picture of the game as the preview and hands the
+// save to the scenario.
 #include <cstdint>
 #include <string>
 

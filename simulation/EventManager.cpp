@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/ByteReader.h"
+#include "base/StringUtil.h"
 #include "engine/config/ConfigManager.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/files/SerializeRecord.h"
@@ -18,6 +19,7 @@
 #include "scene/SceneCamera.h"
 #include "simulation/AirportBuildings.h"
 #include "simulation/AirportManager.h"
+#include "simulation/BuildingRecords.h"
 #include "simulation/Calendar.h"
 #include "simulation/DecimalValue.h"
 #include "simulation/GameScenario.h"
@@ -139,7 +141,32 @@ void cEntity_EventManager::RemoveFlightEvents(uint32_t flightId, bool cargo) {
 }
 
 void cEntity_EventManager::AddEndGame(const EndGame& record) {
-  (record.lose ? lose_ : win_).push_back(record);
+  EndGame added = record;
+  if (added.criterion == kCriterion_Building) FillBuildingTypes(&added);
+  (added.lose ? lose_ : win_).push_back(added);
+}
+
+void cEntity_EventManager::FillBuildingTypes(EndGame* condition) {
+  if (condition->text.empty()) return;
+  for (cBuildableObject* type : condition->types)
+    if (type) return;
+  cKV9_GlobalWrapper* table = Table();
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  if (!buildings) return;
+  for (uint8_t classCode = 0; classCode < kBuildingClassCount; ++classCode) {
+    const uint16_t ids = buildings->GetTypeIdCount(classCode);
+    for (uint16_t id = 0; id < ids; ++id) {
+      for (uint8_t level = 0; level < kBuildingLevelCount; ++level) {
+        cBuildableObject* type = buildings->GetBuildingType(classCode, id, level);
+        if (!type || !str::EqualsNoCase(buildings->TypeName(type), condition->text)) continue;
+        for (uint8_t each = 0; each < kBuildingLevelCount; ++each)
+          condition->types[each] = buildings->GetBuildingType(classCode, id, each);
+        return;
+      }
+    }
+  }
+  platform::DebugPrintf("[cEntity_EventManager::AddEndGame] no building type is named \"%s\"\n",
+                        condition->text.c_str());
 }
 
 bool cEntity_EventManager::ConditionHolds(const EndGame& condition) {
@@ -471,6 +498,9 @@ bool cEntity_EventManager::CheckRecord(const uint8_t* bytes, uint32_t size, std:
 }
 
 bool cEntity_EventManager::LoadFromBlob(const uint8_t* bytes, uint32_t size) {
+  // An empty record is what Save writes for a game with no queued event and
+  // no condition: there is nothing to add.
+  if (size == 0) return true;
   if (!bytes) return false;
   std::vector<EventRecord> loaded;
   std::vector<SavedCondition> conditions;

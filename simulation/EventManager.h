@@ -46,6 +46,8 @@ class cEntity_EventManager : public cEntity_Base, public cSimulation_TimeObject,
   // Frees every queued flight event (kind 8, or 9 for a cargo airline) of
   // that flight.
   void RemoveFlightEvents(uint32_t flightId, bool cargo);
+  // A building condition that names its type (the scenario list's
+  // "building" entry) and holds no types gets the named type at each level.
   void AddEndGame(const EndGame& record);
   EndGameResult CheckEndGame();
   bool ConditionHolds(const EndGame& condition);
@@ -60,8 +62,9 @@ class cEntity_EventManager : public cEntity_Base, public cSimulation_TimeObject,
   void StartSandstorm();
 
   bool Save(SerialBlock* bytes, uint32_t* size) override;
-  // Adds the blob's events and conditions; false, changing nothing, without
-  // a blob or for one that does not check out.
+  // Adds the blob's events and conditions; true, adding nothing, for an
+  // empty record (no event, no condition); false, changing nothing, without
+  // bytes for a non-empty record or for one that does not check out.
   bool LoadFromBlob(const uint8_t* bytes, uint32_t size) override;
   // What LoadFromBlob checks, changing nothing: false with the reason.
   static bool CheckRecord(const uint8_t* bytes, uint32_t size, std::string* why);
@@ -88,6 +91,8 @@ class cEntity_EventManager : public cEntity_Base, public cSimulation_TimeObject,
   // Looks the current message up and shows it; true when it had text.
   bool ShowHelpMessage();
   void ProcessDueEvents();
+  // The types of the building named by the condition's text, levels 0-7.
+  void FillBuildingTypes(EndGame* condition);
   void Dispatch(const EventRecord& event);
   void Clear();
 

@@ -152,11 +152,28 @@ void cEntity_StatManager::NewGameBlock() {
   block.satisfactionBase = tuning.SatisfactionTarget();
 }
 
+void cEntity_StatManager::NewGameRatings() {
+  const StatTuning& t = tuning;
+  ComputeSafety();
+  ComputeSecurity();
+  ComputeAesthetic();
+  ComputeSatisfaction();
+  block.satisfactionRating = block.satisfactionBase + t.csInteriorApply * block.satisfactionInterior +
+                             t.csBuildingsApply * block.satisfactionBuildings +
+                             t.csAestheticApply * block.aesthetic + t.csSecurityApply * block.securityRating +
+                             t.csSafetyApply * block.safetyRating;
+}
+
 CoreStatus cEntity_StatManager::Start() {
   ReadTuning();
   NewGameBlock();
   if (blob_ && blobSize_ == StatBlock::kSize) {
     StatBlock::Parse(blob_.get(), blobSize_, &block, nullptr);
+  } else {
+    // A new game's ratings are its empty airport's from the first moment,
+    // not 0 until the first day ends: a scenario's lose conditions read
+    // them on the first tick.
+    NewGameRatings();
   }
   FreeBlob();
   if (cSimulation_Clock* clock = GameClockOf(Table())) clock->RegisterTimeObject(this);

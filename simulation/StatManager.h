@@ -98,6 +98,8 @@ class cEntity_StatManager : public cEntity_Base, public cSerialized_Object, publ
  private:
   void ReadTuning();
   void NewGameBlock();
+  // The ratings of the airport as it stands, its bases as they are.
+  void NewGameRatings();
   // Airline and business satisfaction from the running contracts.
   void ContractSatisfaction();
   // Cash += amount, booked as income when positive, else as expense.

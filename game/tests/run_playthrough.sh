@@ -5,7 +5,8 @@
 # an airport from a new game and saves it as "playthrough"; then, on the save
 # it wrote, "reload.input", which loads it from the main menu and saves it
 # again as "playthrough2". Each run must end by itself with status 0 and
-# write its save; then the save checks read both. The first run plays some
+# write its save, and no load may leave a record of a save untaken; then
+# the save checks read both. The first run plays some
 # 90,000 frames (59 game days, most at the fastest speed) and draws them on
 # the recording device, which keeps every draw call the game makes but
 # rasterises nothing; the second, short run draws on the GL device.
@@ -29,6 +30,8 @@ play() {
   echo "$script: status $status after $((SECONDS - started)) s"
   grep -v "statement .* refused\|does not exist" "$scratch/$script.log" | tail -n 20
   [[ $status -eq 0 ]] || { echo "$script: exit status $status"; exit 1; }
+  # A load that leaves a record untaken loses what that manager kept.
+  if grep -F "was not taken" "$scratch/$script.log"; then echo "$script: a record of a save was not taken"; exit 1; fi
   [[ -s $saves/$save ]] || { echo "$script: its save $save was not written"; exit 1; }
 }
 

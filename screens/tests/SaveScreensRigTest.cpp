@@ -285,6 +285,36 @@ TEST(SaveNames, SafeNameAndFolderTable) {
   for (const Case& c : folders) EXPECT_EQ(savefiles::IsSafeFolderWord(c.name), c.safe) << c.name;
 }
 
+// A typed name that loses characters to the cleaning is not saved at once:
+// SAVE puts the cleaned name into the box, where the player sees it, and
+// the next SAVE saves under it. A clean name is saved at the first SAVE.
+TEST_F(SaveScreensRig, ANameThatLosesCharactersIsShownCleanedBeforeItIsSaved) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    bool savedAtOnce;
+  } cases[] = {
+      {"My/Hub:1?", "MyHub1", false},
+      {"Two  Blanks", "TwoBlanks", false},
+      {"v1..2.", "v1.2", false},
+      {"Clean-Name_2", "Clean-Name_2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto file = Normal() / (std::string(c.shown) + ".kv9");
+    EXPECT_EQ(SaveAs(c.typed) == status::Ok, c.savedAtOnce);
+    EXPECT_EQ(rig.Text("tbSSaveName"), c.shown);
+    if (!c.savedAtOnce) {
+      EXPECT_FALSE(std::filesystem::exists(file)) << "saved before the cleaned name was shown";
+      EXPECT_TRUE(rig.Visible("scnSave")) << "the dialog stays open with the cleaned name";
+      EXPECT_FALSE(rig.Visible("scnOverwriteDialog"));
+      ASSERT_EQ(Run("SaveDialog", "Save"), status::Ok);
+    }
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(rig.Visible("scnSave"));
+  }
+}
+
 // Listing.
 
 TEST_F(SaveScreensRig, ListingIsByteWiseSkipsDirectoriesAndKeepsTheCurrentDirectory) {
@@ -324,7 +354,11 @@ TEST_F(SaveScreensRig, SavedListedPreviewedAndLoadedBackAsItWas) {
   const uint32_t savedClock = Clock();
   const double savedCash = Cash();
 
-  ASSERT_EQ(SaveAs("Round Trip / One"), status::Ok);
+  // The name loses its blanks and "/": SAVE shows it cleaned, SAVE again
+  // saves under it.
+  ASSERT_EQ(SaveAs("Round Trip / One"), kNo);
+  EXPECT_EQ(rig.Text("tbSSaveName"), "RoundTripOne");
+  ASSERT_EQ(Run("SaveDialog", "Save"), status::Ok);
   const auto file = Normal() / "RoundTripOne.kv9";
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_FALSE(rig.Visible("scnSave")) << "hidden for the picture";
@@ -387,10 +421,13 @@ TEST_F(SaveScreensRig, SaveDialogCommandsTable) {
   };
   for (const Case& c : cases) EXPECT_EQ(Run("SaveDialog", c.command), c.result) << c.name;
 
-  // A name that cleans to nothing saves nothing and shows nothing.
+  // A name that cleans to nothing saves nothing and asks nothing; the box
+  // shows what is left of it: nothing.
   SetName("tbSSaveName", " | ");
   EXPECT_EQ(Run("SaveDialog", "Save"), kNo);
   EXPECT_FALSE(rig.Visible("scnOverwriteDialog"));
+  EXPECT_EQ(rig.Text("tbSSaveName"), "");
+  EXPECT_EQ(Run("SaveDialog", "Save"), kNo);
 
   // "SaveFile" before any "Save" has no name: refused, nothing written.
   dialog->Reset();

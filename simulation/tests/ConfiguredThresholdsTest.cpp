@@ -57,6 +57,9 @@ TEST_F(ConfiguredThresholdsTest, RatingTargetsAtTheirDefaultsMeetEqualThresholds
   }
   a.airport->ReadAwardTable(awards);
   ASSERT_EQ(a.airport->awards.size(), std::size(cases));
+  // A new game has those ratings from its first moment, before any day.
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Stats().block.*cases[i].rating, a.airport->awards[i]->threshold) << cases[i].name << ": at the start";
   Stats().DailyUpdate();
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/DebugOutput.h"
 #include "simulation/Calendar.h"
 #include "simulation/EventManager.h"
 #include "simulation/Simulation.h"
@@ -256,6 +257,35 @@ TEST_F(EventManagerTest, EndGameCriteria) {
   }
 }
 
+// The scenario list names a building condition's type; the condition
+// counts that type's working buildings at every level.
+TEST_F(EventManagerTest, ABuildingConditionByNameCountsThatTypesWorkingBuildings) {
+  FakeType* tower = world.buildings.AddNamedType(5, "Control Tower", 1);
+  FakeType* towerMk2 = world.buildings.AddNamedType(5, "Control Tower", 2);
+  FakeType* office = world.buildings.AddNamedType(5, "Office", 1);
+  world.buildings.Place(office);
+  EndGame condition = Condition(kCriterion_Building, 2.0f, false);
+  condition.text = "control tower";
+  Events().AddEndGame(condition);
+  ASSERT_EQ(Events().GetWinConditions().size(), 1u);
+  const EndGame& added = Events().GetWinConditions()[0];
+  EXPECT_EQ(added.types[1], tower);
+  EXPECT_EQ(added.types[2], towerMk2);
+  EXPECT_EQ(added.types[0], nullptr);
+  EXPECT_EQ(Events().CheckEndGame(), EndGameResult::None) << "no tower yet";
+  world.buildings.Place(tower);
+  EXPECT_EQ(Events().CheckEndGame(), EndGameResult::None) << "one of two";
+  world.buildings.Place(towerMk2);
+  EXPECT_EQ(Events().CheckEndGame(), EndGameResult::Win);
+  // A name no type has adds a condition that never holds, and says so.
+  Events().Stop();
+  condition.text = "Space Elevator";
+  platform::ScopedDebugCapture capture;
+  Events().AddEndGame(condition);
+  EXPECT_TRUE(capture.Contains("Space Elevator")) << capture.Text();
+  EXPECT_EQ(Events().CheckEndGame(), EndGameResult::None);
+}
+
 TEST_F(EventManagerTest, LoseBeatsWinAndLoseAloneIsNoVictory) {
   struct Case {
     const char* name;
@@ -420,6 +450,23 @@ TEST_F(EventManagerTest, ConditionsAreSavedWithoutQueuedEvents) {
   EXPECT_EQ(Events().GetLoseConditions()[0].value, 5.0f);
 }
 
+TEST_F(EventManagerTest, AnEmptyRecordIsTakenAsNoEventsAndNoConditions) {
+  // What Save hands out for a game with nothing queued and no condition.
+  ASSERT_TRUE(SaveOf(Events()).empty());
+  EXPECT_TRUE(Events().LoadFromBlob(nullptr, 0));
+  const uint8_t unused = 0;
+  EXPECT_TRUE(Events().LoadFromBlob(&unused, 0));
+  EXPECT_TRUE(Events().GetQueue().empty());
+  EXPECT_TRUE(Events().GetWinConditions().empty());
+  EXPECT_TRUE(Events().GetLoseConditions().empty());
+  // Taken into a running game it adds nothing and removes nothing.
+  Events().ScheduleEvent(At(4, 1990, 3, 4, 5, 6, 77));
+  Events().AddEndGame(Condition(kCriterion_Budget, 1.0f, false));
+  const std::vector<uint8_t> before = SaveOf(Events());
+  EXPECT_TRUE(Events().LoadFromBlob(nullptr, 0));
+  EXPECT_EQ(SaveOf(Events()), before);
+}
+
 TEST_F(EventManagerTest, AStoredHour24ReadsAsMidnight) {
   const std::vector<uint8_t> blob = Blob().U32(1).Event(1, 0, 0, 24, 12, 1971, 0).U32(0).U32(0).bytes;
   ASSERT_TRUE(Events().LoadFromBlob(blob.data(), static_cast<uint32_t>(blob.size())));
@@ -438,7 +485,6 @@ TEST_F(EventManagerTest, CorruptBlobsAreRefusedAndChangeNothing) {
     const char* name;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"empty", {}},
       {"inside the event count", cut(3)},
       {"inside an event", cut(4 + 16 + 9)},
       {"before the win count", cut(4 + 32)},

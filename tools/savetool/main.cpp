@@ -11,7 +11,8 @@
 // "--contracts" is saved furnished and working, with contracts of every
 // kind on offer and signed and awards won, for the contract screens' tour;
 // a pair after "--large <folder>" is saved as a large working airport for
-// the game benchmark, into that folder, and what it holds is printed.
+// the game benchmark, into that folder, and what it holds is printed when
+// run at a terminal. The game's log is printed only when a save fails.
 //
 //   savetool <run tree> <save name> <location> [<save name> <location> ...]
 //            [--messages <save name> <location> ...]
@@ -19,11 +20,14 @@
 //            [--contracts <save name> <location>]
 //            [--into <folder> <save name> <location> ...]
 //            [--large <folder> <save name> <location>]
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/Random.h"
 #include "screens/ScreenActions.h"
 #include "tools/savetool/PreparedSaves.h"
@@ -89,27 +93,35 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  // The game's log (loading steps, PDA notices, tech levels) is kept, not
+  // printed: a build step says nothing unless it fails, and then the log
+  // comes out with the reason.
+  std::string log;
+  platform::SetDebugStderr(false);
+  platform::SetDebugSink([&log](std::string_view text) { log.append(text); });
+  auto fail = [&log](const std::string& why) {
+    std::fputs(log.c_str(), stderr);
+    std::fprintf(stderr, "savetool: %s\n", why.c_str());
+    return 1;
+  };
   InstallScreenActions();
   // Time stands on the test clock and the random draws start from one seed,
   // as under the program's fixed step: every build writes the same bytes.
   platform::TestClock clock;
   platform::SRand(1);
   PreparedSaves saves(argv[1]);
-  if (!saves.Start(true)) {
-    std::fprintf(stderr, "savetool: %s\n", saves.Failure().c_str());
-    return 1;
-  }
+  if (!saves.Start(true)) return fail(saves.Failure());
   for (const Job& job : jobs) {
     const bool saved = job.large            ? saves.SaveLargeAirportInto(job.location, job.save, job.folder)
                        : job.contracts      ? saves.SaveContractsGame(job.location, job.save)
                        : job.furnished      ? saves.SaveFurnishedGame(job.location, job.save)
                        : job.folder.empty() ? saves.SaveNewGame(job.location, job.save, job.messages)
                                             : saves.SaveNewGameInto(job.location, job.save, job.folder);
-    if (!saved) {
-      std::fprintf(stderr, "savetool: %s\n", saves.Failure().c_str());
-      return 1;
-    }
-    if (job.large) std::printf("savetool: %s: %s\n", job.save.c_str(), saves.Summary().c_str());
+    if (!saved) return fail(saves.Failure());
+    // What the large airport holds is for a person at a terminal; the
+    // build's step stays one line.
+    if (job.large && isatty(STDOUT_FILENO))
+      std::printf("savetool: %s: %s\n", job.save.c_str(), saves.Summary().c_str());
   }
   return 0;
 }

@@ -25,6 +25,7 @@
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
 #include "game/world/ScenarioRecord.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileRead.h"
 #include "simulation/AirlineContract.h"
 #include "simulation/ContractManager.h"
@@ -172,7 +173,12 @@ TEST_F(PlaythroughSaves, TheFirstHoldsTheAirportItsClicksBuilt) {
     EXPECT_EQ(record.locationName, kLocation) << name;
   }
   scenario->SetLoadPath(folder + "playthrough.kv9");
-  ASSERT_TRUE(scenario->LoadGame());
+  {
+    // Every manager takes its record: a load that drops one says so.
+    platform::ScopedDebugCapture log;
+    ASSERT_TRUE(scenario->LoadGame());
+    EXPECT_FALSE(log.Contains("was not taken")) << log.Text();
+  }
   ASSERT_EQ(scenario->GenerateTerrain(cKV9_GameScenario::kTerrainSize), status::Ok);
   ASSERT_EQ(w.manager->BuildWorld(true), status::Ok);
 
