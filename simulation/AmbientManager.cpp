@@ -91,6 +91,8 @@ void cEntity_AmbientManager::Clear() {
   }
   vehicles.clear();
   trafficIndex_.Clear();
+  knownRoutes_.clear();
+  knownRoutesFinder_ = nullptr;
   // Cargo airplanes are finished too: they must not tick on in a new world
   // whose runway and storage they no longer find.
   for (auto* list : {&airplanes, &cargoAirplanes}) {
@@ -357,8 +359,45 @@ MaintConnectionData* cEntity_AmbientManager::ConnectionAt(cPathNode* node) {
   return found == maintConnections.end() ? nullptr : &*found;
 }
 
+bool cEntity_AmbientManager::RoutesFromTaxiwayAccess(BOInstance* building, uint16_t x, uint16_t y) {
+  cKV9_GlobalWrapper* table = Table();
+  cPathFinder* finder = table ? table->pathFinder : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  if (!building || !finder || !buildings) return false;
+  // A search cut short (a finder busy with another, or a step budget) ends
+  // without a route for reasons other than the graph: asked as before.
+  if (finder->IsBusy() || finder->budget != 0xFFFFFFFFu) {
+    PathRequest* made = RequestRouteFromTaxiwayAccess(building, x, y);
+    const bool routed = made && made->route.size() >= 2;
+    if (made) finder->CancelRequest(made);
+    return routed;
+  }
+  std::vector<TaxiwayAccessCell> cells;
+  buildings->InstanceTaxiwayAccessCells(building, cells);
+  cPathNode* start = nullptr;
+  for (const TaxiwayAccessCell& cell : cells) {
+    if ((start = finder->GetNodeAt(cell.x, cell.y))) break;
+  }
+  cPathNode* target = finder->GetNodeAt(x, y);
+  if (!start || !target) return false;
+  if (knownRoutesFinder_ != finder || knownRoutesVersion_ != finder->GetGraphVersion()) {
+    knownRoutes_.clear();
+    knownRoutesFinder_ = finder;
+    knownRoutesVersion_ = finder->GetGraphVersion();
+  }
+  const std::pair<const cPathNode*, const cPathNode*> key(start, target);
+  if (auto known = knownRoutes_.find(key); known != knownRoutes_.end()) return known->second;
+  // The search uses turn costs (no random draws), so asking again or not
+  // leaves every later draw as it was.
+  PathRequest* made = finder->RequestPath(start, target, 1, 0, 0);
+  const bool routed = made && made->route.size() >= 2;
+  if (made) finder->CancelRequest(made);
+  knownRoutes_.emplace(key, routed);
+  return routed;
+}
+
 BOInstance* cEntity_AmbientManager::FindServiceSource(uint16_t x, uint16_t y, uint32_t kind, PathRequest** request) {
-  *request = nullptr;
+  if (request) *request = nullptr;
   cKV9_GlobalWrapper* table = Table();
   AirportSite* site = table && table->airportManager ? table->airportManager->GetSite() : nullptr;
   cPathFinder* finder = table ? table->pathFinder : nullptr;
@@ -370,6 +409,7 @@ BOInstance* cEntity_AmbientManager::FindServiceSource(uint16_t x, uint16_t y, ui
   if (!node) return nullptr;
   const auto routed = [&](BOInstance* building) {
     if (!(site->ServiceKinds(building) & kind)) return false;
+    if (!request) return RoutesFromTaxiwayAccess(building, x, y);
     PathRequest* made = RequestRouteFromTaxiwayAccess(building, x, y);
     if (made && made->route.size() >= 2) {
       *request = made;
@@ -397,10 +437,7 @@ BOInstance* cEntity_AmbientManager::FindServiceSource(uint16_t x, uint16_t y, ui
 }
 
 bool cEntity_AmbientManager::CanServeCell(uint16_t x, uint16_t y, uint32_t kind) {
-  PathRequest* request = nullptr;
-  if (!FindServiceSource(x, y, kind, &request)) return false;
-  Table()->pathFinder->CancelRequest(request);
-  return true;
+  return FindServiceSource(x, y, kind, nullptr) != nullptr;
 }
 
 void cEntity_AmbientManager::SpawnMaintenanceVehicle(uint16_t x, uint16_t y, bool returns, uint32_t kind,

@@ -28,6 +28,7 @@ void Timer::Init() {
     frequencyF_ = static_cast<float>(frequency);
   }
   slots_.assign(kInitialCapacity, Timeline{});
+  for (int32_t i = 0; i < kInitialCapacity; ++i) freeSlots_.push(i);
   capacity_ = kInitialCapacity;
   freeCount_ = kInitialCapacity;
 }
@@ -60,28 +61,31 @@ int32_t Timer::CreateTimeline(const std::string& name, bool paused, float remain
     slots_.resize(static_cast<size_t>(old) * 2);
     capacity_ = old * 2;
     freeCount_ = old;
+    for (int32_t i = old; i < capacity_; ++i) freeSlots_.push(i);
   }
-  for (int32_t i = capacity_ - 1; i >= 0; --i) {
-    Timeline& t = slots_[static_cast<size_t>(i)];
-    if (t.index != -1) continue;
-    t.name = name;
-    t.index = i;
-    t.paused = paused;
-    t.remainingTime = remainingMs;
-    t.remainingFrames = remainingFrames;
-    t.lastReading = ReadCounter();
-    t.elapsed = 0.0f;
-    --freeCount_;
-    return i;
-  }
-  return -1;
+  if (freeSlots_.empty()) return -1;
+  const int32_t i = freeSlots_.top();
+  freeSlots_.pop();
+  Timeline& t = slots_[static_cast<size_t>(i)];
+  t.name = name;
+  t.index = i;
+  t.paused = paused;
+  t.remainingTime = remainingMs;
+  t.remainingFrames = remainingFrames;
+  t.lastReading = ReadCounter();
+  t.elapsed = 0.0f;
+  --freeCount_;
+  byName_.emplace(name, i);
+  return i;
 }
 
 void Timer::ReleaseTimeline(int32_t index) {
   Timeline* t = Slot(index);
   if (!t) return;
+  byName_.erase(t->name);
   t->index = -1;
   t->name.clear();
+  freeSlots_.push(index);
   ++freeCount_;
 }
 
@@ -151,10 +155,8 @@ bool Timer::IsPaused(int32_t index) const {
 }
 
 int32_t Timer::FindTimeline(const std::string& name) const {
-  for (const Timeline& t : slots_) {
-    if (t.index != -1 && t.name == name) return t.index;
-  }
-  return -1;
+  const auto found = byName_.find(name);
+  return found == byName_.end() ? -1 : found->second;
 }
 
 const std::string* Timer::GetTimelineName(int32_t index) const {
@@ -165,6 +167,8 @@ const std::string* Timer::GetTimelineName(int32_t index) const {
 void Timer::Release() {
   slots_.clear();
   slots_.shrink_to_fit();
+  byName_.clear();
+  freeSlots_ = {};
   capacity_ = 0;
   freeCount_ = 0;
 }

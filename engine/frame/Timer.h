@@ -10,7 +10,9 @@
 // neutral value.
 #include <cfloat>
 #include <cstdint>
+#include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Timer {
@@ -82,6 +84,10 @@ class Timer {
   int64_t frequency_ = 0;
   float frequencyF_ = 1.0f;
   std::vector<Timeline> slots_;
+  // Index of every timeline in use by its name (names in use are unique).
+  std::unordered_map<std::string, int32_t> byName_;
+  // Free slots, highest first: a new timeline takes the highest free slot.
+  std::priority_queue<int32_t> freeSlots_;
   int32_t capacity_ = 0;
   int32_t freeCount_ = 0;
 };
