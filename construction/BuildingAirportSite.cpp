@@ -17,8 +17,8 @@ void Mirror(std::vector<BOInstance*>& out, const std::vector<T*>& in) {
   out.assign(in.begin(), in.end());
 }
 
-RunwayInstance* AsRunway(BOInstance* building) { return dynamic_cast<RunwayInstance*>(building); }
-TerminalInstance* AsTerminal(BOInstance* building) { return dynamic_cast<TerminalInstance*>(building); }
+RunwayInstance* AsRunway(BOInstance* building) { return building ? building->AsRunwayInstance() : nullptr; }
+TerminalInstance* AsTerminal(BOInstance* building) { return building ? building->AsTerminalInstance() : nullptr; }
 StorageInstance* AsStorage(BOInstance* building) { return dynamic_cast<StorageInstance*>(building); }
 AdminInstance* AsAdmin(BOInstance* building) { return dynamic_cast<AdminInstance*>(building); }
 

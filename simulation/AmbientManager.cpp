@@ -91,7 +91,7 @@ void cEntity_AmbientManager::Clear() {
   }
   vehicles.clear();
   trafficIndex_.Clear();
-  knownRoutes_.clear();
+  reachable_.clear();
   knownRoutesFinder_ = nullptr;
   // Cargo airplanes are finished too: they must not tick on in a new world
   // whose runway and storage they no longer find.
@@ -364,36 +364,51 @@ bool cEntity_AmbientManager::RoutesFromTaxiwayAccess(BOInstance* building, uint1
   cPathFinder* finder = table ? table->pathFinder : nullptr;
   AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
   if (!building || !finder || !buildings) return false;
-  // A search cut short (a finder busy with another, or a step budget) ends
-  // without a route for reasons other than the graph: asked as before.
-  if (finder->IsBusy() || finder->budget != 0xFFFFFFFFu) {
+  const auto searched = [&] {
     PathRequest* made = RequestRouteFromTaxiwayAccess(building, x, y);
     const bool routed = made && made->route.size() >= 2;
     if (made) finder->CancelRequest(made);
     return routed;
-  }
-  std::vector<TaxiwayAccessCell> cells;
-  buildings->InstanceTaxiwayAccessCells(building, cells);
+  };
+  // A search cut short (a finder busy with another, or a step budget) ends
+  // without a route for reasons other than the links: asked as before.
+  if (finder->IsBusy() || finder->budget != 0xFFFFFFFFu) return searched();
+  std::vector<TaxiwayAccessCell> accessCells;
+  buildings->InstanceTaxiwayAccessCells(building, accessCells);
   cPathNode* start = nullptr;
-  for (const TaxiwayAccessCell& cell : cells) {
+  for (const TaxiwayAccessCell& cell : accessCells) {
     if ((start = finder->GetNodeAt(cell.x, cell.y))) break;
   }
   cPathNode* target = finder->GetNodeAt(x, y);
   if (!start || !target) return false;
+  const size_t cells = static_cast<size_t>(finder->width) * finder->height;
+  const auto cellOf = [&](const cPathNode* node) { return static_cast<size_t>(node->y) * finder->width + node->x; };
+  if (cellOf(start) >= cells || cellOf(target) >= cells) return searched();
   if (knownRoutesFinder_ != finder || knownRoutesVersion_ != finder->GetGraphVersion()) {
-    knownRoutes_.clear();
+    reachable_.clear();
     knownRoutesFinder_ = finder;
     knownRoutesVersion_ = finder->GetGraphVersion();
   }
-  const std::pair<const cPathNode*, const cPathNode*> key(start, target);
-  if (auto known = knownRoutes_.find(key); known != knownRoutes_.end()) return known->second;
-  // The search uses turn costs (no random draws), so asking again or not
-  // leaves every later draw as it was.
-  PathRequest* made = finder->RequestPath(start, target, 1, 0, 0);
-  const bool routed = made && made->route.size() >= 2;
-  if (made) finder->CancelRequest(made);
-  knownRoutes_.emplace(key, routed);
-  return routed;
+  // The search from the start uses turn costs and no reservations: it finds
+  // the target exactly when the links lead there. Every cell the links lead
+  // to from the start is marked once, and each later question is a look-up.
+  std::vector<bool>& reached = reachable_[start];
+  if (reached.empty()) {
+    reached.assign(cells, false);
+    std::vector<const cPathNode*> open{start};
+    reached[cellOf(start)] = true;
+    while (!open.empty()) {
+      const cPathNode* node = open.back();
+      open.pop_back();
+      for (const cPathNode* next : node->neighbours) {
+        if (!next || cellOf(next) >= cells || reached[cellOf(next)]) continue;
+        reached[cellOf(next)] = true;
+        open.push_back(next);
+      }
+    }
+  }
+  // A route of one cell (the start is the target) serves nothing.
+  return start != target && reached[cellOf(target)];
 }
 
 BOInstance* cEntity_AmbientManager::FindServiceSource(uint16_t x, uint16_t y, uint32_t kind, PathRequest** request) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "engine/entity/EntityBase.h"
@@ -179,8 +178,8 @@ class cEntity_AmbientManager : public cEntity_Base, public cSimulation_TimeObjec
   BOInstance* FindServiceSource(uint16_t x, uint16_t y, uint32_t kind, PathRequest** request);
   // Whether a route of two cells or more leads from the building's first
   // taxiway access cell with a path node to the cell's node: what a request
-  // from RequestRouteFromTaxiwayAccess would find, answered from earlier
-  // searches while the path graph has not changed.
+  // from RequestRouteFromTaxiwayAccess would find, answered from the cells
+  // reached from that node while the path graph has not changed.
   bool RoutesFromTaxiwayAccess(BOInstance* building, uint16_t x, uint16_t y);
   // A random road-access cell of the building stepped one cell out; false
   // when it has none with a path node.
@@ -193,16 +192,11 @@ class cEntity_AmbientManager : public cEntity_Base, public cSimulation_TimeObjec
   // follows) or all cleared (`Clear` drops the index).
   MaintConnectionData* ConnectionAt(cPathNode* node);
   bool registered_ = false;
-  // Route existence by (start node, target node), for the finder and graph
-  // version it was searched under. Every airplane at a gate asks about the
-  // same few routes, which only a change of the graph can alter.
-  struct NodePairHash {
-    size_t operator()(const std::pair<const cPathNode*, const cPathNode*>& key) const {
-      const auto a = reinterpret_cast<uintptr_t>(key.first), b = reinterpret_cast<uintptr_t>(key.second);
-      return std::hash<uintptr_t>{}(a * 0x9E3779B97F4A7C15ull ^ b);
-    }
-  };
-  std::unordered_map<std::pair<const cPathNode*, const cPathNode*>, bool, NodePairHash> knownRoutes_;
+  // The cells the path links lead to from each start node asked about, for
+  // the finder and graph version they were found under. Every airplane at a
+  // gate asks about the same few service routes, which only a change of the
+  // graph can alter.
+  std::unordered_map<const cPathNode*, std::vector<bool>> reachable_;
   const cPathFinder* knownRoutesFinder_ = nullptr;
   uint64_t knownRoutesVersion_ = 0;
   std::unordered_map<cPathNode*, size_t> connectionIndex_;
