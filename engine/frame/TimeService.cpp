@@ -180,14 +180,16 @@ CoreStatus TimeService_AddItemTimeline(cEntity_Base* entity, int32_t eventId, ui
     name = TimelineName(eventId, item->GetTimeItemId(), n);
     if (timer.FindTimeline(name) == -1) break;
   }
+  // The name is new, so the index CreateTimeline answers is the new
+  // timeline's own.
+  int32_t index = -1;
   if (duration == Timer::kUnlimitedTime) {
-    timer.CreateTimeline(name, false, Timer::kUnlimitedTime, Timer::kUnlimitedFrames);
+    index = timer.CreateTimeline(name, false, Timer::kUnlimitedTime, Timer::kUnlimitedFrames);
   } else if (kind == TimeEvent::kByFrames) {
-    timer.CreateTimeline(name, false, Timer::kUnlimitedTime, static_cast<int32_t>(duration));
+    index = timer.CreateTimeline(name, false, Timer::kUnlimitedTime, static_cast<int32_t>(duration));
   } else if (kind == TimeEvent::kByTime) {
-    timer.CreateTimeline(name, false, duration * 1000.0f, Timer::kUnlimitedFrames);
+    index = timer.CreateTimeline(name, false, duration * 1000.0f, Timer::kUnlimitedFrames);
   }
-  const int32_t index = timer.FindTimeline(name);
   if (index == -1) return status::Fail;
   auto event = std::make_unique<TimeEvent>();
   event->id = eventId;

@@ -53,8 +53,9 @@ const Timer::Timeline* Timer::Slot(int32_t index) const { return const_cast<Time
 
 int32_t Timer::CreateTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames) {
   if (slots_.empty()) return -1;
-  int32_t existing = FindTimeline(name);
-  if (existing != -1) return existing;
+  // One look-up answers an existing name and files a new one.
+  const auto [filed, isNew] = byName_.try_emplace(name, -1);
+  if (!isNew) return filed->second;
   if (freeCount_ == 0) {
     // Doubling keeps every index in use meaning the same slot.
     int32_t old = capacity_;
@@ -63,7 +64,10 @@ int32_t Timer::CreateTimeline(const std::string& name, bool paused, float remain
     freeCount_ = old;
     for (int32_t i = old; i < capacity_; ++i) freeSlots_.push(i);
   }
-  if (freeSlots_.empty()) return -1;
+  if (freeSlots_.empty()) {
+    byName_.erase(filed);
+    return -1;
+  }
   const int32_t i = freeSlots_.top();
   freeSlots_.pop();
   Timeline& t = slots_[static_cast<size_t>(i)];
@@ -75,7 +79,7 @@ int32_t Timer::CreateTimeline(const std::string& name, bool paused, float remain
   t.lastReading = ReadCounter();
   t.elapsed = 0.0f;
   --freeCount_;
-  byName_.emplace(name, i);
+  filed->second = i;
   return i;
 }
 

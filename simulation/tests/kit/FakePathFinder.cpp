@@ -73,6 +73,7 @@ Route* FakePathFinder::RequestPath(cPathNode* start, cPathNode* target, uint8_t 
 }
 
 void FakePathFinder::Search(Route* route) {
+  ++searches;
   route->route.clear();
   // Per-cell arrays stamped with the search's number stand for the visited
   // set, so a search costs only the nodes it reaches.
