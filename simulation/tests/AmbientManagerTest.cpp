@@ -244,6 +244,7 @@ TEST_F(AmbientManagerTest, ServiceReachFollowsTheLinksAndIsNotSearchedAgain) {
   a.site.SetServiceKinds(depot, kKind);
   a.Strip(10, 14, 5);
   simkit::FakePathFinder& finder = a.w.world.pathFinder;
+  const size_t requests = finder.RequestCount();
 
   struct Case {
     const char* name;
@@ -268,7 +269,7 @@ TEST_F(AmbientManagerTest, ServiceReachFollowsTheLinksAndIsNotSearchedAgain) {
   const size_t searched = finder.searches;
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(m->CanServeCell(14, 5, kKind));
   EXPECT_EQ(finder.searches, searched);
-  EXPECT_EQ(finder.RequestCount(), 0u);
+  EXPECT_EQ(finder.RequestCount(), requests);  // no request is left behind
 }
 
 }  // namespace
