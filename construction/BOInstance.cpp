@@ -19,6 +19,12 @@
 
 namespace {
 
+// The ambient traffic of the building's type, null for a type without one.
+const AmbientTrafficData* AmbientOf(BOInstance* building) {
+  cBuildableObject* type = building->GetType();
+  return type ? type->GetAmbientTraffic() : nullptr;
+}
+
 cPathFinder* PathFinderOf(cEntity_BuildingManager* manager) {
   cKV9_GlobalWrapper* table = manager ? manager->Table() : nullptr;
   return table ? table->pathFinder : nullptr;
@@ -131,8 +137,10 @@ void BOInstance::Demolish(cKV9_GlobalWrapper* table) {
 void BOInstance::UpdateAmbientTraffic(uint8_t hour, uint32_t, cKV9_GlobalWrapper* table) {
   cEntity_BuildingManager* manager = Manager();
   if (!manager || !type_) return;
-  auto* building = dynamic_cast<cBuilding*>(type_);
-  const int32_t n = building ? building->ambient.count : 0;
+  // Every building asks each game hour: the type's virtual answers without a
+  // cast across the libraries.
+  const AmbientTrafficData* ambient = type_->GetAmbientTraffic();
+  const int32_t n = ambient ? ambient->count : 0;
   auto send = [&](bool leaving) {
     std::vector<RoadAccessCell> cells;
     for (int32_t i = 0; i < n; ++i) {
@@ -157,8 +165,8 @@ void BOInstance::UpdateAmbientTraffic(uint8_t hour, uint32_t, cKV9_GlobalWrapper
       BOInstance* other = nullptr;
       std::vector<BOInstance*> destinations;
       for (BOInstance* candidate : manager->placed) {
-        auto* t = dynamic_cast<cBuilding*>(candidate->GetType());
-        if (t && (t->ambient.flags & 0x800)) destinations.push_back(candidate);
+        const AmbientTrafficData* t = AmbientOf(candidate);
+        if (t && (t->flags & 0x800)) destinations.push_back(candidate);
       }
       if (!destinations.empty())
         other = destinations[static_cast<size_t>(
@@ -191,8 +199,8 @@ void BOInstance::SetOnFire(bool on, cKV9_GlobalWrapper* table) {
   // cannot send its own vehicle.
   std::vector<BOInstance*> responders, targets;
   for (BOInstance* candidate : manager->placed) {
-    auto* t = dynamic_cast<cBuilding*>(candidate->GetType());
-    if (candidate != this && t && (t->ambient.flags & 0x200)) responders.push_back(candidate);
+    const AmbientTrafficData* t = AmbientOf(candidate);
+    if (candidate != this && t && (t->flags & 0x200)) responders.push_back(candidate);
   }
   if (responders.empty()) return;
   BOInstance* responder =

@@ -16,6 +16,8 @@ class cContract;
 class cEntity_BuildingManager;
 class cFlightContract;
 class cKV9_GlobalWrapper;
+class RunwayInstance;
+class TerminalInstance;
 struct FootprintRecord;
 struct FootprintRect;
 struct TaxiwayAccessCell;
@@ -52,6 +54,11 @@ class BOInstance : public RoadSideBuilding {
   virtual void UpdateEffects(uint32_t ignored, cKV9_GlobalWrapper* table);
 
   virtual cBuildableObject* GetType() { return type_; }
+  // The building as a runway or a terminal, null for other kinds: asked
+  // for every gate and runway many times a game day, where a checked cast
+  // across the libraries compares type names.
+  virtual RunwayInstance* AsRunwayInstance() { return nullptr; }
+  virtual TerminalInstance* AsTerminalInstance() { return nullptr; }
   virtual float GetHealth() { return health; }
   virtual float GetSecondFactor() { return secondFactor; }
   virtual float GetCondition() { return static_cast<float>(condition); }

@@ -17,8 +17,8 @@ void Mirror(std::vector<BOInstance*>& out, const std::vector<T*>& in) {
   out.assign(in.begin(), in.end());
 }
 
-RunwayInstance* AsRunway(BOInstance* building) { return dynamic_cast<RunwayInstance*>(building); }
-TerminalInstance* AsTerminal(BOInstance* building) { return dynamic_cast<TerminalInstance*>(building); }
+RunwayInstance* AsRunway(BOInstance* building) { return building ? building->AsRunwayInstance() : nullptr; }
+TerminalInstance* AsTerminal(BOInstance* building) { return building ? building->AsTerminalInstance() : nullptr; }
 StorageInstance* AsStorage(BOInstance* building) { return dynamic_cast<StorageInstance*>(building); }
 AdminInstance* AsAdmin(BOInstance* building) { return dynamic_cast<AdminInstance*>(building); }
 
@@ -75,9 +75,12 @@ void BuildingAirportSite::AnchorCell(BOInstance* building, uint16_t* x, uint16_t
 }
 
 float BuildingAirportSite::AmbientNumber(BOInstance* building, uint32_t index) {
-  auto* type = building ? dynamic_cast<cBuilding*>(building->GetType()) : nullptr;
-  if (!type) return 0.0f;
-  const AmbientTrafficData& data = type->ambient;
+  // Asked of every parking facility for each arriving flight: the type's own
+  // virtual answers without a cast across the libraries.
+  cBuildableObject* type = building ? building->GetType() : nullptr;
+  const AmbientTrafficData* ambient = type ? type->GetAmbientTraffic() : nullptr;
+  if (!ambient) return 0.0f;
+  const AmbientTrafficData& data = *ambient;
   switch (index) {
     case 0: return static_cast<float>(data.count);
     case 1: return static_cast<float>(data.valueB);
@@ -92,8 +95,9 @@ float BuildingAirportSite::AmbientNumber(BOInstance* building, uint32_t index) {
 uint8_t BuildingAirportSite::BuildingRotation(BOInstance* building) { return building ? building->rotation & 3 : 0; }
 
 uint32_t BuildingAirportSite::ServiceKinds(BOInstance* building) {
-  auto* type = building ? dynamic_cast<cBuilding*>(building->GetType()) : nullptr;
-  return type ? static_cast<uint32_t>(type->ambient.flags) : 0u;
+  cBuildableObject* type = building ? building->GetType() : nullptr;
+  const AmbientTrafficData* ambient = type ? type->GetAmbientTraffic() : nullptr;
+  return ambient ? static_cast<uint32_t>(ambient->flags) : 0u;
 }
 
 // Runways.

@@ -61,6 +61,7 @@ struct HangarConnection {
 class RunwayInstance : public BOInstance {
  public:
   ~RunwayInstance() override;
+  RunwayInstance* AsRunwayInstance() override { return this; }
   bool IsFunctional() override;
   // Takes the first control tower with room; false (with the control tower
   // dialog) when none qualifies.

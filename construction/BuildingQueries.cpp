@@ -98,8 +98,9 @@ bool cEntity_BuildingManager::HasRoadAccessAt(int32_t x, int32_t y, uint8_t dire
 BOInstance* cEntity_BuildingManager::PickRandomInstanceWithFlags(int32_t mask) {
   std::vector<BOInstance*> candidates;
   for (BOInstance* instance : placed) {
-    auto* type = dynamic_cast<cBuilding*>(instance->GetType());
-    if (type && (type->ambient.flags & mask)) candidates.push_back(instance);
+    cBuildableObject* type = instance->GetType();
+    const AmbientTrafficData* ambient = type ? type->GetAmbientTraffic() : nullptr;
+    if (ambient && (ambient->flags & mask)) candidates.push_back(instance);
   }
   return PickAmong(candidates);
 }

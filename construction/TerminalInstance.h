@@ -32,6 +32,7 @@ class TerminalInstance : public BOInstance {
  public:
   TerminalInstance() = default;
   ~TerminalInstance() override;
+  TerminalInstance* AsTerminalInstance() override { return this; }
 
   // Builds the usable interior map from the type's interior space.
   void Init() override;

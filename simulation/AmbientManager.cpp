@@ -91,6 +91,8 @@ void cEntity_AmbientManager::Clear() {
   }
   vehicles.clear();
   trafficIndex_.Clear();
+  reachable_.clear();
+  knownRoutesFinder_ = nullptr;
   // Cargo airplanes are finished too: they must not tick on in a new world
   // whose runway and storage they no longer find.
   for (auto* list : {&airplanes, &cargoAirplanes}) {
@@ -357,8 +359,60 @@ MaintConnectionData* cEntity_AmbientManager::ConnectionAt(cPathNode* node) {
   return found == maintConnections.end() ? nullptr : &*found;
 }
 
+bool cEntity_AmbientManager::RoutesFromTaxiwayAccess(BOInstance* building, uint16_t x, uint16_t y) {
+  cKV9_GlobalWrapper* table = Table();
+  cPathFinder* finder = table ? table->pathFinder : nullptr;
+  AirportBuildings* buildings = table ? table->airportBuildings : nullptr;
+  if (!building || !finder || !buildings) return false;
+  const auto searched = [&] {
+    PathRequest* made = RequestRouteFromTaxiwayAccess(building, x, y);
+    const bool routed = made && made->route.size() >= 2;
+    if (made) finder->CancelRequest(made);
+    return routed;
+  };
+  // A search cut short (a finder busy with another, or a step budget) ends
+  // without a route for reasons other than the links: asked as before.
+  if (finder->IsBusy() || finder->budget != 0xFFFFFFFFu) return searched();
+  std::vector<TaxiwayAccessCell> accessCells;
+  buildings->InstanceTaxiwayAccessCells(building, accessCells);
+  cPathNode* start = nullptr;
+  for (const TaxiwayAccessCell& cell : accessCells) {
+    if ((start = finder->GetNodeAt(cell.x, cell.y))) break;
+  }
+  cPathNode* target = finder->GetNodeAt(x, y);
+  if (!start || !target) return false;
+  const size_t cells = static_cast<size_t>(finder->width) * finder->height;
+  const auto cellOf = [&](const cPathNode* node) { return static_cast<size_t>(node->y) * finder->width + node->x; };
+  if (cellOf(start) >= cells || cellOf(target) >= cells) return searched();
+  if (knownRoutesFinder_ != finder || knownRoutesVersion_ != finder->GetGraphVersion()) {
+    reachable_.clear();
+    knownRoutesFinder_ = finder;
+    knownRoutesVersion_ = finder->GetGraphVersion();
+  }
+  // The search from the start uses turn costs and no reservations: it finds
+  // the target exactly when the links lead there. Every cell the links lead
+  // to from the start is marked once, and each later question is a look-up.
+  std::vector<bool>& reached = reachable_[start];
+  if (reached.empty()) {
+    reached.assign(cells, false);
+    std::vector<const cPathNode*> open{start};
+    reached[cellOf(start)] = true;
+    while (!open.empty()) {
+      const cPathNode* node = open.back();
+      open.pop_back();
+      for (const cPathNode* next : node->neighbours) {
+        if (!next || cellOf(next) >= cells || reached[cellOf(next)]) continue;
+        reached[cellOf(next)] = true;
+        open.push_back(next);
+      }
+    }
+  }
+  // A route of one cell (the start is the target) serves nothing.
+  return start != target && reached[cellOf(target)];
+}
+
 BOInstance* cEntity_AmbientManager::FindServiceSource(uint16_t x, uint16_t y, uint32_t kind, PathRequest** request) {
-  *request = nullptr;
+  if (request) *request = nullptr;
   cKV9_GlobalWrapper* table = Table();
   AirportSite* site = table && table->airportManager ? table->airportManager->GetSite() : nullptr;
   cPathFinder* finder = table ? table->pathFinder : nullptr;
@@ -370,6 +424,7 @@ BOInstance* cEntity_AmbientManager::FindServiceSource(uint16_t x, uint16_t y, ui
   if (!node) return nullptr;
   const auto routed = [&](BOInstance* building) {
     if (!(site->ServiceKinds(building) & kind)) return false;
+    if (!request) return RoutesFromTaxiwayAccess(building, x, y);
     PathRequest* made = RequestRouteFromTaxiwayAccess(building, x, y);
     if (made && made->route.size() >= 2) {
       *request = made;
@@ -397,10 +452,7 @@ BOInstance* cEntity_AmbientManager::FindServiceSource(uint16_t x, uint16_t y, ui
 }
 
 bool cEntity_AmbientManager::CanServeCell(uint16_t x, uint16_t y, uint32_t kind) {
-  PathRequest* request = nullptr;
-  if (!FindServiceSource(x, y, kind, &request)) return false;
-  Table()->pathFinder->CancelRequest(request);
-  return true;
+  return FindServiceSource(x, y, kind, nullptr) != nullptr;
 }
 
 void cEntity_AmbientManager::SpawnMaintenanceVehicle(uint16_t x, uint16_t y, bool returns, uint32_t kind,

@@ -20,6 +20,7 @@ class BOInstance;
 class cEntity_Airplane;
 class cEntity_Maintanance;
 class cEntity_Vehicle;
+class cPathFinder;
 class cPathNode;
 struct BuildingHooks;
 struct PathRequest;
@@ -172,8 +173,14 @@ class cEntity_AmbientManager : public cEntity_Base, public cSimulation_TimeObjec
   // the airport is closed.
   bool AdmitOrdinary(uint32_t kind);
   void VehicleFromRoute(PathRequest* request);
-  // The building that serves the kind at the node and a request from it.
+  // The building that serves the kind at the node and a request from it;
+  // without `request` the building is only proven to reach the node.
   BOInstance* FindServiceSource(uint16_t x, uint16_t y, uint32_t kind, PathRequest** request);
+  // Whether a route of two cells or more leads from the building's first
+  // taxiway access cell with a path node to the cell's node: what a request
+  // from RequestRouteFromTaxiwayAccess would find, answered from the cells
+  // reached from that node while the path graph has not changed.
+  bool RoutesFromTaxiwayAccess(BOInstance* building, uint16_t x, uint16_t y);
   // A random road-access cell of the building stepped one cell out; false
   // when it has none with a path node.
   bool RoadCellOutside(BOInstance* building, uint16_t* x, uint16_t* y, uint8_t* direction);
@@ -185,6 +192,13 @@ class cEntity_AmbientManager : public cEntity_Base, public cSimulation_TimeObjec
   // follows) or all cleared (`Clear` drops the index).
   MaintConnectionData* ConnectionAt(cPathNode* node);
   bool registered_ = false;
+  // The cells the path links lead to from each start node asked about, for
+  // the finder and graph version they were found under. Every airplane at a
+  // gate asks about the same few service routes, which only a change of the
+  // graph can alter.
+  std::unordered_map<const cPathNode*, std::vector<bool>> reachable_;
+  const cPathFinder* knownRoutesFinder_ = nullptr;
+  uint64_t knownRoutesVersion_ = 0;
   std::unordered_map<cPathNode*, size_t> connectionIndex_;
   RoadTrafficIndex trafficIndex_;
   size_t connectionsIndexed_ = 0;

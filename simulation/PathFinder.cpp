@@ -1,13 +1,22 @@
 #include "simulation/PathFinder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "simulation/SimulationClock.h"
 
+namespace {
+// Shared by every finder so that no two graphs ever carry the same version.
+std::atomic<uint64_t> g_lastGraphVersion{0};
+}  // namespace
+
 cPathFinder::~cPathFinder() { DeleteAll(); }
 
+void cPathFinder::NoteGraphChange() { graphVersion_ = ++g_lastGraphVersion; }
+
 void cPathFinder::DeleteAll() {
+  NoteGraphChange();
   ResetSearch();
   queue_.clear();
   requests_.clear();
@@ -81,11 +90,13 @@ cPathNode* cPathFinder::AddNode(uint16_t x, uint16_t y, uint8_t kind) {
   if (head_) head_->previous = node;
   head_ = node;
   cell = node;
+  NoteGraphChange();
   return node;
 }
 
 void cPathFinder::RemoveNode(cPathNode* node) {
   if (!node || grid_.empty() || !InGrid(node)) return;
+  NoteGraphChange();
   // A search cut off by the budget may hold the node in its open list: it
   // starts again from scratch on the next tick.
   if (busy_) ResetSearch();

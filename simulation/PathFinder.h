@@ -136,6 +136,11 @@ class cPathFinder : public cSimulation_TimeObject, public cSerialized_Object {
   static bool CheckRecord(const uint8_t* bytes, uint32_t n, std::string* why);
 
   bool IsBusy() const { return busy_; }
+  // Changes whenever a node or a link is added or removed, in any finder of
+  // the process: a search result kept with the version it was found under
+  // stays true while the version does.
+  uint64_t GetGraphVersion() const { return graphVersion_; }
+  void NoteGraphChange();
   size_t QueueSize() const { return queue_.size(); }
   size_t RequestCount() const { return requests_.size(); }
   cPathNode* GetNodeListHead() const { return head_; }
@@ -188,4 +193,5 @@ class cPathFinder : public cSimulation_TimeObject, public cSerialized_Object {
   PathOpenList open_;
   std::vector<cPathNode*> touched_;  // nodes whose search state or parent the active search set
   cSimulation_Clock* registeredClock_ = nullptr;
+  uint64_t graphVersion_ = 0;
 };

@@ -5,6 +5,7 @@
 
 void cPathNode::LinkNeighbour(cPathNode* other, uint8_t d, bool both) {
   if (other == this || d >= 4) return;
+  if (owner) owner->NoteGraphChange();
   const uint8_t e = OppositeDirection(d);
   if (cPathNode* old = neighbours[d]; old && old != other) {
     old->neighbours[e] = nullptr;
@@ -17,6 +18,7 @@ void cPathNode::LinkNeighbour(cPathNode* other, uint8_t d, bool both) {
 
 void cPathNode::UnlinkNeighbour(uint8_t d, bool both) {
   if (d >= 4) return;
+  if (owner) owner->NoteGraphChange();
   if (both && neighbours[d]) neighbours[d]->neighbours[OppositeDirection(d)] = nullptr;
   neighbours[d] = nullptr;
 }

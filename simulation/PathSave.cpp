@@ -167,5 +167,6 @@ void cPathFinder::RestoreNodes() {
       if (r.links[d] != -1) node->neighbours[d] = grid_[static_cast<size_t>(r.links[d])];
     }
   }
+  NoteGraphChange();
   FreeBlob();
 }

@@ -76,6 +76,28 @@ TEST_F(BuildingAirportSiteTest, AnyBuildingAnswersItsWordPlaceRotationAndTraffic
   EXPECT_EQ(w.site.ServiceKinds(w.storage), 0x20u);
 }
 
+// The traffic numbers are what the building's type answers for itself,
+// whatever class the type is.
+TEST_F(BuildingAirportSiteTest, TrafficDataIsWhatTheTypeAnswers) {
+  class TrafficOnlyType : public cBuildableObject {
+   public:
+    const AmbientTrafficData* GetAmbientTraffic() override { return &data; }
+    AmbientTrafficData data;
+  };
+  TrafficOnlyType type;
+  type.data.valueB = 7;
+  type.data.valueC = 12;
+  type.data.flags = 0x40;
+  BOInstance building;
+  building.SetType(&type);
+  EXPECT_EQ(w.site.AmbientNumber(&building, 1), 7.0f);
+  EXPECT_EQ(w.site.AmbientNumber(&building, 2), 12.0f);
+  EXPECT_EQ(w.site.ServiceKinds(&building), 0x40u);
+  building.SetType(nullptr);
+  EXPECT_EQ(w.site.AmbientNumber(&building, 1), 0.0f);
+  EXPECT_EQ(w.site.ServiceKinds(&building), 0u);
+}
+
 TEST_F(BuildingAirportSiteTest, RunwayAnswersFromItsInstanceAndItsLinks) {
   EXPECT_EQ(w.site.RunwayLength(w.runway), 3000.0f);
   ASSERT_NE(w.site.RunwayNode(w.runway), nullptr);

@@ -41,6 +41,21 @@ void CollectNames(const ObjectDefList& list, std::unordered_set<std::string>* na
   }
 }
 
+// True when an object in the list's trees names a base not yet linked.
+bool HasUnresolvedBase(const ObjectDefList& list) {
+  std::vector<const ObjectDefList*> pending{&list};
+  while (!pending.empty()) {
+    const ObjectDefList* current = pending.back();
+    pending.pop_back();
+    for (const ObjectDef* def : *current) {
+      if (!def) continue;
+      if (!def->baseName.empty() && !def->base) return true;
+      pending.push_back(&def->children);
+    }
+  }
+  return false;
+}
+
 // Number of objects in `root`'s subtree (itself included) and its height,
 // counting no further than `cap`.
 size_t SubtreeSize(const ObjectDef* root, size_t cap, int* height) {
@@ -178,7 +193,9 @@ ObjectDef* ObjectDefList::Find(std::string_view name, Accept accept) const {
   if (!index_) const_cast<ObjectDefList*>(this)->Reindex();
   const auto it = index_->find(str::ToLower(name));
   if (it == index_->end()) return nullptr;
-  for (ObjectDef* def : it->second) {
+  const Bucket& bucket = it->second;
+  for (size_t i = 0, n = 1 + bucket.more.size(); i < n; ++i) {
+    ObjectDef* def = i == 0 ? bucket.first : bucket.more[i - 1];
     // An element renamed in place since it was filed no longer belongs here:
     // file everything again and look once more.
     if (!str::EqualsNoCase(def->name, name)) {
@@ -202,7 +219,11 @@ ObjectDef* ObjectDefList::FindValueEntry(std::string_view name) const {
   return Find(name, [](const ObjectDef* def) { return def->isValue != 0; });
 }
 
-void ObjectDefList::IndexElement(ObjectDef* def) { (*index_)[str::ToLower(def->name)].push_back(def); }
+void ObjectDefList::IndexElement(ObjectDef* def) {
+  Bucket& bucket = (*index_)[str::ToLower(def->name)];
+  if (!bucket.first) bucket.first = def;
+  else bucket.more.push_back(def);
+}
 
 void ObjectDefList::Reindex() {
   if (items_.size() < kIndexFrom) {
@@ -230,6 +251,9 @@ ObjectDef* ObjectDefList::FindDeep(std::string_view name) const {
 }
 
 void ObjectDefList::ResolveBases(ObjectDefList& rootList) {
+  // Most lists name no base at all: then the names of the root list's trees
+  // (a set as large as the whole store) are not needed.
+  if (!HasUnresolvedBase(*this)) return;
   ResolveBudget budget;
   CollectNames(rootList, &budget.names);
   ResolveWithin(*this, rootList, budget);
@@ -254,11 +278,19 @@ bool ObjectDefList::Detach(ObjectDef* def) {
   items_.erase(it);
   if (index_) {
     const auto remove = [this, def](Index::iterator entry) {
-      auto& bucket = entry->second;
-      const auto at = std::find(bucket.begin(), bucket.end(), def);
-      if (at == bucket.end()) return false;
-      bucket.erase(at);
-      if (bucket.empty()) index_->erase(entry);
+      Bucket& bucket = entry->second;
+      if (bucket.first == def) {
+        if (bucket.more.empty()) {
+          index_->erase(entry);
+        } else {
+          bucket.first = bucket.more.front();
+          bucket.more.erase(bucket.more.begin());
+        }
+        return true;
+      }
+      const auto at = std::find(bucket.more.begin(), bucket.more.end(), def);
+      if (at == bucket.more.end()) return false;
+      bucket.more.erase(at);
       return true;
     };
     // Filed under its name, unless it was renamed since: then search all.

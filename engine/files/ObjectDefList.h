@@ -67,7 +67,13 @@ class ObjectDefList {
   auto end() const { return items_.end(); }
 
  private:
-  using Index = std::unordered_map<std::string, std::vector<ObjectDef*>>;
+  // The elements of one name in list order. Names are nearly always unique,
+  // so the first needs no allocation of its own.
+  struct Bucket {
+    ObjectDef* first = nullptr;
+    std::vector<ObjectDef*> more;
+  };
+  using Index = std::unordered_map<std::string, Bucket>;
   // The first element named `name` (any case) that `accept` takes.
   template <typename Accept>
   ObjectDef* Find(std::string_view name, Accept accept) const;

@@ -175,19 +175,25 @@ CoreStatus TimeService_AddItemTimeline(cEntity_Base* entity, int32_t eventId, ui
     }
   }
   Timer& timer = item->GetTimeOwner()->GetTimer();
+  float remainingMs = Timer::kUnlimitedTime;
+  int32_t remainingFrames = Timer::kUnlimitedFrames;
+  if (duration != Timer::kUnlimitedTime) {
+    if (kind == TimeEvent::kByFrames) {
+      remainingFrames = static_cast<int32_t>(duration);
+    } else if (kind == TimeEvent::kByTime) {
+      remainingMs = duration * 1000.0f;
+    } else {
+      return status::Fail;  // a limit of no known kind makes no timeline
+    }
+  }
+  // The first serial whose name no timeline has: trying to make it answers
+  // whether the name is taken, so each serial costs one look-up.
   std::string name;
+  int32_t index = -1;
   for (int32_t n = 0;; ++n) {
     name = TimelineName(eventId, item->GetTimeItemId(), n);
-    if (timer.FindTimeline(name) == -1) break;
+    if (timer.CreateNewTimeline(name, false, remainingMs, remainingFrames, &index)) break;
   }
-  if (duration == Timer::kUnlimitedTime) {
-    timer.CreateTimeline(name, false, Timer::kUnlimitedTime, Timer::kUnlimitedFrames);
-  } else if (kind == TimeEvent::kByFrames) {
-    timer.CreateTimeline(name, false, Timer::kUnlimitedTime, static_cast<int32_t>(duration));
-  } else if (kind == TimeEvent::kByTime) {
-    timer.CreateTimeline(name, false, duration * 1000.0f, Timer::kUnlimitedFrames);
-  }
-  const int32_t index = timer.FindTimeline(name);
   if (index == -1) return status::Fail;
   auto event = std::make_unique<TimeEvent>();
   event->id = eventId;

@@ -28,6 +28,7 @@ void Timer::Init() {
     frequencyF_ = static_cast<float>(frequency);
   }
   slots_.assign(kInitialCapacity, Timeline{});
+  for (int32_t i = 0; i < kInitialCapacity; ++i) freeSlots_.push(i);
   capacity_ = kInitialCapacity;
   freeCount_ = kInitialCapacity;
 }
@@ -51,37 +52,50 @@ Timer::Timeline* Timer::Slot(int32_t index) {
 const Timer::Timeline* Timer::Slot(int32_t index) const { return const_cast<Timer*>(this)->Slot(index); }
 
 int32_t Timer::CreateTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames) {
-  if (slots_.empty()) return -1;
-  int32_t existing = FindTimeline(name);
-  if (existing != -1) return existing;
+  int32_t index = -1;
+  if (!CreateNewTimeline(name, paused, remainingMs, remainingFrames, &index)) return FindTimeline(name);
+  return index;
+}
+
+bool Timer::CreateNewTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames,
+                              int32_t* index) {
+  *index = -1;
+  if (slots_.empty()) return true;
+  const size_t hash = HashName(name);
+  if (FindFiled(name, hash) != -1) return false;
   if (freeCount_ == 0) {
     // Doubling keeps every index in use meaning the same slot.
     int32_t old = capacity_;
     slots_.resize(static_cast<size_t>(old) * 2);
     capacity_ = old * 2;
     freeCount_ = old;
+    for (int32_t i = old; i < capacity_; ++i) freeSlots_.push(i);
   }
-  for (int32_t i = capacity_ - 1; i >= 0; --i) {
-    Timeline& t = slots_[static_cast<size_t>(i)];
-    if (t.index != -1) continue;
-    t.name = name;
-    t.index = i;
-    t.paused = paused;
-    t.remainingTime = remainingMs;
-    t.remainingFrames = remainingFrames;
-    t.lastReading = ReadCounter();
-    t.elapsed = 0.0f;
-    --freeCount_;
-    return i;
-  }
-  return -1;
+  if (freeSlots_.empty()) return true;
+  const int32_t i = freeSlots_.top();
+  freeSlots_.pop();
+  Timeline& t = slots_[static_cast<size_t>(i)];
+  t.name = name;
+  t.nameHash = hash;
+  t.index = i;
+  t.paused = paused;
+  t.remainingTime = remainingMs;
+  t.remainingFrames = remainingFrames;
+  t.lastReading = ReadCounter();
+  t.elapsed = 0.0f;
+  --freeCount_;
+  FileName(i);
+  *index = i;
+  return true;
 }
 
 void Timer::ReleaseTimeline(int32_t index) {
   Timeline* t = Slot(index);
   if (!t) return;
+  UnfileName(index);
   t->index = -1;
   t->name.clear();
+  freeSlots_.push(index);
   ++freeCount_;
 }
 
@@ -151,10 +165,7 @@ bool Timer::IsPaused(int32_t index) const {
 }
 
 int32_t Timer::FindTimeline(const std::string& name) const {
-  for (const Timeline& t : slots_) {
-    if (t.index != -1 && t.name == name) return t.index;
-  }
-  return -1;
+  return FindFiled(name, HashName(name));
 }
 
 const std::string* Timer::GetTimelineName(int32_t index) const {
@@ -165,6 +176,58 @@ const std::string* Timer::GetTimelineName(int32_t index) const {
 void Timer::Release() {
   slots_.clear();
   slots_.shrink_to_fit();
+  nameTable_.clear();
+  nameTable_.shrink_to_fit();
+  nameTableTaken_ = 0;
+  freeSlots_ = {};
   capacity_ = 0;
   freeCount_ = 0;
+}
+
+int32_t Timer::FindFiled(std::string_view name, size_t hash) const {
+  if (nameTable_.empty()) return -1;
+  const size_t mask = nameTable_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const int32_t entry = nameTable_[at];
+    if (entry == kEmptyEntry) return -1;
+    if (entry < 0) continue;
+    const Timeline& t = slots_[static_cast<size_t>(entry)];
+    if (t.nameHash == hash && t.name == name) return entry;
+  }
+}
+
+void Timer::FileName(int32_t index) {
+  if ((nameTableTaken_ + 1) * 2 > nameTable_.size()) {
+    // Grown (or cleared of erased marks) to four times the names in use.
+    const size_t inUse = static_cast<size_t>(capacity_ - freeCount_);
+    size_t size = 128;
+    while (size < inUse * 4) size *= 2;
+    nameTable_.assign(size, kEmptyEntry);
+    nameTableTaken_ = 0;
+    for (const Timeline& t : slots_) {
+      if (t.index == -1 || t.index == index) continue;
+      size_t at = t.nameHash & (size - 1);
+      while (nameTable_[at] != kEmptyEntry) at = (at + 1) & (size - 1);
+      nameTable_[at] = t.index;
+      ++nameTableTaken_;
+    }
+  }
+  const size_t mask = nameTable_.size() - 1;
+  size_t at = slots_[static_cast<size_t>(index)].nameHash & mask;
+  while (nameTable_[at] >= 0) at = (at + 1) & mask;
+  if (nameTable_[at] == kEmptyEntry) ++nameTableTaken_;
+  nameTable_[at] = index;
+}
+
+void Timer::UnfileName(int32_t index) {
+  if (nameTable_.empty()) return;
+  const size_t mask = nameTable_.size() - 1;
+  for (size_t at = slots_[static_cast<size_t>(index)].nameHash & mask;; at = (at + 1) & mask) {
+    const int32_t entry = nameTable_[at];
+    if (entry == kEmptyEntry) return;
+    if (entry == index) {
+      nameTable_[at] = kErasedEntry;
+      return;
+    }
+  }
 }

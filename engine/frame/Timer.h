@@ -10,7 +10,9 @@
 // neutral value.
 #include <cfloat>
 #include <cstdint>
+#include <queue>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Timer {
@@ -37,6 +39,10 @@ class Timer {
   // Index of the timeline (an existing one of that name is answered
   // unchanged); -1 before Init. The table doubles when full.
   int32_t CreateTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames);
+  // As CreateTimeline for a name not in use; false (and nothing made) when
+  // the name is in use. `index` gets the new timeline's, -1 before Init.
+  bool CreateNewTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames,
+                         int32_t* index);
   void ReleaseTimeline(int32_t index);
   // 1 for a timeline in use (ticked), 0 otherwise.
   int32_t TickTimeline(int32_t index);
@@ -65,6 +71,7 @@ class Timer {
  private:
   struct Timeline {
     std::string name;
+    size_t nameHash = 0;
     int32_t index = -1;  // own position when in use, -1 when free
     int64_t lastReading = 0;
     float elapsed = 0.0f;
@@ -74,6 +81,15 @@ class Timer {
   };
 
   int64_t ReadCounter() const;
+  static size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
+  // The name table: open addressing over slot indices, probed by the name's
+  // hash; no entry owns memory of its own, so a table of a hundred thousand
+  // timelines is one array.
+  static constexpr int32_t kEmptyEntry = -1;
+  static constexpr int32_t kErasedEntry = -2;
+  int32_t FindFiled(std::string_view name, size_t hash) const;
+  void FileName(int32_t index);
+  void UnfileName(int32_t index);
   Timeline* Slot(int32_t index);
   const Timeline* Slot(int32_t index) const;
 
@@ -82,6 +98,12 @@ class Timer {
   int64_t frequency_ = 0;
   float frequencyF_ = 1.0f;
   std::vector<Timeline> slots_;
+  // Every timeline in use filed by its name (names in use are unique); a
+  // power-of-two size, at most half taken by entries and erased marks.
+  std::vector<int32_t> nameTable_;
+  size_t nameTableTaken_ = 0;
+  // Free slots, highest first: a new timeline takes the highest free slot.
+  std::priority_queue<int32_t> freeSlots_;
   int32_t capacity_ = 0;
   int32_t freeCount_ = 0;
 };

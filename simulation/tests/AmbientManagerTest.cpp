@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,44 @@ TEST_F(AmbientManagerTest, AMaintenanceVehicleThatCannotBeMadeStopsTheWait) {
   m->SpawnMaintenanceVehicle(1, 1, true, 0x10, airplane);
   EXPECT_EQ(airplane->servicesUnderWay[kService_Maintenance], 0);
   EXPECT_EQ(airplane->servicesUnderWay[kService_Catering], 1);
+}
+
+// Whether a service vehicle can reach a cell follows the taxiway links as
+// they are at the time of asking, and the same question on unchanged links
+// is answered without searching again.
+TEST_F(AmbientManagerTest, ServiceReachFollowsTheLinksAndIsNotSearchedAgain) {
+  constexpr uint32_t kKind = 0x10;
+  simkit::FakeInstance* depot = a.Place(3, "Depot");
+  depot->taxiwayAccess = {{10, 5, 1, 1}};
+  a.site.SetServiceKinds(depot, kKind);
+  a.Strip(10, 14, 5);
+  simkit::FakePathFinder& finder = a.w.world.pathFinder;
+  const size_t requests = finder.RequestCount();
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    uint16_t x;
+    uint32_t kind;
+    bool served;
+  } cases[] = {
+      {"the end of the strip", [] {}, 14, kKind, true},
+      {"a kind the depot does not serve", [] {}, 14, 0x20, false},
+      {"the depot's own access cell", [] {}, 10, kKind, false},
+      {"a cell without a node", [] {}, 15, kKind, false},
+      {"the strip cut in the middle", [&] { finder.RemoveNode(finder.GetNodeAt(12, 5)); }, 14, kKind, false},
+      {"the cut mended", [&] { a.site.Node(12, 5); }, 14, kKind, true},
+      {"the strip made longer", [&] { a.site.Node(15, 5); }, 15, kKind, true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(m->CanServeCell(c.x, 5, c.kind), c.served) << c.name;
+  }
+
+  const size_t searched = finder.searches;
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(m->CanServeCell(14, 5, kKind));
+  EXPECT_EQ(finder.searches, searched);
+  EXPECT_EQ(finder.RequestCount(), requests);  // no request is left behind
 }
 
 }  // namespace

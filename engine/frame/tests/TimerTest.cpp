@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/Clock.h"
 
 namespace {
@@ -70,6 +72,34 @@ TEST_F(TimerTest, The65thTimelineDoublesTheTableAndKeepsIndices) {
   EXPECT_EQ(timer.GetFreeCount(), 63);
   EXPECT_EQ(timer.FindTimeline("t0"), 63);
   EXPECT_EQ(timer.FindTimeline("t63"), 0);
+}
+
+TEST_F(TimerTest, ReleasedSlotsAreTakenHighestFirstAndReleaseForgetsEveryName) {
+  timer.Init();
+  for (int i = 0; i < 64; ++i) timer.CreateTimeline("t" + std::to_string(i), false, Timer::kUnlimitedTime, -1);
+  timer.ReleaseTimeline(10);
+  timer.ReleaseTimeline(40);
+  struct Case {
+    const char* name;
+    int32_t slot;
+  } cases[] = {{"x", 40}, {"y", 10}, {"z", 127}, {"t5 (a name in use)", 58}, {"w", 126}};
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.name).substr(0, std::string(c.name).find(' '));
+    EXPECT_EQ(timer.CreateTimeline(name, false, Timer::kUnlimitedTime, -1), c.slot) << c.name;
+    EXPECT_EQ(timer.FindTimeline(name), c.slot) << c.name;
+  }
+  // The name of a released slot is free for a new timeline elsewhere.
+  EXPECT_EQ(timer.FindTimeline("t53"), -1);
+  timer.ReleaseTimeline(126);
+  EXPECT_EQ(timer.FindTimeline("w"), -1);
+  EXPECT_EQ(timer.CreateTimeline("again", false, Timer::kUnlimitedTime, -1), 126);
+
+  timer.Release();
+  EXPECT_EQ(timer.FindTimeline("t0"), -1);
+  EXPECT_EQ(timer.FindTimeline("x"), -1);
+  timer.Init();
+  EXPECT_EQ(timer.FindTimeline("again"), -1);
+  EXPECT_EQ(timer.CreateTimeline("x", false, Timer::kUnlimitedTime, -1), 63);
 }
 
 TEST_F(TimerTest, TicksMeasureMillisecondsFromTheCounter) {

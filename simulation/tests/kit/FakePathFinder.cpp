@@ -20,6 +20,7 @@ void FakePathFinder::Clear(cSimulation_Clock* clock) {
   requests_.clear();
   nodes_.clear();
   std::fill(cells_.begin(), cells_.end(), nullptr);
+  NoteGraphChange();
 }
 
 cPathNode* FakePathFinder::GetNodeAt(int32_t x, int32_t y) {
@@ -30,12 +31,15 @@ cPathNode* FakePathFinder::GetNodeAt(int32_t x, int32_t y) {
 cPathNode* FakePathFinder::AddNode(uint16_t x, uint16_t y, uint8_t kind) {
   if (x >= width || y >= height) return nullptr;
   nodes_.push_back(std::make_unique<cPathNode>(x, y, kind));
+  nodes_.back()->owner = this;
   cells_[static_cast<size_t>(y) * width + x] = nodes_.back().get();
+  NoteGraphChange();
   return nodes_.back().get();
 }
 
 void FakePathFinder::RemoveNode(cPathNode* node) {
   if (!node) return;
+  NoteGraphChange();
   for (int d = 0; d < 4; ++d) {
     if (cPathNode* other = node->neighbours[d]) other->neighbours[(d + 2) % 4] = nullptr;
   }
@@ -51,6 +55,7 @@ void FakePathFinder::LinkNodes(cPathNode* a, cPathNode* b) {
   if (direction < 0) return;
   a->neighbours[direction] = b;
   b->neighbours[(direction + 2) % 4] = a;
+  NoteGraphChange();
 }
 
 Route* FakePathFinder::RequestPath(cPathNode* start, cPathNode* target, uint8_t mode, uint8_t clearance,
@@ -68,6 +73,7 @@ Route* FakePathFinder::RequestPath(cPathNode* start, cPathNode* target, uint8_t 
 }
 
 void FakePathFinder::Search(Route* route) {
+  ++searches;
   route->route.clear();
   // Per-cell arrays stamped with the search's number stand for the visited
   // set, so a search costs only the nodes it reaches.

@@ -29,6 +29,9 @@ class FakePathFinder : public cPathFinder {
   void RequeueAllFinishedRequests() override;
 
   size_t RequestCount() const { return requests_.size(); }
+  // Searches run since the finder was made, for tests of callers that
+  // should not search again.
+  size_t searches = 0;
 
  private:
   void Search(Route* route);
