@@ -262,9 +262,14 @@ class cEntity_GamePlot : public cEntity_Base,
   // height: the terrain under the plot is flattened to that height, and a
   // plane in the same place would fight it for depth.
   static constexpr float kGroundLift = 0.01f;
+  // How far roads, taxiways and aprons lie above the plot's height: clear
+  // of the ground plane and its overlays by more than the depth buffer
+  // tells apart at the farthest zoom, so the pavement is never hidden
+  // under the grass it is laid on.
+  static constexpr float kPavementLift = 0.03f;
   // The strip preview of a road-class drag lies over the pavement and the
   // piece of it in hand.
-  static constexpr float kAreaPreviewLift = 0.05f;
+  static constexpr float kAreaPreviewLift = 0.06f;
   // The plot-sized ground plane wearing the location's plot texture.
   void BuildGroundPlane();
   // Puts the ground material back on the plane.

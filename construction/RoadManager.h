@@ -15,6 +15,7 @@
 #include "engine/entity/EntityBase.h"
 #include "engine/files/SerializedObject.h"
 #include "engine/math/JMatrix.h"
+#include "scene/AlphaManager.h"
 #include "simulation/RoadNetwork.h"
 
 class C3DBaseShader;
@@ -25,7 +26,10 @@ class cKV9_GlobalWrapper;
 class cPathFinder;
 class cPathNode;
 
-class cEntity_RoadManager : public cEntity_Base, public cSerialized_Object, public RoadNetwork {
+class cEntity_RoadManager : public cEntity_Base,
+                            public cSerialized_Object,
+                            public cAlphaUpdatee,
+                            public RoadNetwork {
  public:
   static constexpr const char* kSpawnName = "SPN::KV9:ROAD:MANAGER";
   static constexpr uint32_t kRecordSize = 24;
@@ -60,7 +64,8 @@ class cEntity_RoadManager : public cEntity_Base, public cSerialized_Object, publ
   // Links the junction node to the buildings whose access points face it.
   void LinkJunctionBuildings(cPathNode* node);
 
-  // After a new game or a load: model, then the network kept by the load.
+  // After a new game or a load: listed with the alpha manager (once), the
+  // model, then the network kept by the load.
   void BuildWorld();
   // At world reset: every section deleted, the cell field sized to the plot.
   void Clear();
@@ -68,6 +73,8 @@ class cEntity_RoadManager : public cEntity_Base, public cSerialized_Object, publ
   void LoadMaterials();
   // Queues the road models into the pass.
   void Draw(C3DPass* pass);
+  // The alpha manager's call each frame: Draw.
+  void DrawTranslucent(C3DPass* pass, Core3D* renderer) override;
   // Hands every section's quad to the road models.
   void RebuildRoadMesh();
 
@@ -135,6 +142,8 @@ class cEntity_RoadManager : public cEntity_Base, public cSerialized_Object, publ
   void FloodFromEntrance();
 
   // Drawing.
+  // Adds the manager to the alpha manager's updatees unless it is there.
+  void ListWithAlphaManager();
   void SetQuad(RoadSection* section);
   void RefreshTextureCoords();
   void ReleaseModels();

@@ -63,7 +63,7 @@ void cEntity_RoadManager::SetQuad(RoadSection* section) {
   const float cell = plot->GetCellSize();
   float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
   plot->GetCellWorldRect(section->x, section->y, &x0, &z0, &x1, &z1, true);
-  const float y = plot->GetOriginY();
+  const float y = plot->GetOriginY() + cEntity_GamePlot::kPavementLift;
   const float w = cell * section->width;
   const float l = cell * section->length;
   const float corners[4][2] = {{x0, z0 + l}, {x0 + w, z0 + l}, {x0 + w, z0}, {x0, z0}};
@@ -131,6 +131,16 @@ void cEntity_RoadManager::LoadMaterials() {
   materials_[0] = graphics->CreateShader(8, base + "roadtest2.jsm");
   materials_[1] = graphics->CreateShader(8, base + "roadintersections.jsm");
 }
+
+void cEntity_RoadManager::ListWithAlphaManager() {
+  cEntity_AlphaManager* alpha = Table() ? Table()->alphaManager : nullptr;
+  if (!alpha) return;
+  for (uint32_t i = 0; i < alpha->GetUpdateeCount(); ++i)
+    if (alpha->GetUpdatee(i) == this) return;
+  alpha->AddUpdatee(this);
+}
+
+void cEntity_RoadManager::DrawTranslucent(C3DPass* pass, Core3D*) { Draw(pass); }
 
 void cEntity_RoadManager::Draw(C3DPass* pass) {
   Core3D* graphics = Table() ? Table()->graphics : nullptr;

@@ -120,6 +120,7 @@ void cEntity_RoadManager::Clear() {
 }
 
 void cEntity_RoadManager::BuildWorld() {
+  ListWithAlphaManager();
   Clear();
   ReleaseModels();
   if (Core3D* graphics = Table() ? Table()->graphics : nullptr) {

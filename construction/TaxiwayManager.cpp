@@ -302,7 +302,7 @@ void cEntity_TaxiwayManager::AddSection(Kind kind, uint16_t x, uint16_t y, uint1
     plot->GetCellWorldRect(x, y, &x0, &z0, &unused, &unused, true);
     plot->GetCellWorldRect(static_cast<uint16_t>(x + width - 1), static_cast<uint16_t>(y + length - 1), &unused,
                            &unused, &x1, &z1, true);
-    ground = plot->GetOriginY();
+    ground = plot->GetOriginY() + cEntity_GamePlot::kPavementLift;
   }
   const float w = width;
   const float l = length;
@@ -474,6 +474,11 @@ void cEntity_TaxiwayManager::AfterNetworkChange() {
   cKV9_GlobalWrapper* table = Table();
   if (table && table->buildingManager) table->buildingManager->RecountConnections();
   if (cPathFinder* finder = Finder()) finder->RequeueFinishedRequests();
+}
+
+CoreStatus cEntity_TaxiwayManager::Render(C3DPass* pass, Core3D*) {
+  Draw(pass);
+  return status::Ok;
 }
 
 void cEntity_TaxiwayManager::Draw(C3DPass* pass) {

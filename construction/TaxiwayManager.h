@@ -12,6 +12,7 @@
 
 #include "engine/entity/EntityBase.h"
 #include "engine/files/SerializedObject.h"
+#include "engine/frame/RenderServiceItem.h"
 #include "engine/math/JMatrix.h"
 #include "engine/services/C3DMesh.h"
 
@@ -42,7 +43,7 @@ struct CellRect {
   uint16_t length = 0;
 };
 
-class cEntity_TaxiwayManager : public cEntity_Base, public cSerialized_Object {
+class cEntity_TaxiwayManager : public cEntity_Base, public cRenderServiceItem, public cSerialized_Object {
  public:
   static constexpr const char* kSpawnName = "SPN::KV9:TAXIWAY:MANAGER";
   enum Kind : int { kTaxiway = 0, kApron = 1 };
@@ -73,6 +74,8 @@ class cEntity_TaxiwayManager : public cEntity_Base, public cSerialized_Object {
 
   // Queues both models into the pass.
   void Draw(C3DPass* pass);
+  // The render service's item (the environment pass, with the ground): Draw.
+  CoreStatus Render(C3DPass* pass, Core3D* renderer) override;
 
   // u32 taxiway count, 8 bytes a rectangle, then the same for aprons;
   // nothing (false) without any section.

@@ -17,6 +17,7 @@ class cKV9_RoadManager : public cEntity_RoadManager, public RoadManagerOps {
   // Entrance at x 0: -270; else at y 0: 0; else x at or past the plot's
   // view width less one: -90; otherwise -180.
   float GetEdgeEntryHeading() override;
-  // The roads are drawn opaque: nothing is registered with the alpha manager.
-  cAlphaUpdatee* GetAlphaUpdatee() override { return nullptr; }
+  // The road manager lists itself with the alpha manager when the world is
+  // built; the world reset takes it off the list.
+  cAlphaUpdatee* GetAlphaUpdatee() override { return this; }
 };

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "construction/GamePlot.h"
 #include "construction/tests/RoadWorld.h"
 #include "engine/files/SerializeRecord.h"
 #include "engine/entity/EntityManager.h"
@@ -199,11 +200,12 @@ TEST(RoadManager, TheModelHoldsOneQuadPerSectionWithJunctionsOnTheSecondMaterial
                                            uint16_t(base + 1), base}));
     EXPECT_EQ(model->indexParts[6 * i], sections[i]->kind == RoadJunction ? 1 : 0);
   }
-  // A run along x of width 4 from cell (6, 5): unit cells, ground height.
+  // A run along x of width 4 from cell (6, 5): unit cells, lifted clear of
+  // the ground.
   const RoadSection* run = w.roads->GetSectionAt(7, 5);
   EXPECT_FLOAT_EQ(run->quad[1].x, 10.0f);
   EXPECT_FLOAT_EQ(run->quad[1].z, 6.0f);
-  EXPECT_FLOAT_EQ(run->quad[1].y, 0.5f);
+  EXPECT_FLOAT_EQ(run->quad[1].y, 0.5f + cEntity_GamePlot::kPavementLift);
   EXPECT_FLOAT_EQ(run->quad[1].u, 4.0f);
   EXPECT_EQ(model->log.back(), "shader 1 " + w.world.table.entityManager->GetResourcePath() +
                                    "Shaders\\roadintersections.jsm");

@@ -18,12 +18,15 @@
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
+#include "construction/RoadManager.h"
+#include "construction/TaxiwayManager.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/RenderService.h"
 #include "engine/math/CameraView.h"
 #include "platform/tests/ScreenshotBmp.h"
+#include "screens/tests/PictureColours.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/StatManager.h"
 
@@ -233,6 +236,71 @@ class BuildingPixelProbe : public ::testing::Test {
     }
   }
 
+  // The first rectangle of `width` x `length` cells, from the plot's middle
+  // outwards, whose cells are all empty owned ground and whose probe points
+  // (each cell of the rectangle's middle row or column along its length, a
+  // quarter cell off its middle line, where the pictures' guide lines do not
+  // run) show well inside the window, clear of `taken` (window points
+  // already used).
+  bool FindStrip(int32_t width, int32_t length, const std::vector<std::pair<int, int>>& taken, int32_t* outX,
+                 int32_t* outY, std::vector<std::pair<int, int>>* points) {
+    const int32_t cells = static_cast<int32_t>(plot->GetWidth());
+    const int32_t middle = cells / 2;
+    for (int32_t ring = 0; ring < middle; ring += 2)
+      for (int32_t dy = -ring; dy <= ring; dy += 2)
+        for (int32_t dx = -ring; dx <= ring; dx += 2) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int32_t x = middle + dx, y = middle + dy;
+          bool empty = true;
+          for (int32_t cy = y - 1; empty && cy <= y + length; ++cy)
+            for (int32_t cx = x - 1; empty && cx <= x + width; ++cx) empty = EmptyGround(cx, cy);
+          if (!empty) continue;
+          std::vector<std::pair<int, int>> found;
+          const bool alongX = width > length;
+          const int32_t runs = alongX ? width : length;
+          bool shows = true;
+          for (int32_t i = 1; shows && i + 1 < runs; ++i) {
+            const float px = alongX ? float(x + i) + 0.5f : float(x) + float(width) / 2 + 0.25f;
+            const float py = alongX ? float(y) + float(length) / 2 + 0.25f : float(y + i) + 0.5f;
+            int sx, sy;
+            shows = GroundPoint(px, py, &sx, &sy) && OnScreen(sx, sy);
+            for (const auto& [tx, ty] : taken) shows = shows && std::hypot(sx - tx, sy - ty) > 40.0;
+            found.emplace_back(sx, sy);
+          }
+          if (!shows) continue;
+          *outX = x, *outY = y;
+          *points = std::move(found);
+          return true;
+        }
+    return false;
+  }
+
+  // At three in four points or more (a model standing nearer the camera may
+  // hide the rest) the frame shows the picture's hue, whatever the light,
+  // where before it showed the ground's, plainly another.
+  void ExpectPicture(const Shot& before, const Shot& after, const std::vector<std::pair<int, int>>& points,
+                     const std::string& picture, const std::string& what) {
+    const Colour paint = MeanOfImage(RunTreeDir() + "/data/" + picture);
+    size_t shown = 0;
+    std::string misses;
+    for (const auto& [x, y] : points) {
+      const Colour ground = before.Mean(x, y, 1), now = after.Mean(x, y, 1);
+      EXPECT_GT(ShareDistance(ground, paint), 0.08f) << what << " at " << x << "," << y << ": the ground before, "
+                                                     << ground.r << " " << ground.g << " " << ground.b
+                                                     << ", has the picture's hue already";
+      if (ShareDistance(now, paint) < 0.05f && Change(ground, now) > 30.0f) {
+        ++shown;
+        continue;
+      }
+      misses += "\n  at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(int(now.r)) + " " +
+                std::to_string(int(now.g)) + " " + std::to_string(int(now.b)) + ", before " +
+                std::to_string(int(ground.r)) + " " + std::to_string(int(ground.g)) + " " + std::to_string(int(ground.b));
+    }
+    EXPECT_GE(shown * 4, points.size() * 3) << what << ": " << shown << " of " << points.size()
+                                            << " points show the colour of " << picture << " (" << paint.r << " "
+                                            << paint.g << " " << paint.b << ")" << misses;
+  }
+
   ProgramRig program;
   cEntity_GamePlot* plot = nullptr;
   cEntity_BuildingManager* buildings = nullptr;
@@ -311,6 +379,73 @@ TEST_F(BuildingPixelProbe, AFewBuildingsPlacedEachCoverTheirCells) {
   if (program.Shown("scnControlTowerDialog")) ASSERT_TRUE(program.Click("btnControlTowerDialogOK"));
   const Shot after = Screenshot("world-buildings");
   ExpectCovered(before, after, spots, placed);
+}
+
+// A road and a taxiway laid on the bought land, and a runway placed and
+// built: at their cells the frame shows the grey of their pictures where it
+// showed the grass before (the runway between its painted markings: a cell
+// and a half in from either long edge, half-way along).
+TEST_F(BuildingPixelProbe, LaidPavementAndARunwayShowTheirSurfacesNotTheGrass) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  ASSERT_NE(table->roadManager, nullptr);
+  ASSERT_NE(table->taxiwayManager, nullptr);
+  Zoom(0.3f);
+  const Shot before = Screenshot("world-pavement-before");
+
+  int32_t x, y;
+  std::vector<std::pair<int, int>> road, taxiway, runway;
+  ASSERT_TRUE(FindStrip(10, 1, {}, &x, &y, &road)) << "no place for a road in view";
+  ASSERT_TRUE(table->roadManager->PlaceRoad(uint16_t(x), uint16_t(y), 10, 1));
+  table->roadManager->FinishRoadPlacement();
+  std::vector<std::pair<int, int>> taken = road;
+  ASSERT_TRUE(FindStrip(3, 10, taken, &x, &y, &taxiway)) << "no place for a taxiway in view";
+  ASSERT_TRUE(table->taxiwayManager->AddTaxiway(uint16_t(x), uint16_t(y), 3, 10));
+  taken.insert(taken.end(), taxiway.begin(), taxiway.end());
+
+  // The runway is offered once a control tower stands.
+  const Kind towerKind{kClass_Organizational, "Control Tower", "tower", false};
+  BOInstance* tower = Select(towerKind);
+  ASSERT_NE(tower, nullptr);
+  Spot towerSpot;
+  if (!FindSpot(tower, {}, &towerSpot)) {
+    delete tower;
+    FAIL() << "no place for the control tower in view";
+  }
+  Place(tower, towerKind.cls, towerSpot);
+  const Kind kind{kClass_Runway, "2000 Meter Runway", "runway"};
+  BOInstance* object = Select(kind);
+  ASSERT_NE(object, nullptr) << kind.name;
+  FootprintRecord record;
+  object->CallTypeFootprintCells(&record);
+  Spot spot;
+  if (!FindSpot(object, {towerSpot}, &spot)) {
+    delete object;
+    FAIL() << "no place for the runway in view";
+  }
+  // The footprint's extent, as FindSpot reads it.
+  int16_t left = 32767, top = 32767, right = -32768, bottom = -32768;
+  for (uint8_t i = 0; i < record.count; ++i) {
+    const FootprintRect& r = record.rects[i];
+    left = std::min<int16_t>(left, r.x), top = std::min<int16_t>(top, r.y);
+    right = std::max<int16_t>(right, static_cast<int16_t>(r.x + r.w));
+    bottom = std::max<int16_t>(bottom, static_cast<int16_t>(r.y + r.l));
+  }
+  Place(object, kind.cls, spot);
+  if (program.Shown("scnControlTowerDialog")) ASSERT_TRUE(program.Click("btnControlTowerDialogOK"));
+  const bool longAlongX = right - left > bottom - top;
+  const float midX = float(spot.x) + (left + right) / 2.0f, midY = float(spot.y) + (top + bottom) / 2.0f;
+  for (const float side : {-1.0f, 1.0f}) {
+    const float inset = (longAlongX ? (bottom - top) : (right - left)) / 2.0f - 1.5f;
+    const float px = longAlongX ? midX : midX + side * inset, py = longAlongX ? midY + side * inset : midY;
+    int sx, sy;
+    if (GroundPoint(px, py, &sx, &sy) && OnScreen(sx, sy)) runway.emplace_back(sx, sy);
+  }
+  ASSERT_FALSE(runway.empty()) << "the runway's middle is out of view";
+
+  const Shot after = Screenshot("world-pavement");
+  ExpectPicture(before, after, road, "Textures/road.tga", "the road");
+  ExpectPicture(before, after, taxiway, "Textures/taxiway.tga", "the taxiway");
+  ExpectPicture(before, after, runway, "Models/Buildings/runway.tga", "the runway");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/world/TerrainManager.h"
 #include "game/world/TerrainSurface.h"
 #include "platform/tests/ScreenshotBmp.h"
+#include "screens/tests/PictureColours.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/Simulation.h"
 
@@ -33,32 +34,10 @@ constexpr int kHeight = 600;
 
 using Colour = platform::testing::ShotColour;
 
-Colour Unpack(uint32_t p) { return {float((p >> 16) & 255), float((p >> 8) & 255), float(p & 255)}; }
-
-// How far apart two colours' hues are: the distance of their channel
-// shares, so that a texture darkened by the light still matches.
-float ShareDistance(Colour a, Colour b) {
-  const float sa = std::max(a.Sum(), 1.0f), sb = std::max(b.Sum(), 1.0f);
-  return std::max({std::fabs(a.r / sa - b.r / sb), std::fabs(a.g / sa - b.g / sb), std::fabs(a.b / sa - b.b / sb)});
-}
-
 class Shot : public platform::testing::Screenshot {
  public:
   Shot() : Screenshot(kWidth, kHeight) {}
 };
-
-Colour MeanOfImage(const std::string& path) {
-  TerrainImage image;
-  std::string why;
-  EXPECT_TRUE(LoadTerrainImage(path, &image, &why)) << path << ": " << why;
-  Colour c;
-  for (uint32_t p : image.pixels) {
-    const Colour q = Unpack(p);
-    c.r += q.r, c.g += q.g, c.b += q.b;
-  }
-  const float n = float(std::max<size_t>(image.pixels.size(), 1));
-  return {c.r / n, c.g / n, c.b / n};
-}
 
 class WorldPixelProbe : public ::testing::Test {
  protected:
