@@ -76,9 +76,13 @@ void cBuildPlacement::OnCursorInput(const MousePacket& packet, int32_t x, int32_
   cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
   cEntity_BuildingManager* manager = Manager();
   if (!plot || !manager) return;
-  // Land not owned, or outside the grid: nothing to act on.
   if (x < 0 || y < 0 || x >= plot->GetWidth() || y >= plot->GetHeight()) return;
-  if ((plot->GetCellWord(static_cast<uint32_t>(y) * plot->GetWidth() + static_cast<uint32_t>(x)) & 0xFF) == 0) return;
+  // Land not owned: nothing is acted on there, but the object in hand still
+  // follows the pointer, shown as refused.
+  if ((plot->GetCellWord(static_cast<uint32_t>(y) * plot->GetWidth() + static_cast<uint32_t>(x)) & 0xFF) == 0) {
+    FollowOffLand(packet, x, y);
+    return;
+  }
   const MousePacket& l = last_.packet;
   if (lastValid_ && last_.x == x && last_.y == y && l.pressed == packet.pressed && l.held == packet.held &&
       l.released == packet.released && packet.dz == 0)
@@ -222,16 +226,58 @@ void cBuildPlacement::StripFrom(BOInstance* object, int32_t x, int32_t y, int32_
   }
 }
 
-void cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) {
+bool cBuildPlacement::StripRefused(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const {
+  cEntity_GamePlot* plot = table_->gamePlot;
+  const int32_t width = plot->GetWidth(), height = plot->GetHeight();
+  if (sx < 0 || sy < 0 || sx + w > width || sy + l > height) return true;
+  for (int32_t y = sy; y < sy + l; ++y)
+    for (int32_t x = sx; x < sx + w; ++x)
+      if ((plot->GetCellWord(static_cast<uint32_t>(y * width + x)) & 0xFF) == 0) return true;
+  const double price = static_cast<double>(object->GetType()->GetBuildCost()) * w * l;
+  const double cash = table_->statManager ? table_->statManager->block.cash : 0.0;
+  return price > cash;
+}
+
+void cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l,
+                                       bool refused) {
   cEntity_BuildingManager* manager = Manager();
   cEntity_GamePlot* plot = table_->gamePlot;
-  manager->SetPlacementPosition(object, static_cast<uint16_t>(sx), static_cast<uint16_t>(sy));
+  manager->SetPlacementPosition(object, static_cast<uint16_t>(std::max(0, sx)), static_cast<uint16_t>(std::max(0, sy)));
   object->world.m[3][1] += kPreviewLift;
   const bool turned = (object->rotation & 1) != 0;
   const auto pw = static_cast<uint16_t>(std::min<int32_t>(turned ? l : w, 255));
   const auto pl = static_cast<uint16_t>(std::min<int32_t>(turned ? w : l, 255));
   previewMesh_ = BuildPreviewQuad(previewMesh_, pw, pl);
-  plot->SetAreaPreview(sx, sy, w, l);
+  plot->SetAreaPreview(sx, sy, w, l, refused || StripRefused(object, sx, sy, w, l));
+}
+
+void cBuildPlacement::FollowOffLand(const MousePacket& packet, int32_t x, int32_t y) {
+  cEntity_BuildingManager* manager = Manager();
+  cEntity_GamePlot* plot = table_->gamePlot;
+  BOInstance* object = manager->GetPlacementObject();
+  if (!object || !object->GetType()) return;
+  const auto ux = static_cast<uint16_t>(x), uy = static_cast<uint16_t>(y);
+  if (object->GetType()->GetClass() != kRoadClass) {
+    manager->SetPlacementPosition(object, ux, uy);
+    object->world.m[3][1] += kPreviewLift;
+    plot->ShowPlacementPreview(object, false);
+    manager->UpdatePlacementTint(x, y);
+    return;
+  }
+  const int32_t tw = std::max<int32_t>(1, object->GetType()->GetWidthRotated(0));
+  const int32_t tl = std::max<int32_t>(1, object->GetType()->GetLengthRotated(0));
+  if (dragging_ && (packet.held & kLeft) && !(packet.released & kLeft)) {
+    // The strip reaches off the land: shown, and refused.
+    int32_t sx, sy, w, l;
+    StripFrom(object, x, y, &sx, &sy, &w, &l);
+    ShowStripPreview(object, sx, sy, w, l, true);
+    return;
+  }
+  // A drag let go here lays nothing: the strip would cross land not owned.
+  dragging_ = false;
+  anchorX_ = x;
+  anchorY_ = y;
+  ShowStripPreview(object, x, y, tw, tl, true);
 }
 
 void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int32_t y) {
@@ -251,10 +297,13 @@ void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int
     if (pavement) {
       // Between drags the strip preview is the type's footprint under the
       // pointer.
-      plot->SetAreaPreview(x, y, std::max<int32_t>(1, object->GetType()->GetWidthRotated(0)),
-                           std::max<int32_t>(1, object->GetType()->GetLengthRotated(0)));
+      const int32_t w = std::max<int32_t>(1, object->GetType()->GetWidthRotated(0));
+      const int32_t l = std::max<int32_t>(1, object->GetType()->GetLengthRotated(0));
+      plot->SetAreaPreview(x, y, w, l, StripRefused(object, x, y, w, l));
     } else {
-      plot->ShowPlacementPreview(object, valid);
+      // The ghost is tinted at once, paused clock or not: refused where it
+      // cannot stand or cannot be paid for.
+      plot->ShowPlacementPreview(object, manager->UpdatePlacementTint(x, y) && valid);
     }
   }
 

@@ -64,6 +64,10 @@ class cBuildPlacement {
   void OnSelectInput(const MousePacket& packet, int32_t x, int32_t y);
   // A placement object: preview, commit, strips, cancel and turning.
   void OnPlacementInput(const MousePacket& packet, int32_t x, int32_t y);
+  // A pointer over land not owned, or off the plot at the edge cell (x, y):
+  // the object in hand (or its strip) moves there, shown as refused; a drag
+  // let go there lays nothing.
+  void FollowOffLand(const MousePacket& packet, int32_t x, int32_t y);
 
   // --- Demolish dialog -----------------------------------------------------
   bool HasPendingDemolition() const { return pendingValid_; }
@@ -123,7 +127,14 @@ class cBuildPlacement {
   cEntity_BuildingManager* Manager() const;
   // The strip of a road-class drag from the anchor to (x, y).
   void StripFrom(BOInstance* object, int32_t x, int32_t y, int32_t* sx, int32_t* sy, int32_t* w, int32_t* l) const;
-  void ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l);
+  // The object at the strip's first cell, the preview quad and the plot's
+  // area preview over the strip; `refused` shows it refused whatever it
+  // covers.
+  void ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l, bool refused = false);
+  // The strip reaches past the plot or over land not owned, or costs more
+  // than the cash.
+  bool StripRefused(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const;
+
   void CommitBuilding(BOInstance* object, const MousePacket& packet, int32_t x, int32_t y);
   void LayStrip(BOInstance* object, int32_t x, int32_t y);
   void RemoveStrip(int32_t x, int32_t y);

@@ -63,7 +63,9 @@ void cEntity_BuildingManager::BuildIconMatrix(BOInstance* instance, float spin) 
     case 3: tx = -cy; tz = cx; break;
     default: break;
   }
-  const float s = table_ && table_->gamePlot ? table_->gamePlot->GetViewCellSize() : 1.0f;
+  // The footprint centre counts plot cells, whichever grid the view picks
+  // in (a world restored from a save is built on the coarse one).
+  const float s = table_ && table_->gamePlot ? table_->gamePlot->GetCellSize() : 1.0f;
   const float height = type ? type->GetIconHeight() : 2.0f;
   JMatrix m = JMatrix::Identity();
   if (spin != 0.0f) JMath_MatrixRotateY(m, spin);

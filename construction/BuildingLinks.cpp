@@ -209,7 +209,9 @@ void cEntity_BuildingManager::RecountConnections() {
 // --- Restore steps -----------------------------------------------------------
 
 void cEntity_BuildingManager::SetUpRestoredInstance(BOInstance* instance) {
-  BuildIconMatrix(instance, 0.0f);
+  // Turned as the icons already shown are: a game loaded paused shows it so
+  // until the clock runs.
+  BuildIconMatrix(instance, timeAccumulator);
   CountTaxiwayContacts(instance);
 }
 

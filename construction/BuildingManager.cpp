@@ -211,14 +211,23 @@ void cEntity_BuildingManager::SetPlacementPosition(BOInstance* object, uint16_t 
   if (!object) return;
   object->x = x;
   object->y = y;
+  const uint8_t rotation = object->rotation & 3;
   JMatrix m = JMatrix::Identity();
-  JMath_MatrixRotateY(m, 1.5707963f * static_cast<float>(object->rotation & 3));
-  float wx = 0.0f, wz = 0.0f, wy = 0.0f;
+  JMath_MatrixRotateY(m, 1.5707963f * static_cast<float>(rotation));
+  float wx = 0.0f, wz = 0.0f, wy = 0.0f, s = 0.0f;
   cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
   if (plot) {
-    plot->GetCellCentre(x, y, &wx, &wz);
+    // A model is drawn from its anchor cell's corner, as the footprint's
+    // cells are counted from it. Turned about that corner, the model would
+    // swing off the cells its turned footprint takes: it is shifted back by
+    // one cell along x for the turns 2 and 3 and along z for 1 and 2.
+    s = plot->GetCellSize();
+    wx = plot->GetOriginX() + static_cast<float>(x) * s;
+    wz = static_cast<float>(y) * s - plot->GetOriginZ();
     wy = plot->GetGroundHeight();
   }
+  if (rotation == 2 || rotation == 3) wx += s;
+  if (rotation == 1 || rotation == 2) wz += s;
   JMath_MatrixTranslate(m, wx, wy, wz);
   object->world = m;
 }

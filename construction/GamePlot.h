@@ -99,6 +99,7 @@ class cEntity_GamePlot : public cEntity_Base,
     kMesh_Selection,
     kMesh_BuildingGrid,
     kMesh_GridLines,
+    kMesh_AreaPreview,
     kMeshCount
   };
   // The status-line font and the tooltip's red (purchase) and green (sale)
@@ -266,13 +267,17 @@ class cEntity_GamePlot : public cEntity_Base,
   // tells apart at the farthest zoom, so the pavement is never hidden
   // under the grass it is laid on.
   static constexpr float kPavementLift = 0.03f;
+  // The strip preview of a road-class drag lies over the pavement and the
+  // piece of it in hand.
+  static constexpr float kAreaPreviewLift = 0.06f;
   // The plot-sized ground plane wearing the location's plot texture.
   void BuildGroundPlane();
   // Puts the ground material back on the plane.
   void ResetPlaneMaterial();
   // Lines between the view cells, drawn at the plot origin.
   void BuildGridLines();
-  // The highlight and selection quads sized to one view cell.
+  // The highlight and selection quads sized to one view cell, and the area
+  // preview's quad to one plot cell.
   void SizeCursorPlanes();
   // The highlight onto view cell (x, y); the selection over the drag
   // rectangle.
@@ -282,6 +287,13 @@ class cEntity_GamePlot : public cEntity_Base,
   // selection size, or over the footprint of the object in hand.
   virtual void BuildCursorGridMesh(int32_t x, int32_t y);
   virtual void BuildFootprintGridMesh(BOInstance* object);
+  // The building grid over plot cells (x, y) to (x + w - 1, y + l - 1),
+  // grown by the selection size.
+  void BuildAreaGridMesh(int32_t x, int32_t y, int32_t w, int32_t l);
+  // One building-grid quad over those plot cells, grown by the selection
+  // size.
+  void AddGridQuad(std::vector<RenderVertex>& v, std::vector<uint16_t>& i, int32_t x, int32_t y, int32_t w,
+                   int32_t l);
   virtual void SetGridLinesVisible(bool on) { showGridLines_ = on; }
   virtual bool GetGridLinesVisible() { return showGridLines_; }
   virtual void SetHighlightVisible(bool on) { showHighlight_ = on; }
@@ -371,8 +383,11 @@ class cEntity_GamePlot : public cEntity_Base,
   cBuildPlacement& Placement();
   // The preview of the object in hand: drawn at its place, valid or not.
   void ShowPlacementPreview(BOInstance* object, bool valid);
-  // The cell rectangle a road-class strip would cover.
-  void SetAreaPreview(int32_t x, int32_t y, int32_t w, int32_t l);
+  // The cell rectangle a road-class strip would cover, drawn over the
+  // ground (in the refused colour when it could not be laid); an empty
+  // rectangle draws nothing.
+  void SetAreaPreview(int32_t x, int32_t y, int32_t w, int32_t l, bool refused = false);
+  bool IsAreaPreviewRefused() const { return areaPreviewRefused_; }
   bool IsPurchaseDragActive() const { return purchaseActive_; }
   bool IsSaleDragActive() const { return saleActive_; }
   bool GetHover() const { return hover_; }
@@ -402,6 +417,7 @@ class cEntity_GamePlot : public cEntity_Base,
   bool hover_ = false;
   PreviewRect highlight_{0, 0, 1, 1};
   PreviewRect areaPreview_;
+  bool areaPreviewRefused_ = false;
   BOInstance* previewObject_ = nullptr;  // not owned
   bool previewValid_ = false;
   std::shared_ptr<cBuildPlacement> hand_;
@@ -490,6 +506,7 @@ class cEntity_GamePlot : public cEntity_Base,
   bool resumeOnView_ = false;
   JMatrix highlightMatrix_ = JMatrix::Identity();
   JMatrix selectionMatrix_ = JMatrix::Identity();
+  JMatrix areaPreviewMatrix_ = JMatrix::Identity();
   C3DFont* fonts_[kFontCount] = {};
   C3DImage* miniMapImage_ = nullptr;
   bool alphaRegistered_ = false;

@@ -43,6 +43,13 @@ void cEntity_GamePlot::SizeCursorPlanes() {
   SetMesh(kMesh_Highlight, "polymesh_plane_Highlight", v, i, kMaterial_Highlight);
   SetMesh(kMesh_Selection, "polymesh_plane_Purchasing", std::move(v), std::move(i), kMaterial_Purchasing);
   PositionSelectionMesh();
+  // The area preview is counted in plot cells, whatever the view grid.
+  const float c = GetCellSize();
+  std::vector<RenderVertex> av;
+  std::vector<uint16_t> ai;
+  AddQuad(av, ai, 0, 0, c, c, 0, 1, 1);
+  SetMesh(kMesh_AreaPreview, "polymesh_plane_AreaPreview", std::move(av), std::move(ai),
+          areaPreviewRefused_ ? kMaterial_Selling : kMaterial_Highlight);
 }
 
 void cEntity_GamePlot::PositionHighlight(int32_t x, int32_t y) {
@@ -90,21 +97,33 @@ void cEntity_GamePlot::BuildCursorGridMesh(int32_t x, int32_t y) {
   SetMesh(kMesh_BuildingGrid, "polymesh_planeUL_BuildingGrid", std::move(v), std::move(i), kMaterial_GridUnit);
 }
 
+void cEntity_GamePlot::AddGridQuad(std::vector<RenderVertex>& v, std::vector<uint16_t>& i, int32_t x, int32_t y,
+                                   int32_t w, int32_t l) {
+  const float cell = GetCellSize();
+  const float grow = selectionSize_ * viewCellSize_;
+  const float repeat = viewCellSize_ > 0.0f ? viewCellSize_ : 1.0f;
+  const float x0 = originX_ + static_cast<float>(x) * cell - grow;
+  const float z0 = static_cast<float>(y) * cell - originZ_ - grow;
+  const float x1 = x0 + static_cast<float>(w) * cell + 2 * grow, z1 = z0 + static_cast<float>(l) * cell + 2 * grow;
+  AddQuad(v, i, x0, z0, x1, z1, originY_ + kCursorLift, (x1 - x0) / repeat, (z1 - z0) / repeat);
+}
+
 void cEntity_GamePlot::BuildFootprintGridMesh(BOInstance* object) {
   std::vector<RenderVertex> v;
   std::vector<uint16_t> i;
   FootprintRecord footprint;
   if (object) object->CallTypeFootprintCells(&footprint);
-  const float cell = GetCellSize();
-  const float grow = selectionSize_ * viewCellSize_;
-  const float repeat = viewCellSize_ > 0.0f ? viewCellSize_ : 1.0f;
   for (uint8_t r = 0; footprint.rects && r < footprint.count; ++r) {
     const FootprintRect& rect = footprint.rects[r];
-    const float x0 = originX_ + (object->x + rect.x) * cell - grow;
-    const float z0 = (object->y + rect.y) * cell - originZ_ - grow;
-    const float x1 = x0 + rect.w * cell + 2 * grow, z1 = z0 + rect.l * cell + 2 * grow;
-    AddQuad(v, i, x0, z0, x1, z1, originY_ + kCursorLift, (x1 - x0) / repeat, (z1 - z0) / repeat);
+    AddGridQuad(v, i, object->x + rect.x, object->y + rect.y, rect.w, rect.l);
   }
+  SetMesh(kMesh_BuildingGrid, "polymesh_planeUL_BuildingGrid", std::move(v), std::move(i), kMaterial_GridUnit);
+}
+
+void cEntity_GamePlot::BuildAreaGridMesh(int32_t x, int32_t y, int32_t w, int32_t l) {
+  std::vector<RenderVertex> v;
+  std::vector<uint16_t> i;
+  AddGridQuad(v, i, x, y, w, l);
   SetMesh(kMesh_BuildingGrid, "polymesh_planeUL_BuildingGrid", std::move(v), std::move(i), kMaterial_GridUnit);
 }
 

@@ -139,11 +139,16 @@ bool cEntity_GamePlot::PickCellAt(int32_t x, int32_t y, int32_t* cx, int32_t* cz
 void cEntity_GamePlot::MovePlacementPreview(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (purchaseActive_ || saleActive_) return;
   highlight_ = PreviewRect{x, y, w, h};
+  PositionHighlight(x, y);
+  // The quad is one view cell: stretched over the rest.
+  highlightMatrix_.m[0][0] = static_cast<float>(std::max(1, w));
+  highlightMatrix_.m[2][2] = static_cast<float>(std::max(1, h));
 }
 
 void cEntity_GamePlot::ShowPlacementPreview(BOInstance* object, bool valid) {
   previewObject_ = object;
   previewValid_ = object && valid;
+  if (object) BuildFootprintGridMesh(object);
 }
 
 BOInstance* cEntity_GamePlot::GetPreviewObject() {
@@ -152,8 +157,21 @@ BOInstance* cEntity_GamePlot::GetPreviewObject() {
   return manager && previewObject_ && manager->GetPlacementObject() == previewObject_ ? previewObject_ : nullptr;
 }
 
-void cEntity_GamePlot::SetAreaPreview(int32_t x, int32_t y, int32_t w, int32_t l) {
+void cEntity_GamePlot::SetAreaPreview(int32_t x, int32_t y, int32_t w, int32_t l, bool refused) {
   areaPreview_ = PreviewRect{x, y, w, l};
+  areaPreviewRefused_ = refused;
+  if (w <= 0 || l <= 0) return;
+  const float s = GetCellSize();
+  areaPreviewMatrix_ = JMatrix::Identity();
+  areaPreviewMatrix_.m[0][0] = static_cast<float>(w);
+  areaPreviewMatrix_.m[2][2] = static_cast<float>(l);
+  areaPreviewMatrix_.m[3][0] = originX_ + static_cast<float>(x) * s;
+  areaPreviewMatrix_.m[3][1] = originY_ + kAreaPreviewLift;
+  areaPreviewMatrix_.m[3][2] = static_cast<float>(y) * s - originZ_;
+  C3DModel* model = models_[kMesh_AreaPreview];
+  C3DBaseShader* material = materials_[refused ? kMaterial_Selling : kMaterial_Highlight];
+  if (model && material) model->SetShader(0, material);
+  BuildAreaGridMesh(x, y, w, l);
 }
 
 CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
@@ -169,6 +187,13 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
   if (!purchaseActive_ && !saleActive_) hover_ = hit;
   if (IsLandView()) {
     HandlePlotMouse(packet, cx, cz);
+    return 0;
+  }
+  // A pick that missed the plot is held to its edge: that edge cell is not
+  // under the pointer, so nothing there is opened or built; an object in
+  // hand only follows the pointer to the edge, shown as refused.
+  if (!hit) {
+    if (inHand) Placement().FollowOffLand(*packet, cx, cz);
     return 0;
   }
   if (manager && !inHand && (packet->released & kRightButton)) {

@@ -102,6 +102,48 @@ TEST(BuildPlacementTest, TheStripPreviewFollowsTheDragAndShrinksBackOnRelease) {
   EXPECT_EQ(plot.GetAreaPreview().w, 1);
 }
 
+// The strip preview shows whether the strip can be laid: over owned land
+// that the cash pays for it is plain; a cell not owned, or a price above the
+// cash, shows it refused, and the pointer over land not owned still moves it.
+TEST(BuildPlacementTest, TheStripPreviewShowsARefusedStrip) {
+  struct Case {
+    const char* name;
+    double cash;
+    int unownedX;  // a cell of row 5 not owned, or -1
+    int toX;       // the drag's last column (row 5, from column 3)
+    bool refused;
+  };
+  const Case cases[] = {
+      {"owned land, cash enough", 1e6, -1, 9, false},
+      {"a cell not owned in the strip", 1e6, 6, 9, true},
+      {"the pointer over land not owned", 1e6, 9, 9, true},
+      {"a price above the cash", 25.0, -1, 9, true},  // 7 cells at 10
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandWorld w;
+    auto& plot = w.roads.world.plot;
+    BOInstance* road = w.Select(static_cast<simkit::FakeType*>(w.buildings.GetBuildingType(4, 0, 1)));
+    ASSERT_NE(road, nullptr);
+    w.SetCash(c.cash);
+    if (c.unownedX >= 0) plot.cells[5 * plot.width + c.unownedX].content = 0;
+    w.Send(Press(), 3, 5);
+    w.Send(Hold(), c.toX, 5);
+    EXPECT_EQ(plot.GetAreaPreview().x, 3);
+    EXPECT_EQ(plot.GetAreaPreview().w, c.toX - 3 + 1);
+    EXPECT_EQ(plot.IsAreaPreviewRefused(), c.refused);
+    // Let go: a refused strip lays nothing and costs nothing.
+    w.Send(Release(), c.toX, 5);
+    if (c.refused) {
+      EXPECT_EQ(w.roads.Draw(3, 5, 9, 5), ".......");
+      EXPECT_DOUBLE_EQ(w.roads.Cash(), c.cash);
+    } else {
+      EXPECT_EQ(w.roads.Draw(3, 5, 9, 5), "-------");
+    }
+    EXPECT_FALSE(w.hand().IsDragging());
+  }
+}
+
 TEST(BuildPlacementTest, ABuildingPreviewFollowsTheCursorAndShowsTheTest) {
   HandWorld w;
   simkit::FakeType* shed = w.buildings.Define(1, "Shed", 2, 3);

@@ -47,15 +47,20 @@ TEST(BuildingDisplays, TheIconStandsAboveTheTurnedFootprintCentre) {
       {"rotation 2", 2, -1, -1, false},
       {"rotation 3", 3, -1, 1, true},
   };
+  // The view grid in cells, as the game view picks, and in blocks, as a
+  // world restored from a save is built: the icon stands in the same place.
+  for (bool fine : {true, false})
   for (const Case& c : cases) {
+    SCOPED_TRACE(fine ? "fine view grid" : "coarse view grid");
     BuildingWorld w;
+    w.roads.world.plot.SetFineGrid(fine);
     auto* type = w.manager.Define(kClass_Building, "Hall", 1, 5, 3);
     const float cx = type->GetCentreX(), cy = type->GetCentreY();
     ASSERT_EQ(cx, 2.0f);
     ASSERT_EQ(cy, 1.0f);
     BOInstance* b = w.Build(type, 20, 20, c.rotation);
     ASSERT_NE(b, nullptr) << c.name;
-    const float s = w.roads.world.plot.GetViewCellSize();
+    const float s = w.roads.world.plot.GetCellSize();
     const float ex = c.sx * (c.swap ? cy : cx) * s;
     const float ez = c.sz * (c.swap ? cx : cy) * s;
     EXPECT_NEAR(b->iconMatrix.m[3][0] - b->world.m[3][0], ex, 1e-4) << c.name;

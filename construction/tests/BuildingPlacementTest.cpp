@@ -196,3 +196,46 @@ TEST(BuildingPlacement, RotationTurnsBackwardsAndRoadsDoNotTurn) {
   w.manager.RotatePlacementObject(nullptr);
   delete road;
 }
+
+// A model is authored from its footprint's corner: (0, 0) to (width,
+// length) cells. Through the instance's world matrix it must cover exactly
+// the cells its turned footprint takes, at every turn.
+TEST(BuildingPlacement, AModelCoversTheCellsOfItsTurnedFootprint) {
+  struct Case {
+    const char* name;
+    uint8_t rotation;
+  };
+  const Case cases[] = {{"unturned", 0}, {"a quarter turn", 1}, {"a half turn", 2}, {"three quarters", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildingWorld w;
+    auto* type = w.manager.Define(kClass_Building, "Hall", 1, 3, 2);
+    BOInstance* object = w.manager.SelectBuildingType(kClass_Building, type->GetId(), 1);
+    ASSERT_NE(object, nullptr);
+    object->rotation = c.rotation;
+    w.manager.SetPlacementPosition(object, 20, 30);
+    auto& plot = w.roads.world.plot;
+    const float s = plot.GetCellSize();
+    // The model's corners through the world matrix (row vectors).
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (float px : {0.0f, 3 * s})
+      for (float pz : {0.0f, 2 * s}) {
+        const JMatrix& m = object->world;
+        const float x = px * m.m[0][0] + pz * m.m[2][0] + m.m[3][0];
+        const float z = px * m.m[0][2] + pz * m.m[2][2] + m.m[3][2];
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+      }
+    FootprintRecord footprint;
+    object->CallTypeFootprintCells(&footprint);
+    ASSERT_EQ(footprint.count, 1);
+    const FootprintRect& r = footprint.rects[0];
+    const float cellX = plot.GetOriginX() + static_cast<float>(20 + r.x) * s;
+    const float cellZ = static_cast<float>(30 + r.y) * s - plot.GetOriginZ();
+    EXPECT_NEAR(minX, cellX, 1e-4f);
+    EXPECT_NEAR(maxX, cellX + r.w * s, 1e-4f);
+    EXPECT_NEAR(minZ, cellZ, 1e-4f);
+    EXPECT_NEAR(maxZ, cellZ + r.l * s, 1e-4f);
+    EXPECT_FLOAT_EQ(object->world.m[3][1], plot.GetGroundHeight());
+    delete object;
+  }
+}

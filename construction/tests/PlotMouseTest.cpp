@@ -115,6 +115,61 @@ TEST(PlotMouseTest, ARightReleaseOverABuildingOpensItsScreen) {
   }
 }
 
+// A pointer beyond the plot's edge picks no cell: the cell its pick is held
+// to at the edge (owned land here) is neither built on nor opened.
+TEST(PlotMouseTest, APointerOffThePlotBuildsNothingAndOpensNothing) {
+  struct Case {
+    const char* name;
+    uint8_t classCode;  // of the object in hand; 0 with nothing in hand
+    uint16_t typeId;
+  };
+  const Case cases[] = {{"a road in hand", 4, 0}, {"a building in hand", 1, 0}, {"a right click", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MouseWorld w;
+    auto& plot = w.roads.world.plot;
+    // The view looks down beside the plot's low x edge: the window's left
+    // half shows ground off the plot.
+    cEntity_BaseCamera* camera = w.roads.world.camera;
+    camera->cEntity_BaseCamera::SetPosition(JVector(5.0f, 50.0f, 20.0f));
+    camera->cEntity_BaseCamera::SetTarget(JVector(5.0f, 0.0f, 20.0f));
+    camera->cEntity_BaseCamera::UpdateView();
+    int32_t off = -1;
+    for (int32_t x : {0, 799}) {
+      EXPECT_EQ(w.Mouse(Move(), x, 300), 0);
+      int32_t cx, cz;
+      if (!plot.PickCell(&cx, &cz)) off = x;
+    }
+    ASSERT_GE(off, 0) << "no pointer position off the plot";
+    BOInstance* standing = w.buildings.Stand(w.buildings.Define(1, "Block", 1, 1), 0, 3);
+    simkit::FakeType* shed = w.buildings.Define(1, "Shed", 1, 1);
+    BOInstance* inHand = nullptr;
+    if (c.classCode == 4) inHand = w.Select(static_cast<simkit::FakeType*>(w.buildings.GetBuildingType(4, 0, 1)));
+    if (c.classCode == 1) inHand = w.Select(shed);
+    const double cash = w.roads.Cash();
+    const std::string roadsBefore = w.roads.Draw(0, 0, 12, 12);
+    const uint8_t button = c.classCode ? 0 : 1;
+    EXPECT_EQ(w.Mouse(Packet(static_cast<uint8_t>(1 << button), 0, 0), off, 300), 0);
+    EXPECT_EQ(w.Mouse(Packet(0, 0, static_cast<uint8_t>(1 << button)), off, 300), 0);
+    EXPECT_EQ(w.roads.Draw(0, 0, 12, 12), roadsBefore);
+    EXPECT_DOUBLE_EQ(w.roads.Cash(), cash);
+    EXPECT_TRUE(w.buildings.commits.empty());
+    EXPECT_EQ(plot.selectedBuilding, nullptr);
+    EXPECT_FALSE(w.roads.world.widgets.visibleScenes["scnObjectProperties"]);
+    EXPECT_EQ(w.buildings.GetPlacementObject(), inHand);
+    if (inHand) {
+      // The object in hand stays under the pointer, at the edge, refused.
+      EXPECT_EQ(inHand->x, 0);
+      if (c.classCode == 4) {
+        EXPECT_TRUE(plot.IsAreaPreviewRefused());
+      } else {
+        EXPECT_FALSE(plot.IsPreviewValid());
+      }
+    }
+    (void)standing;
+  }
+}
+
 TEST(PlotMouseTest, TheLandViewSendsTheButtonToTheLandPurchase) {
   MouseWorld w;
   w.roads.world.camera->fixedView = 1;

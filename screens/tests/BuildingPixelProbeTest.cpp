@@ -337,17 +337,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OneBuildingPixelProbe,
                          });
 
 // A small airport: a runway where the location offers one, a terminal, a
-// hangar, the tower and a road placed apart in one view; the terminal's
+// hangar, the tower and a road placed apart in one view; each building's
 // model covers its footprint's centre while the ground beside every
 // building stays; the picture kept as "world-buildings.bmp".
 TEST_F(BuildingPixelProbe, AFewBuildingsPlacedEachCoverTheirCells) {
-  // The hangar, the tower and the road are placed for the picture; their
-  // footprints' centres are not read back (the hangar's and the tower's
-  // shapes stand off their footprints' centres, the road lies flat).
+  // The road is placed for the picture; its footprint's centre is not read
+  // back (it lies flat, as the ground does).
   const std::vector<Kind> kinds = {{kClass_Runway, "2000 Meter Runway", "runway"},
                                    {kClass_Terminal, "Commuter Terminal", "terminal"},
-                                   {kClass_Service, "Plane Maintain", "hangar", false},
-                                   {kClass_Organizational, "Control Tower", "tower", false},
+                                   {kClass_Service, "Plane Maintain", "hangar"},
+                                   {kClass_Organizational, "Control Tower", "tower"},
                                    {kClass_Road, "Road", "road", false}};
   Zoom(0.5f);
   const Shot before = Screenshot("world-buildings-before");

@@ -27,6 +27,8 @@
 #include "game/world/ScenarioRecord.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileRead.h"
+#include "platform/tests/PreviewPixels.h"
+#include "platform/tests/ScreenshotBmp.h"
 #include "simulation/AirlineContract.h"
 #include "simulation/ContractManager.h"
 #include "simulation/PathFinder.h"
@@ -288,6 +290,24 @@ TEST_F(PlaythroughSaves, TheFirstHoldsTheAirportItsClicksBuilt) {
   EXPECT_GT(b.flights, 0u);
   EXPECT_GT(b.passengers, 0u);
   EXPECT_GT(b.ticketSales, 0.0);
+}
+
+
+// The picture F5 took of the loaded game's view ("reload.input"): the
+// window's size, a picture of many colours, and the airport's pavement
+// (grey asphalt) in it.
+TEST_F(PlaythroughSaves, TheLoadedGamesScreenshotShowsTheAirport) {
+  // The saves lie in Save/Normal/ under the data folder the picture is in.
+  const std::string path = folder + "../../ScreenShot1.bmp";
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(platform::testing::ReadScreenshotBmp(path, 800, 600, &pixels)) << path;
+  EXPECT_GE(platform::testing::DistinctColours(pixels), 64u);
+  size_t grey = 0;
+  for (uint32_t p : pixels) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 40 && r < 150) ++grey;
+  }
+  EXPECT_GT(grey, pixels.size() / 200) << "no pavement in the picture";
 }
 
 }  // namespace

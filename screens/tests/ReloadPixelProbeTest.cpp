@@ -1,0 +1,192 @@
+// A game saved and loaded again by the real program on the gl renderer
+// (SDL's offscreen driver): land bought and ACCEPTED, a control tower and a
+// parking lot placed and left under construction, the game saved, then
+// loaded through the in-game load screen. The frames before the save and
+// after the load are kept as screenshots beside the test's build; the
+// camera looks where it did and the buildings under construction look as
+// they did.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "construction/BOInstance.h"
+#include "construction/BuildableObject.h"
+#include "construction/BuildingManager.h"
+#include "construction/GamePlot.h"
+#include "construction/OID.h"
+#include "engine/entity/ActionFactory.h"
+#include "engine/math/CameraView.h"
+#include "game/GameCamera.h"
+#include "game/KV9GameManager.h"
+#include "game/world/KV9GameScenario.h"
+#include "platform/Paths.h"
+#include "platform/tests/ScratchDir.h"
+#include "platform/tests/ScreenshotBmp.h"
+#include "screens/tests/ProgramRig.h"
+#include "simulation/StatManager.h"
+
+namespace frontend {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+using Colour = platform::testing::ShotColour;
+
+float Change(Colour a, Colour b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+class Shot : public platform::testing::Screenshot {
+ public:
+  Shot() : Screenshot(kWidth, kHeight) {}
+};
+
+class ReloadPixelProbe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    std::filesystem::create_directories(saves.Root() / "Normal");
+    platform::ClearPathCache();
+    ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
+    program.GameTable()->gameManager->SetSaveDirectory(saves.Root().string() + "/");
+    ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
+    cKV9_GlobalWrapper* table = program.GameTable();
+    plot = table->gamePlot;
+    buildings = table->buildingManager;
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(buildings, nullptr);
+    table->statManager->block.cash += 1.0e8;
+    const int32_t blocks = plot->GetBlockCountX();
+    plot->BeginPurchaseSelection(0, 0);
+    plot->ExtendPurchaseSelection(static_cast<uint16_t>(blocks - 1), static_cast<uint16_t>(blocks - 1));
+    ASSERT_TRUE(program.Click("btnPLPurchase"));
+    ASSERT_TRUE(program.Click("btnPLAccept"));
+    ASSERT_TRUE(program.Shown("scnInGame")) << "not in the game view";
+    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n"));
+  }
+
+  cEntity_GameCamera* Camera() { return program.GameTable()->gameManager->GetGameCamera(); }
+
+  // Frames until the view has been the same three frames running.
+  void Settle() {
+    const CameraView* view = program.WorldView();
+    ASSERT_NE(view, nullptr);
+    JMatrix last = view->view;
+    for (int i = 0, still = 0; still < 3; ++i) {
+      ASSERT_LT(i, 1200) << "the camera does not come to rest";
+      ASSERT_TRUE(program.RunFrames(1));
+      view = program.WorldView();
+      ASSERT_NE(view, nullptr);
+      bool same = true;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) same = same && std::fabs(view->view.m[r][c] - last.m[r][c]) < 1e-4f;
+      still = same ? still + 1 : 0;
+      last = view->view;
+    }
+  }
+
+  // Placed through the building manager at the anchor cell, left under
+  // construction.
+  BOInstance* Place(uint8_t cls, const char* name, uint16_t x, uint16_t y) {
+    const uint16_t id = buildings->FindTypeIndexByName(cls, name);
+    BOInstance* object = buildings->SelectBuildingType(cls, id, 1);
+    if (!object) return nullptr;
+    buildings->SetPlacementPosition(object, x, y);
+    buildings->FinishPlacement(object, cls);
+    return object;
+  }
+
+  Shot Screenshot(const std::string& name) {
+    const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
+    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
+    Shot shot;
+    EXPECT_TRUE(shot.Load(path)) << path;
+    return shot;
+  }
+
+  // The in-game load screen loads the save by name; frames until the world
+  // is built again.
+  void LoadThroughTheScreen(const std::string& name) {
+    cAction_Base* screen = program.GameTable()->actionFactory->GetAction("IGLoadMenu");
+    ASSERT_NE(screen, nullptr);
+    screen->Execute(nullptr, 0, "SetGameFile|" + name);
+    const CoreStatus loaded = screen->Execute(nullptr, 0, "LoadScenario");
+    program.GameTable()->actionFactory->ReleaseAction(screen);
+    ASSERT_EQ(loaded, 0) << "the save did not load";
+    for (int i = 0; i < 3000 && !program.WorldBuilt(); ++i) ASSERT_TRUE(program.RunFrames(1));
+    ASSERT_TRUE(program.WorldBuilt());
+    ASSERT_TRUE(program.RunFrames(5));
+    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n"));
+  }
+
+  ScratchDir saves;
+  ProgramRig program;
+  cEntity_GamePlot* plot = nullptr;
+  cEntity_BuildingManager* buildings = nullptr;
+};
+
+// The window pixel of a world point at the ground, given in plot cells.
+bool CellPoint(const ProgramRig& program, cEntity_GamePlot* plot, float cx, float cy, float up, int* sx, int* sy) {
+  const float s = plot->GetCellSize();
+  return program.WorldPoint(plot->GetOriginX() + cx * s, plot->GetGroundHeight() + up, cy * s - plot->GetOriginZ(),
+                            sx, sy);
+}
+
+TEST_F(ReloadPixelProbe, ALoadedGameLooksAsItDidWhenSaved) {
+  cEntity_GameCamera* camera = Camera();
+  ASSERT_NE(camera, nullptr);
+  Settle();
+  // Two buildings under construction where the camera looks: the tower at
+  // the cell under the window's middle, the parking beside it.
+  int32_t cx = 0, cz = 0;
+  bool found = false;
+  for (int y = 400; y > 100 && !found; y -= 20) found = plot->PickCellAt(kWidth / 2 - 60, y, &cx, &cz);
+  ASSERT_TRUE(found) << "the plot is not in view";
+  const auto towerX = static_cast<uint16_t>(cx), towerY = static_cast<uint16_t>(cz);
+  BOInstance* tower = Place(kClass_Organizational, "Control Tower", towerX, towerY);
+  BOInstance* parking = Place(kClass_Parking, "Parking", static_cast<uint16_t>(towerX + 6), towerY);
+  ASSERT_NE(tower, nullptr) << "no place in view";
+  ASSERT_NE(parking, nullptr);
+  ASSERT_GT(tower->constructionTimeLeft, 0);
+  if (program.Shown("scnControlTowerDialog")) ASSERT_TRUE(program.Click("btnControlTowerDialogOK"));
+  Settle();
+  const Shot before = Screenshot("reload-before");
+  const float heading = camera->GetHeading(), pitch = camera->GetPitch(), zoom = camera->GetZoom();
+
+  auto* scenario = dynamic_cast<cKV9_GameScenario*>(program.GameTable()->scenario);
+  ASSERT_NE(scenario, nullptr);
+  ASSERT_EQ(scenario->SaveGame("reload-probe.kv9"), 0);
+  LoadThroughTheScreen("reload-probe");
+  Settle();
+  const Shot after = Screenshot("reload-after");
+
+  // The pointer picks cells, not blocks, as before the save.
+  EXPECT_EQ(plot->GetViewGridWidth(), plot->GetWidth());
+  // The camera looks at the airport as it did.
+  camera = Camera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->GetHeading(), heading, 0.5f);
+  EXPECT_NEAR(camera->GetPitch(), pitch, 0.5f);
+  EXPECT_NEAR(camera->GetZoom(), zoom, 0.5f);
+  // The buildings stand under construction as before, and look as before:
+  // the tower's cab and both construction signs show as they did.
+  ASSERT_EQ(buildings->statusGroups[0].size(), 2u);
+  struct Probe {
+    const char* name;
+    float cx, cy, up;
+  };
+  const Probe probes[] = {
+      {"the tower's cab", towerX + 1.0f, towerY + 1.0f, 3.2f},
+      {"the tower's construction sign", towerX + 1.0f, towerY + 1.0f, 0.9f},
+      {"the parking's construction sign", towerX + 6.0f + 2.0f, towerY + 2.0f, 0.7f},
+  };
+  for (const Probe& p : probes) {
+    int sx, sy;
+    ASSERT_TRUE(CellPoint(program, plot, p.cx, p.cy, p.up, &sx, &sy)) << p.name;
+    EXPECT_LT(Change(before.Mean(sx, sy, 4), after.Mean(sx, sy, 4)), 30.0f) << p.name << " at " << sx << "," << sy;
+  }
+}
+
+}  // namespace
+}  // namespace frontend
