@@ -185,6 +185,7 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"scnGameDialog", S, "TheWorld"}, {"sttGDMOverText", T, "scnGameDialog"},
       {"btnGDMSave", B, "scnGameDialog"}, {"btnGDMLoad", B, "scnGameDialog"},
       {"btnGDMOptions", B, "scnGameDialog"}, {"btnGDMQuit", B, "scnGameDialog"},
+      {"btnGDMResume", B, "scnGameDialog"},
       {"scnSave", S, "TheWorld"}, {"lbSSaveGames", GUIKIND_LISTBOX, "scnSave"},
       {"tbSSaveName", GUIKIND_TEXTBOX, "scnSave"}, {"btnSDelete", B, "scnSave"}, {"stcSScreenshot", ST, "scnSave"},
       {"btnSSave", B, "scnSave"}, {"scnOverwriteDialog", S, "TheWorld"}, {"btnODYes", B, "scnOverwriteDialog"},
