@@ -70,7 +70,27 @@ CoreStatus ActionMiscDialog::Execute(cEntity_Base* target, uintptr_t source, con
     return 0;
   }
   if (command.Is("HandleKeyPress")) return HandleKeyPress(target, source, command.rest);
+  if (command.Is("TakeFocus")) return TakeFocus(target);
+  if (command.Is("EndHelp")) {
+    // The help scene closed (CLOSE, Escape, or the topic's end): the topic
+    // ends with it, so its next message does not bring it back.
+    if (cEntity_EventManager* events = table_ ? table_->eventManager : nullptr) {
+      events->helpActive = 0;
+      events->helpWaiting = 0;
+    }
+    return 0;
+  }
   return screens::kNotHandled;
+}
+
+// A dialog that has just opened takes the keyboard focus, so that Escape
+// reaches it without the player clicking it first.
+CoreStatus ActionMiscDialog::TakeFocus(cEntity_Base* target) {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  auto* dialog = dynamic_cast<GUIEntity*>(target);
+  if (!gui || !dialog) return screens::kNotHandled;
+  gui->SetFocus(dialog);
+  return 0;
 }
 
 void ActionMiscDialog::ShowRequirements() {
@@ -93,6 +113,9 @@ CoreStatus ActionMiscDialog::HandleKeyPress(cEntity_Base* target, uintptr_t sour
   if (!str::EqualsNoCase(name, "VORN_KEY_ESCAPE")) return screens::kNotHandled;
   Panelis* gui = table_ ? table_->gui : nullptr;
   GUIEntity* focus = gui ? gui->GetFocus() : nullptr;
-  if (focus && static_cast<cEntity_Base*>(focus) == target) focus->OnMessage(source, screens::kMsgHide, 0);
+  // A click on one of the dialog's own widgets moves the focus there; the
+  // dialog still has the keyboard then.
+  auto* dialog = dynamic_cast<GUIEntity*>(target);
+  if (focus && dialog && screens::IsWithin(focus, dialog)) dialog->OnMessage(source, screens::kMsgHide, 0);
   return 0;
 }

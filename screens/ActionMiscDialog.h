@@ -1,8 +1,9 @@
 #pragma once
 // The small in-game dialogs that need one step of game data ("MiscDialog"):
 // the scenario's win, lose and objective texts, the requirements list's
-// scroll range, the next part of a help topic, the mini-map, and closing
-// the focused dialog with Escape.
+// scroll range, the next part of a help topic and its end, the mini-map,
+// the keyboard focus for a dialog that opens, and closing the focused
+// dialog with Escape.
 #include <string>
 
 #include "engine/entity/ActionBase.h"
@@ -25,6 +26,7 @@ class ActionMiscDialog final : public cAction_Base, public Singleton<ActionMiscD
   void SetBoxText(const char* box, const std::string& text);
   void ShowRequirements();
   CoreStatus HandleKeyPress(cEntity_Base* target, uintptr_t source, std::string_view rest);
+  CoreStatus TakeFocus(cEntity_Base* target);
 
   cKV9_GlobalWrapper* table_ = nullptr;
 };

@@ -151,8 +151,14 @@ CoreStatus ActionSaveDialog::LoadSaveGames(GUIListBox* list) {
   list->SetSelection(-1);
   if (list->GetLineCount() > 0) gameFile = list->GetLine(0) + savefiles::kExtension;
   if (auto* menu = screens::FindWidget<GUIEntity>(table_->gui, kGameDialog, kScreen)) menu->SetVisible(0);
+  // The dialog opens before it lists: it is out of the picture while the
+  // game is taken, and back (without a "show" event) once it is taken.
+  auto* scene = screens::FindWidget<GUIEntity>(table_->gui, kScene, kScreen);
+  const bool sceneShown = scene && scene->IsVisible();
+  if (sceneShown) scene->SetVisible(0);
   uint32_t size = 0;
   std::unique_ptr<uint8_t[]> picture(Capture(&size));
+  if (sceneShown) scene->SetVisible(1);
   if (picture && size > 0) {
     savefiles::ShowPreviewImage(table_, kScreen, kPreview, picture.get(), size, &heldPreview_);
     if (auto* preview = screens::FindWidget<GUIStatic>(table_->gui, kPreview, kScreen)) preview->SetVisible(1);

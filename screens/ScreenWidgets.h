@@ -45,6 +45,14 @@ T* FindChildWidget(GUIEntity* parent, const std::string& name, const char* scree
   return typed;
 }
 
+// True when `widget` is `ancestor` or lies below it.
+inline bool IsWithin(GUIEntity* widget, GUIEntity* ancestor) {
+  for (GUIEntity* at = widget; at; at = at->GetParent()) {
+    if (at == ancestor) return true;
+  }
+  return false;
+}
+
 // Widget messages that show and hide a widget and fire its "show" or "hide"
 // event; 34 and 35 enable and disable it.
 inline constexpr uint32_t kMsgShow = 30;

@@ -178,6 +178,11 @@ void cSimulation_Clock::Reset() {
   objects_.clear();
   removals_.clear();
   wantedEvents_ = 0;
+  // A game that ended paused leaves no pause to the next: it starts at the
+  // normal speed, and a resume with nothing put aside keeps that speed.
+  speed = 1.0f;
+  savedSpeed = 1.0f;
+  keyPause = 0;
 }
 
 void cSimulation_Clock::Tick(float realSeconds) {

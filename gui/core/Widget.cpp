@@ -112,7 +112,10 @@ bool Widget::OnMessage(uintptr_t sender, uint32_t code, uintptr_t parameter) {
     if (Fire(sender, word, text)) handled = true;
   }
   if (handled) return true;
-  if (parent_) parent_->OnMessage(EntityWord(this), code, parameter);
+  const bool parentTook = parent_ && parent_->OnMessage(EntityWord(this), code, parameter);
+  // A key that a dialog takes for a widget inside it (Escape on a clicked
+  // button) is taken: the game must not act on it as well.
+  if (code == GUIMSG_KEYDOWN || code == GUIMSG_KEYUP) return parentTook;
   return code == GUIMSG_MOUSE_DOWN || code == GUIMSG_MOUSE_UP;
 }
 

@@ -42,6 +42,18 @@ bool InSubtree(GUIEntity* root, GUIEntity* entity) {
   return false;
 }
 
+// Enough earlier focuses for dialogs opened from dialogs.
+constexpr size_t kFocusHistoryLength = 16;
+
+// Shown itself and through every parent: a widget that cannot be seen does
+// not keep the keyboard.
+bool ShownThroughParents(GUIEntity* entity) {
+  for (GUIEntity* at = entity; at; at = at->GetParent()) {
+    if (!at->IsVisible() || !at->IsActive()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 GUI::GUI() = default;
@@ -132,6 +144,9 @@ void GUI::SetFocus(GUIEntity* entity) {
   if (focus_) {
     if (entity && entity == focus_) return;
     GUIEntity* old = focus_;
+    focusHistory_.erase(std::remove(focusHistory_.begin(), focusHistory_.end(), old), focusHistory_.end());
+    focusHistory_.push_back(old);
+    if (focusHistory_.size() > kFocusHistoryLength) focusHistory_.erase(focusHistory_.begin());
     old->OnMessage(EntityWord(old), GUIMSG_FOCUS_LOST, 0);
   }
   focus_ = entity;
@@ -183,6 +198,9 @@ void GUI::ForgetEntity(GUIEntity* entity) {
   if (!entity) return;
   if (hover_ && InSubtree(entity, hover_)) hover_ = nullptr;
   if (focus_ && InSubtree(entity, focus_)) focus_ = nullptr;
+  focusHistory_.erase(std::remove_if(focusHistory_.begin(), focusHistory_.end(),
+                                     [entity](GUIEntity* earlier) { return InSubtree(entity, earlier); }),
+                      focusHistory_.end());
   modal_.erase(std::remove_if(modal_.begin(), modal_.end(),
                               [entity](GUIScene* scene) { return InSubtree(entity, scene); }),
                modal_.end());
@@ -211,9 +229,26 @@ void GUI::PopModalScene(const std::string& name) {
   if (!modal_.empty()) SetFocus(modal_.front());
 }
 
+void GUI::ReturnFocusFromHidden() {
+  if (!focus_ || ShownThroughParents(focus_)) return;
+  GUIEntity* hidden = focus_;
+  if (GA_MessageRepeater* repeater = GA_MessageRepeater::GetInstance()) repeater->Stop(hidden, GUIMSG_KEYDOWN);
+  GUIEntity* back = nullptr;
+  while (!focusHistory_.empty() && !back) {
+    GUIEntity* earlier = focusHistory_.back();
+    focusHistory_.pop_back();
+    if (ShownThroughParents(earlier)) back = earlier;
+  }
+  focus_ = nullptr;
+  hidden->OnMessage(EntityWord(hidden), GUIMSG_FOCUS_LOST, 0);
+  focus_ = back;
+  if (back) back->OnMessage(EntityWord(back), GUIMSG_FOCUS_GAIN, 0);
+}
+
 bool GUI::ResetInputState() {
   SetHoverEntity(nullptr);
   SetFocus(nullptr);
+  focusHistory_.clear();
   if (cAction_Factory* factory = GetActionFactory()) {
     if (cAction_Base* action = factory->GetAction("DisplayTooltip")) {
       if (auto* tooltips = dynamic_cast<GA_DisplayTooltip*>(action)) tooltips->StopAll();

@@ -68,6 +68,9 @@ class GUI : public Panelis {
   GUIEntity* GetHoverEntity() override { return hover_; }
   void SetFocus(GUIEntity* entity) override;
   GUIEntity* GetFocus() override { return focus_; }
+  // When the focus is no longer shown, it returns to the latest earlier
+  // focus that still is, or goes; a key then goes where that focus sends it.
+  void ReturnFocusFromHidden();
   GUIInputSocket* GetInputSocket() override { return socket_.get(); }
   void SetCursorSocket(cCore_Base_InputSocket* socket) override;
   GUIEntity* FindEntity(const std::string& name) override;
@@ -126,6 +129,9 @@ class GUI : public Panelis {
   GUIWorld* world_ = nullptr;
   GUIEntity* hover_ = nullptr;
   GUIEntity* focus_ = nullptr;
+  // The widgets that had the focus before, the latest last: when the focus
+  // closes with its dialog the keys go back to the latest one still shown.
+  std::vector<GUIEntity*> focusHistory_;
   std::vector<GUIScene*> modal_;
   uint8_t textRender_ = 1;
   int16_t cursorX_ = 0;

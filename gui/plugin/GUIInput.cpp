@@ -55,6 +55,10 @@ CoreStatus GUI::OnMouse(MousePacket* packet) {
 
 CoreStatus GUI::OnKey(KeyboardPacket* packet) {
   const CoreStatus otherwise = modal_.empty() ? status::Fail : status::Ok;
+  // A dialog that closed with the focus in it hands the keys back to the
+  // dialog it was opened from, or to the game, so the next Escape does not
+  // go to the closed dialog again.
+  ReturnFocusFromHidden();
   if (!focus_ || !packet) return otherwise;
   const auto word = reinterpret_cast<uintptr_t>(packet);
   if (packet->released == 0) {

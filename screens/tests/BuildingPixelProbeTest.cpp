@@ -89,6 +89,9 @@ class BuildingPixelProbe : public ::testing::Test {
     ASSERT_TRUE(program.Click("btnPLAccept"));
     ASSERT_TRUE(program.Shown("scnInGame")) << "not in the game view";
     ASSERT_FALSE(program.Shown("scnPurchaseLand"));
+    // The helper's welcome closed, as a player closes it: its note lies
+    // over the bottom left of the view, where some buildings stand.
+    if (program.Shown("scnHelp")) ASSERT_TRUE(program.Click("btnHelpClose"));
     // The pointer off the plot, so no hover marks a cell.
     ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n"));
   }

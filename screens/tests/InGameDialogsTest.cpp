@@ -4,20 +4,25 @@
 // event manager and the configuration, and the zoning and tower dialogs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "construction/BuildPlacement.h"
 #include "construction/BuildingInstances.h"
 #include "construction/BuildingManager.h"
 #include "construction/Facilities.h"
 #include "engine/config/ConfigManager.h"
+#include "engine/entity/ActionFactory.h"
 #include "engine/services/DisplaySettings.h"
 #include "game/world/KV9GameScenario.h"
 #include "gui/core/GUICheckBox.h"
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScrollBar.h"
+#include "platform/window/KeyCodes.h"
 #include "screens/ActionIGEventsDlg.h"
 #include "screens/ActionInGame.h"
+#include "screens/ActionInGameDialog.h"
 #include "screens/ActionMiscDialog.h"
 #include "screens/ActionZoningDialog.h"
 #include "screens/ScreenWidgets.h"
@@ -26,6 +31,8 @@
 namespace ingame {
 namespace {
 
+using platform::DIK_B;
+using platform::DIK_ESCAPE;
 using screens::kNotHandled;
 
 class InGameDialogs : public InGameScreens {
@@ -271,6 +278,185 @@ TEST_F(InGameDialogs, ZoningAndTowerDialogs) {
   for (BOInstance* instance : numbered) {
     terminal->RemoveInstance(instance);
     delete instance;
+  }
+}
+
+// The game menu opened by Escape closes on the next Escape, with no click on
+// it first, and its RESUME button closes it too; the bar's MENU opens it.
+TEST_F(InGameDialogs, EscapeOpensAndClosesTheGameMenu) {
+  BuyLandThroughTheScreen();
+  ASSERT_FALSE(rig.Visible("scnGameDialog"));
+  rig.Key(DIK_ESCAPE);
+  EXPECT_TRUE(rig.Visible("scnGameDialog")) << "Escape with nothing in hand opens it";
+  rig.Key(DIK_ESCAPE);
+  EXPECT_FALSE(rig.Visible("scnGameDialog")) << "and the next Escape closes it";
+  rig.Key(DIK_ESCAPE);
+  ASSERT_TRUE(rig.Visible("scnGameDialog"));
+  ASSERT_TRUE(rig.ClickWidget("btnGDMResume"));
+  EXPECT_FALSE(rig.Visible("scnGameDialog")) << "RESUME closes it";
+  ASSERT_TRUE(rig.ClickWidget("btnIGGameDialog"));
+  ASSERT_TRUE(rig.Visible("scnGameDialog")) << "MENU opens it";
+  rig.Key(DIK_ESCAPE);
+  EXPECT_FALSE(rig.Visible("scnGameDialog")) << "Escape closes it after MENU opened it";
+}
+
+// Escape closes the dialog on top, without a click on it first and without
+// opening the game menu over it; the next Escape, with no dialog left, opens
+// the game menu. A click on one of the dialog's own widgets keeps Escape
+// closing the dialog.
+TEST_F(InGameDialogs, EscapeClosesTheTopmostDialogFirst) {
+  BuyLandThroughTheScreen();
+  struct Case {
+    const char* name;
+    const char* opener;  // a bar button, or null: the scene is shown
+    const char* scene;
+    const char* clickedInside;  // a widget of the dialog clicked first, or null
+  };
+  const Case cases[] = {
+      {"PDA from the bar", "btnIGMessages", "scnPDA", nullptr},
+      {"contract screen from the bar", "btnIGContracts", "scnContractMenu", nullptr},
+      {"information sheet from the bar", "btnIGInfo", "scnAirportInfo", nullptr},
+      {"options", nullptr, "scnIGOptions", nullptr},
+      {"load dialog", nullptr, "scnIGLoad", nullptr},
+      {"save dialog", nullptr, "scnSave", nullptr},
+      {"a message dialog", nullptr, "scnZoningDialog", nullptr},
+      {"PDA clicked inside", "btnIGMessages", "scnPDA", "stcPDABackground"},
+      {"save dialog with its name box clicked", nullptr, "scnSave", "tbSSaveName"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.opener) {
+      ASSERT_TRUE(rig.ClickWidget(c.opener));
+    } else {
+      Show(c.scene);
+      rig.Frames(1);
+    }
+    ASSERT_TRUE(rig.Visible(c.scene));
+    if (c.clickedInside) ASSERT_TRUE(rig.ClickWidget(c.clickedInside));
+    rig.Key(DIK_ESCAPE);
+    EXPECT_FALSE(rig.Visible(c.scene));
+    EXPECT_FALSE(rig.Visible("scnGameDialog")) << "the game menu is not drawn over the dialog";
+    rig.Key(DIK_ESCAPE);
+    EXPECT_TRUE(rig.Visible("scnGameDialog")) << "with the dialog closed, Escape is the game's again";
+    rig.Key(DIK_ESCAPE);
+    EXPECT_FALSE(rig.Visible("scnGameDialog"));
+  }
+}
+
+// A dialog opened from another: Escape closes the awards first, which hands
+// the information sheet back; the next Escape closes that; only then does
+// Escape open the game menu.
+TEST_F(InGameDialogs, EscapeUnwindsADialogOpenedFromAnother) {
+  BuyLandThroughTheScreen();
+  ASSERT_TRUE(rig.ClickWidget("btnIGInfo"));
+  // AWARDS is enabled once an award is won.
+  rig.Widget("btnAIAwards")->OnMessage(0, screens::kMsgEnable, 0);
+  ASSERT_TRUE(rig.ClickWidget("btnAIAwards"));
+  EXPECT_TRUE(rig.Visible("scnAwards"));
+  EXPECT_FALSE(rig.Visible("scnAirportInfo")) << "the awards take the sheet's place";
+  rig.Key(DIK_ESCAPE);
+  EXPECT_FALSE(rig.Visible("scnAwards"));
+  EXPECT_TRUE(rig.Visible("scnAirportInfo")) << "the sheet is back";
+  rig.Key(DIK_ESCAPE);
+  EXPECT_FALSE(rig.Visible("scnAirportInfo"));
+  EXPECT_FALSE(rig.Visible("scnGameDialog"));
+  rig.Key(DIK_ESCAPE);
+  EXPECT_TRUE(rig.Visible("scnGameDialog"));
+}
+
+// The load dialog stops the clock while it is open, as the message dialogs
+// do, and starts it again when it closes.
+TEST_F(InGameDialogs, TheLoadDialogPausesWhileItShows) {
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(60);
+  Show("scnIGLoad");
+  EXPECT_FLOAT_EQ(Clock().speed, 0.0f) << "paused while open";
+  const uint32_t seconds = Clock().totalSeconds;
+  rig.Frames(30);
+  EXPECT_EQ(Clock().totalSeconds, seconds) << "no game time passes";
+  ASSERT_TRUE(rig.ClickWidget("btnLCancel"));
+  EXPECT_FALSE(rig.Visible("scnIGLoad"));
+  EXPECT_FLOAT_EQ(Clock().speed, 60.0f) << "running again once closed";
+  EXPECT_EQ(ActionInGame::GetInstance()->pauseCount, 0);
+}
+
+// Each place that starts a help topic shows its own text, and CLOSE ends
+// the topic: no later message of it brings the note back.
+TEST_F(InGameDialogs, EachPlaceShowsItsOwnHelpAndCloseEndsIt) {
+  BuyLandThroughTheScreen();
+  EXPECT_EQ(rig.Text("mlHelpText").rfind("Welcome", 0), 0u) << "accepting the land starts the game's welcome";
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::function<void()> close;
+    const char* starts;
+  };
+  const Case cases[] = {
+      {"build menu", [&] { rig.Key(DIK_B); }, [&] { rig.Key(DIK_B); }, "This is the build menu"},
+      {"demolish", [&] { ASSERT_TRUE(rig.ClickWidget("btnIGDestroy")); },
+       [&] { rig.Table().gamePlot->Placement().LeaveDemolishMode(); }, "Demolish mode"},
+      {"PDA", [&] { ASSERT_TRUE(rig.ClickWidget("btnIGMessages")); }, [&] { Hide("scnPDA"); }, "The PDA"},
+      {"contract screen", [&] { ASSERT_TRUE(rig.ClickWidget("btnIGContracts")); }, [&] { Hide("scnContractMenu"); },
+       "Contracts are your income"},
+      {"game speed", [&] { ActionInGame::GetInstance()->Execute(nullptr, 0, "ShowTimeHelp"); }, [] {},
+       "The speed buttons"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    rig.Frames(90);
+    EXPECT_TRUE(rig.Visible("scnHelp"));
+    EXPECT_EQ(rig.Text("mlHelpText").rfind(c.starts, 0), 0u) << rig.Text("mlHelpText");
+    c.close();
+    rig.Frames(90);
+  }
+  ASSERT_TRUE(rig.Visible("scnHelp"));
+  ASSERT_TRUE(rig.ClickWidget("btnHelpClose"));
+  EXPECT_FALSE(rig.Visible("scnHelp"));
+  rig.Frames(60 * 10);
+  EXPECT_FALSE(rig.Visible("scnHelp")) << "the topic's next message does not bring the note back";
+  EXPECT_EQ(Events().helpActive, 0);
+}
+
+// A game left paused, by the bar's pause or by the pause key, hands no pause
+// to the next new game: once its land is bought it runs at the normal speed.
+TEST_F(InGameDialogs, ANewGameRunsAfterAGameLeftPaused) {
+  struct Case {
+    const char* name;
+    const char* speed;  // the bar's command, or null: the pause key
+  };
+  const Case cases[] = {
+      {"paused with the bar's II", "SetSpeed 0"},
+      {"paused with the pause key", nullptr},
+      {"left running fast", "SetSpeed 3600"},
+  };
+  cAction_Factory* factory = rig.Table().actionFactory;
+  ASSERT_NE(factory, nullptr);
+  BuyLandThroughTheScreen();
+  ASSERT_FLOAT_EQ(Clock().speed, 1.0f) << "the game runs once its land is bought";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.speed) {
+      ASSERT_EQ(ActionInGame::GetInstance()->Execute(nullptr, 0, c.speed), 0);
+    } else {
+      rig.Key(platform::DIK_LBRACKET);
+      ASSERT_EQ(Clock().keyPause, 1);
+    }
+    ActionInGameDialog::GetInstance()->Execute(nullptr, 0, "EndScenario");
+    rig.Frames(2);
+    ASSERT_TRUE(rig.Visible("scnMainMenu"));
+    cAction_Base* start = factory->GetAction("StartScenario");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->Execute(nullptr, 0, "new random"), 0);
+    factory->ReleaseAction(start);
+    rig.Frames(2);
+    BuyLandThroughTheScreen();
+    EXPECT_FLOAT_EQ(Clock().speed, 1.0f);
+    EXPECT_EQ(Clock().keyPause, 0);
+    // A dialog's pause and its end keep that speed.
+    Show("scnZoningDialog");
+    Hide("scnZoningDialog");
+    EXPECT_FLOAT_EQ(Clock().speed, 1.0f);
   }
 }
 

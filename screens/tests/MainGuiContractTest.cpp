@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/config/LanguageManager.h"
+#include "gui/core/GUIButton.h"
+#include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStaticText.h"
 #include "platform/DebugOutput.h"
 #include "screens/tests/FrontEndRig.h"
@@ -185,6 +188,7 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"scnGameDialog", S, "TheWorld"}, {"sttGDMOverText", T, "scnGameDialog"},
       {"btnGDMSave", B, "scnGameDialog"}, {"btnGDMLoad", B, "scnGameDialog"},
       {"btnGDMOptions", B, "scnGameDialog"}, {"btnGDMQuit", B, "scnGameDialog"},
+      {"btnGDMResume", B, "scnGameDialog"},
       {"scnSave", S, "TheWorld"}, {"lbSSaveGames", GUIKIND_LISTBOX, "scnSave"},
       {"tbSSaveName", GUIKIND_TEXTBOX, "scnSave"}, {"btnSDelete", B, "scnSave"}, {"stcSScreenshot", ST, "scnSave"},
       {"btnSSave", B, "scnSave"}, {"scnOverwriteDialog", S, "TheWorld"}, {"btnODYes", B, "scnOverwriteDialog"},
@@ -344,6 +348,30 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
          {"scnContractMenu", "scnContractProposal_Airline", "scnContractProposal_Business", "scnAirportInfo",
           "scnAwards"})
       EXPECT_FALSE(fe.Visible(hidden)) << hidden;
+  }
+}
+
+void CollectScrollBars(GUIEntity* entity, std::vector<GUIScrollBar*>* bars) {
+  if (auto* bar = dynamic_cast<GUIScrollBar*>(entity)) bars->push_back(bar);
+  for (GUIEntity* child : entity->Children()) CollectScrollBars(child, bars);
+}
+
+// Every scroll bar of both files keeps its arrows within its own width: an
+// arrow left at its default size stands beside the bar as a stray square.
+TEST(MainGuiContract, EveryScrollBarsArrowsFitItsBar) {
+  FrontEndRig fe;
+  ASSERT_TRUE(fe.LoadMainMenu());
+  ASSERT_TRUE(fe.rig.gui.LoadGUIFile(DataDir() + "ingame.gui"));
+  std::vector<GUIScrollBar*> bars;
+  CollectScrollBars(fe.rig.gui.GetWorld(), &bars);
+  ASSERT_GT(bars.size(), 4u);
+  for (GUIScrollBar* bar : bars) {
+    SCOPED_TRACE(bar->GetName());
+    const float barWidth = bar->ScaleX() * bar->GetWidth();
+    for (GUIButton* arrow : {bar->GetDecreaseButton(), bar->GetIncreaseButton()}) {
+      if (!arrow) continue;
+      EXPECT_LE(arrow->ScaleX() * arrow->GetWidth(), barWidth + 1e-4f);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "construction/TaxiwayManager.h"
 #include "engine/config/ConfigManager.h"
 #include "engine/entity/ActionFactory.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/GlobalWrapper.h"
 #include "game/KV9ConfigManager.h"
 #include "game/KV9GameManager.h"
@@ -181,6 +182,31 @@ TEST_F(SaveScreensRig, EndScenarioClearsTheGameAndShowsTheMainMenu) {
   EXPECT_TRUE(rig.Visible("scnMainMenu"));
   EXPECT_TRUE(pda->Inbox().empty()) << "the world clear reset the PDA";
   EXPECT_EQ(pda->NextMessageId(), PdaScreen::kFirstRunTimeId);
+}
+
+// The save dialog's preview is the game as it will be saved: the dialog
+// opens before it lists the saves, and the frame it captures draws neither
+// the dialog nor the game menu it was opened from.
+TEST_F(SaveScreensRig, TheSavePreviewIsTakenWithoutTheDialog) {
+  rig.Widget("scnGameDialog")->OnMessage(0, screens::kMsgShow, 0);
+  rig.Frames(1);
+  C3DModel* savePanel = rig.Widget("stcSBackground")->GetModel();
+  C3DModel* menuPanel = rig.Widget("stcGDMBackground")->GetModel();
+  C3DModel* bar = rig.Widget("stcIGBar")->GetModel();
+  ASSERT_TRUE(savePanel && menuPanel && bar);
+  rig.Renderer().draws.clear();
+  rig.Widget("scnSave")->OnMessage(0, screens::kMsgShow, 0);
+  bool drewBar = false, drewSave = false, drewMenu = false;
+  for (const fake3d::DrawCall& call : rig.Renderer().draws) {
+    drewBar = drewBar || call.resource == bar;
+    drewSave = drewSave || call.resource == savePanel;
+    drewMenu = drewMenu || call.resource == menuPanel;
+  }
+  EXPECT_TRUE(drewBar) << "the capture drew the game";
+  EXPECT_FALSE(drewSave) << "the save dialog is not in its own preview";
+  EXPECT_FALSE(drewMenu);
+  EXPECT_TRUE(rig.Visible("scnSave")) << "and it is open once the picture is taken";
+  EXPECT_FALSE(rig.Visible("scnGameDialog"));
 }
 
 // In-game options.
@@ -717,6 +743,11 @@ TEST_F(SaveScreensRig, LoadMenuListsDeletesAndLoadsFromTheMainMenu) {
 
   Run("MainMenu", "ClickButtonLoad");
   EXPECT_TRUE(rig.Visible("scnLoadMenu"));
+  // One DELETE: the menu's own second button; the load screen's delete
+  // button only follows the selection.
+  EXPECT_TRUE(rig.Visible("btnMMButton2"));
+  EXPECT_EQ(rig.Text("btnMMButton2"), "DELETE");
+  EXPECT_FALSE(rig.Visible("btnLMDelete"));
   EXPECT_EQ(Lines("lbLMSaveGames"), (std::vector<std::string>{"Alpha", "Bravo", "Broken", "Charlie", "Trailing"}));
   EXPECT_EQ(menu->gameFile, "Alpha.kv9") << "the first line chosen";
   EXPECT_TRUE(rig.Enabled("btnLMDelete"));

@@ -71,14 +71,17 @@ TEST(SimulationWorldTest, SettingsAndHelpComeFromTheDataFolder) {
   EXPECT_FLOAT_EQ(world.stats->tuning.defaultAirlineSatisfaction, 80.0f);
   cObjectDef* help = world.events->GetHelpFile().FindObject("DefinedHelpMessages");
   ASSERT_NE(help, nullptr);
-  for (int topic : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18}) {
+  // Every place that starts a topic finds one: 0 the game's start, 1 the
+  // build menu, 2-12 the buildings, 13 demolish mode, 14 the PDA, 15 the
+  // businesses' tab, 16 and 17 the contracts, 18 the game speed.
+  for (int topic = 0; topic <= 18; ++topic) {
     cObjectDef* object = help->FindChild("HelpMess" + std::to_string(topic));
     ASSERT_NE(object, nullptr) << topic;
     EXPECT_GT(object->GetFloat("time"), 0.0f) << topic;
     EXPECT_NE(object->GetString("text1"), nullptr) << topic;
     EXPECT_NE(object->GetString("text2"), nullptr) << topic;
   }
-  EXPECT_GT(help->FindChild("HelpMess1")->GetInt("wait6"), 0);
+  EXPECT_GT(help->FindChild("HelpMess0")->GetInt("wait5"), 0) << "the welcome waits for the build menu";
 }
 
 TEST(SimulationWorldTest, AutosaveRunsOnRealTimeEvenWhilePaused) {
