@@ -163,7 +163,7 @@ TEST_F(WorldPixelProbe, DistantGridLinesFadeIntoTheGround) {
     *count = 0;
     for (int y = cy - 10; y <= cy + 10; ++y)
       for (int x = cx - 10; x <= cx + 10; ++x) {
-        const Colour p = Unpack(a[size_t(y) * kWidth + size_t(x)]), q = Unpack(b[size_t(y) * kWidth + size_t(x)]);
+        const Colour p = UnpackColour(a[size_t(y) * kWidth + size_t(x)]), q = UnpackColour(b[size_t(y) * kWidth + size_t(x)]);
         const float d = std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b);
         sum += d;
         ++n;
@@ -304,7 +304,7 @@ TEST_F(WorldPixelProbe, TheBlankLandTooltipDrawsNothing) {
   tooltip->SetVisible(true);
   int changed = 0;
   for (size_t i = 0; i < shown.Pixels().size() && i < hidden.Pixels().size(); ++i) {
-    const Colour a = Unpack(shown.Pixels()[i]), b = Unpack(hidden.Pixels()[i]);
+    const Colour a = UnpackColour(shown.Pixels()[i]), b = UnpackColour(hidden.Pixels()[i]);
     if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 24.0f) ++changed;
   }
   EXPECT_EQ(changed, 0) << "pixels the blank tooltip changes";
