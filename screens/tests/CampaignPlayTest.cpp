@@ -3,11 +3,15 @@
 // that starts is the one that scenario's save in the scenario folder holds.
 // The scenario list: each scenario started by PLAY SCENARIO runs its first
 // game month untouched without ending, and the first is won by raising the
-// control tower it asks for. One program per campaign row or scenario.
+// control tower it asks for. One program per campaign row or scenario. The
+// games started from the scenario list save into a scratch folder: their
+// clock's autosave never lands among the run tree's saves, whose order in
+// the load menu the tours click by.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -129,10 +133,23 @@ int ScenarioCount() {
   return n;
 }
 
+// The run tree's saves, each with the time it was last written.
+std::map<std::string, int64_t> RunTreeSaves() {
+  std::map<std::string, int64_t> saves;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(RunTreeDir() + "/data/Save/Normal", error)) {
+    saves[entry.path().filename().string()] = entry.last_write_time(error).time_since_epoch().count();
+  }
+  return saves;
+}
+
 // The campaign screen's list row `row` started by PLAY SCENARIO, up to the
-// game it loads; the objectives are shown.
-void StartListedScenario(ProgramRig& program, int row) {
+// game it loads; the objectives are shown. Whatever the game saves goes to
+// `saves`.
+void StartListedScenario(ProgramRig& program, int row, const ScratchDir& saves) {
   ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
+  std::filesystem::create_directories(saves.Root() / "Normal");
+  program.GameTable()->gameManager->SetSaveDirectory(saves.Root().string() + "/");
   ASSERT_TRUE(ClickWidget(program, "btnPMCampaign", 1.0f, 0.5f));
   for (int i = 0; i < 200 && !program.Shown("scnCampaignMenu"); ++i) ASSERT_TRUE(program.Frame());
   ASSERT_TRUE(ClickRow(program, "lbCMList", row));
@@ -193,9 +210,11 @@ uint32_t RunDaysUntilEnded(ProgramRig& program, uint32_t days) {
 TEST(CampaignPlay, NoListedScenarioEndsInItsFirstMonth) {
   const int scenarios = ScenarioCount();
   ASSERT_GE(scenarios, 3);
+  const std::map<std::string, int64_t> runTreeSaves = RunTreeSaves();
   for (int row = 0; row < scenarios; ++row) {
+    ScratchDir saves;
     ProgramRig program;
-    StartListedScenario(program, row);
+    StartListedScenario(program, row, saves);
     if (HasFatalFailure()) return;
     auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMList"));
     SCOPED_TRACE(list ? list->GetLine(row) : "row " + std::to_string(row));
@@ -207,13 +226,17 @@ TEST(CampaignPlay, NoListedScenarioEndsInItsFirstMonth) {
     EXPECT_FALSE(Ended(program)) << ObjectiveTitle(program);
     EXPECT_EQ(GameClockOf(program.GameTable())->speed, float(kFastest)) << "the clock was paused";
   }
+  // A month at the fastest speed on slow frames outlasts the autosave's
+  // interval: the autosave went to the scratch folder.
+  EXPECT_EQ(RunTreeSaves(), runTreeSaves) << "a game wrote into the run tree's saves";
 }
 
 // The first scenario of the list asks for a working control tower: land
 // bought and a tower placed, it is won once the tower is built.
 TEST(CampaignPlay, TheFirstScenarioIsWonByRaisingAControlTower) {
+  ScratchDir saves;
   ProgramRig program;
-  StartListedScenario(program, 0);
+  StartListedScenario(program, 0, saves);
   if (HasFatalFailure()) return;
   cKV9_GlobalWrapper* table = program.GameTable();
   cEntity_GamePlot* plot = table->gamePlot;
@@ -289,17 +312,15 @@ std::vector<uint32_t> QueuedKinds(cKV9_GlobalWrapper* table) {
 // record is taken, and the disasters come on their dates.
 TEST(CampaignPlay, AScenariosEventsAndConditionsComeBackFromItsSave) {
   ScratchDir saves;
-  std::filesystem::create_directories(saves.Root() / "Normal");
   ProgramRig program;
   {
     // The scenario's own save has no event record: loaded without a word.
     platform::ScopedDebugCapture log;
-    StartListedScenario(program, 1);  // five dated disasters, two lose and two win conditions
+    StartListedScenario(program, 1, saves);  // five dated disasters, two lose and two win conditions
     if (HasFatalFailure()) return;
     EXPECT_FALSE(log.Contains("was not taken")) << log.Text();
   }
   cKV9_GlobalWrapper* table = program.GameTable();
-  table->gameManager->SetSaveDirectory(saves.Root().string() + "/");
   // Switched from base.cfg's: landings slow the game, security incidents do not.
   table->configManager->SetValue("Autoslow", "SlowOnPlaneLanding", "true");
   table->configManager->SetValue("Autoslow", "SlowOnSecurity", "false");
