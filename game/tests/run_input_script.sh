@@ -6,6 +6,9 @@
 # ./run.sh --headless --fixed-step 33.333 --input <script> does. The program runs
 # from a scratch copy of the run tree (hard links, the settings file left
 # out), so the settings it writes never reach the run tree other tests read.
+# An autosave a game played in the run tree left is left out as well: the
+# tours pick their prepared save by its place in the load menu, where the
+# autosave would sort first.
 # Usage: run_input_script.sh <run tree> <script name> <scratch folder> <check>
 #   check "options-applied": the tour's options were written (snow off);
 #   check "new-game": a new game started before the window was closed, and
@@ -29,7 +32,7 @@ check=$4
 rm -rf "$scratch"
 mkdir -p "$scratch" || exit 1
 cp -al "$tree"/. "$scratch"/ || { echo "cannot copy the run tree"; exit 1; }
-rm -f "$scratch/data/KV9.cfg" "$scratch"/data/ScreenShot*.bmp
+rm -f "$scratch/data/KV9.cfg" "$scratch"/data/ScreenShot*.bmp "$scratch/data/Save/Normal/autosave.kv9"
 cd "$scratch/data" || exit 1
 out=$(./../airport --headless --fixed-step 33.333 --input "$script" 2>&1)
 status=$?
