@@ -265,7 +265,7 @@ class cEntity_GamePlot : public cEntity_Base,
   // of the ground plane and its overlays by more than the depth buffer
   // tells apart at the farthest zoom, so the pavement is never hidden
   // under the grass it is laid on.
-  static constexpr float kPavementLift = 0.03f;
+  static constexpr float kPavementLift = ::kPavementLift;
   // The plot-sized ground plane wearing the location's plot texture.
   void BuildGroundPlane();
   // Puts the ground material back on the plane.
