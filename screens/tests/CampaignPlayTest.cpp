@@ -130,9 +130,12 @@ int ScenarioCount() {
 }
 
 // The campaign screen's list row `row` started by PLAY SCENARIO, up to the
-// game it loads; the objectives are shown.
-void StartListedScenario(ProgramRig& program, int row) {
+// game it loads; the objectives are shown. Saves, the autosave of a long
+// run among them, go to `saves` ("Normal" inside), never the run tree's.
+void StartListedScenario(ProgramRig& program, int row, const ScratchDir& saves) {
   ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
+  std::filesystem::create_directories(saves.Root() / "Normal");
+  program.GameTable()->gameManager->SetSaveDirectory(saves.Root().string() + "/");
   ASSERT_TRUE(ClickWidget(program, "btnPMCampaign", 1.0f, 0.5f));
   for (int i = 0; i < 200 && !program.Shown("scnCampaignMenu"); ++i) ASSERT_TRUE(program.Frame());
   ASSERT_TRUE(ClickRow(program, "lbCMList", row));
@@ -194,8 +197,9 @@ TEST(CampaignPlay, NoListedScenarioEndsInItsFirstMonth) {
   const int scenarios = ScenarioCount();
   ASSERT_GE(scenarios, 3);
   for (int row = 0; row < scenarios; ++row) {
+    ScratchDir saves;
     ProgramRig program;
-    StartListedScenario(program, row);
+    StartListedScenario(program, row, saves);
     if (HasFatalFailure()) return;
     auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbCMList"));
     SCOPED_TRACE(list ? list->GetLine(row) : "row " + std::to_string(row));
@@ -212,8 +216,9 @@ TEST(CampaignPlay, NoListedScenarioEndsInItsFirstMonth) {
 // The first scenario of the list asks for a working control tower: land
 // bought and a tower placed, it is won once the tower is built.
 TEST(CampaignPlay, TheFirstScenarioIsWonByRaisingAControlTower) {
+  ScratchDir saves;
   ProgramRig program;
-  StartListedScenario(program, 0);
+  StartListedScenario(program, 0, saves);
   if (HasFatalFailure()) return;
   cKV9_GlobalWrapper* table = program.GameTable();
   cEntity_GamePlot* plot = table->gamePlot;
@@ -289,17 +294,15 @@ std::vector<uint32_t> QueuedKinds(cKV9_GlobalWrapper* table) {
 // record is taken, and the disasters come on their dates.
 TEST(CampaignPlay, AScenariosEventsAndConditionsComeBackFromItsSave) {
   ScratchDir saves;
-  std::filesystem::create_directories(saves.Root() / "Normal");
   ProgramRig program;
   {
     // The scenario's own save has no event record: loaded without a word.
     platform::ScopedDebugCapture log;
-    StartListedScenario(program, 1);  // five dated disasters, two lose and two win conditions
+    StartListedScenario(program, 1, saves);  // five dated disasters, two lose and two win conditions
     if (HasFatalFailure()) return;
     EXPECT_FALSE(log.Contains("was not taken")) << log.Text();
   }
   cKV9_GlobalWrapper* table = program.GameTable();
-  table->gameManager->SetSaveDirectory(saves.Root().string() + "/");
   // Switched from base.cfg's: landings slow the game, security incidents do not.
   table->configManager->SetValue("Autoslow", "SlowOnPlaneLanding", "true");
   table->configManager->SetValue("Autoslow", "SlowOnSecurity", "false");
