@@ -15,6 +15,7 @@
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
+#include "engine/entity/ActionBase.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/files/DataFile.h"
 #include "engine/config/ConfigManager.h"
