@@ -335,6 +335,19 @@ TEST(BuildPlacementTest, DemolishingALargeBuildingWaitsForTheDialog) {
   EXPECT_EQ(w.buildings.removals, (std::vector<std::string>{"Terminal", "Shed"}));
 }
 
+// The demolition crunch lies in the "Home" folder under the game's resource
+// path, as the airplanes' sounds do.
+TEST(BuildPlacementTest, ADemolishedBuildingsCrunchPlaysFromTheResourcePathsHomeFolder) {
+  HandWorld w;
+  simkit::FakeType* shed = w.buildings.Define(1, "Shed", 2, 2);
+  simkit::FakeInstance* standing = w.buildings.Stand(shed, 40, 40);
+  const std::string root = w.table().entityManager->GetResourcePath();
+  ASSERT_FALSE(root.empty());
+  standing->Demolish(&w.table());
+  EXPECT_EQ(w.roads.world.audio.calls,
+            std::vector<std::string>{"play " + root + "Home\\Sounds\\INT_demolish.wav once 0"});
+}
+
 TEST(BuildPlacementTest, RemovalDragsTakeOutTheRectangleOfTheirKind) {
   struct Case {
     const char* name;

@@ -19,6 +19,7 @@
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
+#include "engine/entity/ActionBase.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/files/DataFile.h"
 #include "engine/config/ConfigManager.h"
@@ -144,8 +145,8 @@ std::map<std::string, int64_t> RunTreeSaves() {
 }
 
 // The campaign screen's list row `row` started by PLAY SCENARIO, up to the
-// game it loads; the objectives are shown. Whatever the game saves goes to
-// `saves`.
+// game it loads; the objectives are shown. Saves, the autosave of a long
+// run among them, go to `saves` ("Normal" inside), never the run tree's.
 void StartListedScenario(ProgramRig& program, int row, const ScratchDir& saves) {
   ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
   std::filesystem::create_directories(saves.Root() / "Normal");
