@@ -142,10 +142,12 @@ void BOInstance::UpdateAmbientTraffic(uint8_t hour, uint32_t, cKV9_GlobalWrapper
   const AmbientTrafficData* ambient = type_->GetAmbientTraffic();
   const int32_t n = ambient ? ambient->count : 0;
   auto send = [&](bool leaving) {
+    if (n <= 0) return;
+    // The cells follow from the building's type, place and turn, which no
+    // vehicle sent changes: worked out once for all of them.
     std::vector<RoadAccessCell> cells;
+    manager->GetRoadAccessCells(this, cells);
     for (int32_t i = 0; i < n; ++i) {
-      cells.clear();
-      manager->GetRoadAccessCells(this, cells);
       if (cells.empty()) break;
       const RoadAccessCell& cell =
           cells[static_cast<size_t>(Noise_RandomIntInRange(0, static_cast<int32_t>(cells.size()) - 1))];

@@ -2,6 +2,7 @@
 // departure banks, placement of signed flights, storage links and arrivals.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
@@ -412,9 +413,19 @@ void cEntity_AirportManager::SpawnPassengerTraffic(cFlightContract* flight) {
     const uint8_t level = buildings->TypeLevel(buildings->InstanceType(facility));
     return level == 2 ? 1 : level == 3 ? 2 : 0;
   };
+  // Each facility's numbers are asked once per arrival and kept for both
+  // passes: an airport has many lots and every flight asks.
+  struct Lot {
+    float dropOff;
+    float spaces;
+    int level;
+  };
+  std::vector<Lot> lots;
+  lots.reserve(parking.size());
   for (BOInstance* facility : parking) {
-    dropOffPlaces += site_->AmbientNumber(facility, 1);
-    spaces[spaceIndex(facility)] += site_->AmbientNumber(facility, 2);
+    lots.push_back({site_->AmbientNumber(facility, 1), site_->AmbientNumber(facility, 2), spaceIndex(facility)});
+    dropOffPlaces += lots.back().dropOff;
+    spaces[lots.back().level] += lots.back().spaces;
   }
   const auto ratio = [](float a, float b) { return b == 0.0f ? 0.0f : std::min(a / b, 1.0f); };
   const float a = ratio(static_cast<float>(p), dropOffPlaces);
@@ -433,10 +444,12 @@ void cEntity_AirportManager::SpawnPassengerTraffic(cFlightContract* flight) {
     site_->AnchorCell(facility, &x, &y);
     ambient->SpawnVehicle(cell.x, cell.y, x, y, kind, facility, cell.direction);
   };
-  for (BOInstance* facility : parking) {
+  for (size_t f = 0; f < parking.size() && f < lots.size(); ++f) {
+    BOInstance* facility = parking[f];
+    const Lot& lot = lots[f];
     // The level picks the share, as it picked the spaces summed above.
-    const uint32_t n = static_cast<uint32_t>(whole(site_->AmbientNumber(facility, 2) * share[spaceIndex(facility)]));
-    const uint32_t m = static_cast<uint32_t>(whole(site_->AmbientNumber(facility, 1) * a));
+    const uint32_t n = static_cast<uint32_t>(whole(lot.spaces * share[lot.level]));
+    const uint32_t m = static_cast<uint32_t>(whole(lot.dropOff * a));
     cells.clear();
     buildings->GetRoadAccessCells(facility, cells);
     for (uint32_t i = 0; i < n; ++i) spawn(facility, kVehicleKind_Parking);

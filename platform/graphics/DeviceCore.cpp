@@ -730,6 +730,15 @@ CoreStatus DeviceCore::CheckDrawState(uint32_t type, uint32_t primitiveCount, ui
 CoreStatus DeviceCore::CheckIndices(const uint16_t* indices, uint32_t count, uint32_t minIndex, uint32_t numVertices,
                                     uint32_t base, uint32_t vertexLimit) const {
   const uint64_t end = uint64_t(minIndex) + numVertices;
+  // Every draw's indices are checked, so the common case (all in range) is
+  // decided from their least and greatest in one branch-free pass; only a
+  // bad draw is walked again to name its first bad index.
+  uint32_t least = 0xFFFF, greatest = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    least = std::min<uint32_t>(least, indices[i]);
+    greatest = std::max<uint32_t>(greatest, indices[i]);
+  }
+  if (count == 0 || (least >= minIndex && greatest < end && uint64_t(base) + greatest < vertexLimit)) return D3D_OK;
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t v = indices[i];
     if (v < minIndex || v >= end || uint64_t(base) + v >= vertexLimit) {

@@ -1,6 +1,7 @@
 // Setting up a world whose entities each own a timeline: every entity joins
 // the time service and registers one time event. The cost per entity should
-// stay flat as the world grows, so the two sizes are measured side by side.
+// stay flat as the world grows, so the two sizes are measured side by side;
+// the world's teardown after each set-up is not timed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,9 +33,12 @@ void BM_TimeServiceSetUp(benchmark::State& state) {
       TimeService_AddItemTimeline(entities.back().get(), 1, TimeEvent::kByFrames, 1.0f, Timer::kUnlimitedTime, false);
     }
     benchmark::DoNotOptimize(service->GetTimer().GetFreeCount());
-    // The service goes first so the entities leave without looking for it.
+    // Only the set-up is timed. The service goes first so the entities leave
+    // without looking for it.
+    state.PauseTiming();
     service.reset();
     entities.clear();
+    state.ResumeTiming();
   }
   state.counters["entities"] = static_cast<double>(count);
   platform::SetDebugStderr(true);

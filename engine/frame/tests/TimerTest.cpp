@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 
@@ -100,6 +101,29 @@ TEST_F(TimerTest, ReleasedSlotsAreTakenHighestFirstAndReleaseForgetsEveryName) {
   timer.Init();
   EXPECT_EQ(timer.FindTimeline("again"), -1);
   EXPECT_EQ(timer.CreateTimeline("x", false, Timer::kUnlimitedTime, -1), 63);
+}
+
+// Names come and go far more often than the table holds them: every name in
+// use is still found, and no released one.
+TEST_F(TimerTest, ManyNamesMadeAndReleasedLeaveExactlyTheLiveOnesFound) {
+  timer.Init();
+  std::vector<int32_t> live;
+  for (int i = 0; i < 5000; ++i) {
+    live.push_back(timer.CreateTimeline("n" + std::to_string(i), false, Timer::kUnlimitedTime, -1));
+    if (live.size() > 40) {
+      timer.ReleaseTimeline(live.front());
+      live.erase(live.begin());
+    }
+  }
+  EXPECT_EQ(timer.GetCapacity() - timer.GetFreeCount(), 40);
+  for (int i = 0; i < 5000; ++i) {
+    const int32_t found = timer.FindTimeline("n" + std::to_string(i));
+    if (i < 5000 - 40) {
+      EXPECT_EQ(found, -1) << i;
+    } else {
+      EXPECT_EQ(found, live[static_cast<size_t>(i - (5000 - 40))]) << i;
+    }
+  }
 }
 
 TEST_F(TimerTest, TicksMeasureMillisecondsFromTheCounter) {
