@@ -124,8 +124,11 @@ void PreparedSaves::AimAtBuildings(cEntity_GameCamera* camera) {
   float z = 0.0f;
   const auto& placed = table->buildingManager->placed;
   for (const BOInstance* building : placed) {
-    x += building->world.m[3][0];
-    z += building->world.m[3][2];
+    // The middle of each building's anchor cell.
+    float cx = 0.0f, cz = 0.0f;
+    table->gamePlot->GetCellCentre(building->x, building->y, &cx, &cz);
+    x += cx;
+    z += cz;
   }
   if (!placed.empty()) {
     x /= static_cast<float>(placed.size());
