@@ -266,7 +266,7 @@ class cEntity_GamePlot : public cEntity_Base,
   // of the ground plane and its overlays by more than the depth buffer
   // tells apart at the farthest zoom, so the pavement is never hidden
   // under the grass it is laid on.
-  static constexpr float kPavementLift = 0.03f;
+  static constexpr float kPavementLift = ::kPavementLift;
   // The strip preview of a road-class drag lies over the pavement and the
   // piece of it in hand.
   static constexpr float kAreaPreviewLift = 0.06f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/config/ConfigManager.h"
@@ -9,11 +10,13 @@
 #include "engine/services/GlobalWrapper.h"
 #include "scene/AudioManager.h"
 #include "simulation/EventManager.h"
+#include "simulation/LandPlot.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
 
 cEntity_Ambient::cEntity_Ambient(cEntity_Manager* manager)
     : cEntity_BaseModel(manager), cSimulation_TimeObject(kTimeEvent_Tick) {
+  cRenderServiceItem::SetModel(&node_);
   services_ = GameTableOf(this);
   if (services_ && services_->configManager) {
     float limit = kDefaultDetailSpeedLimit;
@@ -23,6 +26,7 @@ cEntity_Ambient::cEntity_Ambient(cEntity_Manager* manager)
 
 cEntity_Ambient::cEntity_Ambient(cEntity_Manager* manager, float fixedDetailSpeedLimit)
     : cEntity_BaseModel(manager), cSimulation_TimeObject(kTimeEvent_Tick), detailSpeedLimit(fixedDetailSpeedLimit) {
+  cRenderServiceItem::SetModel(&node_);
   services_ = GameTableOf(this);
 }
 
@@ -31,6 +35,17 @@ cEntity_Ambient::~cEntity_Ambient() = default;
 CoreStatus cEntity_Ambient::Exit() {
   if (services_ && services_->audioManager) services_->audioManager->RemoveObjectSounds(this);
   return cEntity_BaseModel::Exit();
+}
+
+CoreStatus cEntity_Ambient::Render(C3DPass* pass, Core3D* renderer) {
+  node_.mesh = GetCurrentModel();
+  float world[16];
+  GetWorldMatrix(world);
+  std::memcpy(node_.local.m, world, sizeof world);
+  // Standing on the pavement, which lies that much above the plot's height
+  // the simulation moves the model at.
+  node_.local.m[3][1] += kPavementLift;
+  return cRenderServiceItem::Render(pass, renderer);
 }
 
 float cEntity_Ambient::GameSpeed() const {

@@ -63,6 +63,10 @@ class cEntity_Ambient : public cEntity_BaseModel, public cRenderServiceItem, pub
 
   // Drops the model's object sounds, then the entity's own exit.
   CoreStatus Exit() override;
+  // The ambient render service's call each frame: the current model (the
+  // one SelectModel chose) drawn where the entity stands, turned and scaled
+  // as it is, while the entity is visible.
+  CoreStatus Render(C3DPass* pass, Core3D* renderer) override;
 
   // heading += heading rate x distance (when the rate is not zero).
   virtual void TurnHeading(float distance);
@@ -99,6 +103,11 @@ class cEntity_Ambient : public cEntity_BaseModel, public cRenderServiceItem, pub
 
  protected:
   cKV9_GlobalWrapper* services_ = nullptr;
+
+ private:
+  // The drawn model as a one-node tree, its matrix the entity's world
+  // matrix at each draw.
+  cModelNode node_;
 };
 
 // A building type's grid offset turned by a placed building's rotation

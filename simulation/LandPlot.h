@@ -4,6 +4,11 @@
 // implements it.
 #include <cstdint>
 
+// How far roads, taxiways and aprons lie above the plot's height, clear of
+// the ground drawn there; vehicles and airplanes on the ground are drawn
+// standing on them.
+inline constexpr float kPavementLift = 0.03f;
+
 class LandPlot {
  public:
   virtual ~LandPlot() = default;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,12 @@
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/RenderService.h"
 #include "engine/math/CameraView.h"
+#include "engine/services/C3DModel.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/PictureColours.h"
 #include "screens/tests/ProgramRig.h"
+#include "simulation/Airplane.h"
+#include "simulation/Vehicle.h"
 #include "simulation/StatManager.h"
 
 namespace frontend {
@@ -447,6 +451,63 @@ TEST_F(BuildingPixelProbe, LaidPavementAndARunwayShowTheirSurfacesNotTheGrass) {
   ExpectPicture(before, after, road, "Textures/road.tga", "the road");
   ExpectPicture(before, after, taxiway, "Textures/taxiway.tga", "the taxiway");
   ExpectPicture(before, after, runway, "Models/Buildings/runway.tga", "the runway");
+}
+
+// An airplane and a bus made as the ambient manager makes them (spawned,
+// given their model, joined to the ambient render service, scaled to a
+// twentieth) and set on the ground in the game view: the frame with each
+// shown differs from the frame with it hidden at the window point of its
+// model's middle where it stands.
+TEST_F(BuildingPixelProbe, AnAirplaneAndAVehicleAreDrawnWhereTheyStand) {
+  struct Model {
+    const char* spawn;
+    const char* model;
+    const char* file;
+  } models[] = {{cEntity_Airplane::kSpawnName, "Airplanes\\Narrowbody\\Narrowbody.ssm", "airplane"},
+                {cEntity_Vehicle::kSpawnName, "Models\\Vehicles\\bus.ssm", "vehicle"}};
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cKV9_GameManager* game = table->gameManager;
+  Zoom(0.0f);
+  int32_t x, y;
+  std::vector<std::pair<int, int>> points;
+  ASSERT_TRUE(FindStrip(1, 5, {}, &x, &y, &points)) << "no ground in view";
+  float wx, wz;
+  ASSERT_TRUE(plot->GetCellCentre(uint16_t(x), uint16_t(y + 2), &wx, &wz));
+  for (const Model& m : models) {
+    SCOPED_TRACE(m.file);
+    cEntity_Base* made = nullptr;
+    ASSERT_FALSE(status::Failed(game->SpawnEntity(m.spawn, &made)));
+    auto* model = dynamic_cast<cEntity_Ambient*>(made);
+    ASSERT_NE(model, nullptr);
+    ASSERT_FALSE(status::Failed(model->SetModelName(table->graphics, m.model)));
+    std::list<std::string> services{"AmbientRenderService"};
+    game->AttachToServices(services, model);
+    model->SetScale(0.05f, 0.05f, 0.05f);
+    model->SetRotation(0.0f, 0.6f, 0.0f);
+    model->SetPosition(wx, plot->GetGroundHeight(), wz);
+    // The middle of the model's box where it stands.
+    C3DModel* mesh = model->GetCurrentModel();
+    ASSERT_NE(mesh, nullptr);
+    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    JMatrix unused;
+    mesh->GetBounds(lo, hi, &unused);
+    float world[16];
+    model->GetWorldMatrix(world);
+    const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    float p[3];
+    for (int j = 0; j < 3; ++j) p[j] = c[0] * world[j] + c[1] * world[4 + j] + c[2] * world[8 + j] + world[12 + j];
+    int sx, sy;
+    ASSERT_TRUE(program.WorldPoint(p[0], p[1], p[2], &sx, &sy) && OnScreen(sx, sy)) << sx << "," << sy;
+    const Shot shown = Screenshot(std::string("world-ambient-") + m.file);
+    model->SetVisible(false);
+    const Shot hidden = Screenshot(std::string("world-ambient-") + m.file + "-hidden");
+    const Colour with = shown.Mean(sx, sy, 1), without = hidden.Mean(sx, sy, 1);
+    EXPECT_GT(Change(with, without), 40.0f) << "at " << sx << "," << sy << " it shows " << with.r << " " << with.g
+                                            << " " << with.b << ", as without it: " << without.r << " "
+                                            << without.g << " " << without.b;
+    game->DestroyEntity(model);
+    ASSERT_TRUE(program.RunFrames(2));
+  }
 }
 
 }  // namespace

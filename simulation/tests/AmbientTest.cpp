@@ -10,6 +10,7 @@
 #include "simulation/Airplane.h"
 #include "simulation/Ambient.h"
 #include "simulation/EventManager.h"
+#include "simulation/LandPlot.h"
 #include "simulation/Maintenance.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationSpawns.h"
@@ -197,6 +198,45 @@ TEST(AmbientRoutinesTest, SlowDownTests) {
     EXPECT_EQ(ShouldSlowOnFlightCancel(&events), c.cancelSlows) << c.name;
   }
   EXPECT_FALSE(ShouldSlowOnPlaneTakeoff(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// A model with an ".ssm" model, drawn by its render service: each frame it
+// queues its current model with its world matrix (standing on the pavement,
+// lifted by its height above the plot), and nothing while hidden.
+TEST_F(AmbientTest, DrawsItsModelWhereItStandsWhileVisible) {
+  TestModel* m = Make();
+  ASSERT_NE(m, nullptr);
+  ASSERT_FALSE(status::Failed(m->SetModelName(&world.renderer, "Airplanes\\Test\\Test.ssm")));
+  ASSERT_NE(m->GetCurrentModel(), nullptr);
+  m->SetScale(0.05f, 0.05f, 0.05f);
+  m->SetRotation(0.0f, 1.5707964f, 0.0f);
+  m->SetPosition(12.0f, 3.0f, -7.0f);
+  float world16[16];
+  m->GetWorldMatrix(world16);
+
+  struct Case {
+    const char* name;
+    bool visible;
+    size_t draws;
+  } cases[] = {{"visible", true, 1}, {"hidden", false, 0}, {"shown again", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->SetVisible(c.visible);
+    world.renderer.draws.clear();
+    ASSERT_EQ(m->Render(nullptr, &world.renderer), status::Ok);
+    ASSERT_EQ(world.renderer.draws.size(), c.draws);
+    if (!c.draws) continue;
+    const fake3d::DrawCall& draw = world.renderer.draws[0];
+    EXPECT_EQ(draw.resource, m->GetCurrentModel());
+    for (int r = 0; r < 4; ++r)
+      for (int k = 0; k < 4; ++k)
+        EXPECT_FLOAT_EQ(draw.world.m[r][k], world16[r * 4 + k] + (r == 3 && k == 1 ? kPavementLift : 0.0f))
+            << r << " " << k;
+  }
 }
 
 }  // namespace

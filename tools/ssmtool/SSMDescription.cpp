@@ -42,6 +42,11 @@ class Builder {
   int ResourceFor(const std::string& texture);
 
   SSMObject* m_;
+  // Every position is written this many times as large (the shapes, the
+  // texture coordinates and the frames' offsets are given at the described
+  // size): models the game draws shrunk are described at the size they show.
+  double scale_ = 1.0;
+  bool scaled_ = false;
   std::vector<V3> base_;
   std::vector<int> vertexGroup_;  // owning group of each vertex
   int group_ = -1;
@@ -291,6 +296,21 @@ bool Builder::Statement(const std::vector<std::string>& w, std::string* why) {
     }
     return true;
   }
+  if (op == "scale") {
+    std::vector<double> n;
+    if (!Numbers(w, 1, 1, &n, why)) return false;
+    if (scaled_) {
+      *why = "scale given twice";
+      return false;
+    }
+    if (!(n[0] > 0.0)) {
+      *why = "scale must be above 0";
+      return false;
+    }
+    scale_ = n[0];
+    scaled_ = true;
+    return true;
+  }
   if (op == "group") {
     if (!words(2)) return false;
     for (const auto& g : m_->groups)
@@ -460,6 +480,7 @@ bool Builder::Finish(std::string* why) {
       }
       auto it = f.offsets.find(vertexGroup_[v]);
       if (it != f.offsets.end()) p = p + it->second;
+      p = p * scale_;
       frame->vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
     }
     m_->frames.push_back(std::move(frame));

@@ -24,6 +24,7 @@ const char kUsage[] =
     "\n"
     "Description statements, one a line ('#' starts a comment):\n"
     "  option <key> <value>             model tag, e.g. VertCompress Grid64, ZCompress Yes\n"
+    "  scale <factor>                   every position written that many times as large\n"
     "  group <name> [hidden]            start a group\n"
     "  skin <texture>                   skin of the group, naming a texture file\n"
     "  tag <key> <value>                tag on the group\n"

@@ -115,6 +115,32 @@ TEST(SSMDescription, TurnSwingsAGroupAboutAVerticalLineBeforeItsOffset) {
             back->frames[0]->vertices[back->faces[back->groups[0]->triangles[0]].vertex[0]].x);
 }
 
+TEST(SSMDescription, ScaleWritesEveryPositionThatManyTimesAsLarge) {
+  const char* kPlain = "group g\nbox -1 0 -2  1 0.5 2\nmarker m 0 0.5 0  0 0 1\nframe a\nframe b\noffset g 0 1 0\n";
+  const std::string scaled = std::string("scale 4\n") + kPlain;
+  SSMObject plain, big;
+  std::string error;
+  ASSERT_TRUE(BuildSSMFromDescription(kPlain, &plain, &error)) << error;
+  ASSERT_TRUE(BuildSSMFromDescription(scaled, &big, &error)) << error;
+  auto a = Written(plain), b = Written(big);
+  ASSERT_EQ(a->frames.size(), b->frames.size());
+  for (size_t f = 0; f < a->frames.size(); ++f) {
+    ASSERT_EQ(a->frames[f]->vertices.size(), b->frames[f]->vertices.size());
+    for (size_t v = 0; v < a->frames[f]->vertices.size(); ++v) {
+      EXPECT_FLOAT_EQ(b->frames[f]->vertices[v].x, 4 * a->frames[f]->vertices[v].x);
+      EXPECT_FLOAT_EQ(b->frames[f]->vertices[v].y, 4 * a->frames[f]->vertices[v].y);
+      EXPECT_FLOAT_EQ(b->frames[f]->vertices[v].z, 4 * a->frames[f]->vertices[v].z);
+    }
+  }
+  // The offset of frame b is scaled with the shape: 1 becomes 4.
+  const auto& low = b->frames[0]->vertices;
+  const auto& high = b->frames[1]->vertices;
+  EXPECT_FLOAT_EQ(high[0].y - low[0].y, 4.0f);
+  // Texture coordinates keep the described size.
+  ASSERT_EQ(a->faces.size(), b->faces.size());
+  for (size_t i = 0; i < a->faces.size(); ++i) EXPECT_EQ(a->faces[i].uv[0][0], b->faces[i].uv[0][0]);
+}
+
 TEST(SSMDescription, FacesWindClockwiseSeenFromOutside) {
   SSMObject m;
   std::string error;
@@ -188,6 +214,10 @@ TEST(SSMDescription, RefusesBadDescriptionsNamingTheLine) {
       {"group g\ntube y 0 0 0 0 1 1\n", "line 2: a tube needs a length and a radius above 0"},
       {"group g\ntube z 0 0 0 1 1 1 2\n", "line 2: a tube has 3 to 64 sides"},
       {"group g\ntube z 0 0 0 1 1 1 5.5\n", "line 2: a tube has 3 to 64 sides"},
+      {"scale 0\n", "line 1: scale must be above 0"},
+      {"scale -2\n", "line 1: scale must be above 0"},
+      {"scale 2\nscale 3\n", "line 2: scale given twice"},
+      {"scale big\n", "line 1: 'big' is not a number"},
   };
   for (const Case& c : cases) {
     SSMObject m;
