@@ -12,7 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
+#include "engine/math/CameraView.h"
+#include "game/GameCamera.h"
+#include "game/KV9GameManager.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/StatManager.h"
@@ -50,8 +54,43 @@ class RoadDragPixelProbe : public ::testing::Test {
     ASSERT_TRUE(program.Click("btnPLPurchase"));
     ASSERT_TRUE(program.Click("btnPLAccept"));
     ASSERT_TRUE(program.Shown("scnInGame")) << "not in the game view";
-    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n"));
-    ASSERT_TRUE(program.RunFrames(30));
+    // As close as the wheel brings the view, nearly: a cell spans pixels
+    // enough for the pointer to aim at it.
+    cEntity_GameCamera* camera = program.GameTable()->gameManager->GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    Rest();
+    camera->SetZoom(camera->GetZoomMin() + 0.1f * (camera->GetZoomMax() - camera->GetZoomMin()));
+    camera->UpdateView();
+    Rest();
+    CloseHelp();
+  }
+
+  // The helper's notes close by their CLOSE button (a note takes the keys
+  // while it shows).
+  void CloseHelp() {
+    for (int i = 0; i < 8 && program.Shown("scnHelp"); ++i) ClickWidget("btnHelpClose");
+    ASSERT_FALSE(program.Shown("scnHelp"));
+  }
+
+  // The pointer onto the in-game bar, where it neither marks a cell nor
+  // scrolls the view (as it does at the window's edge), and frames until
+  // the view has been the same three frames running.
+  void Rest() {
+    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 400 560\n"));
+    pointerX = 400, pointerY = 560;
+    const CameraView* view = program.WorldView();
+    ASSERT_NE(view, nullptr);
+    JMatrix last = view->view;
+    for (int i = 0, still = 0; still < 3; ++i) {
+      ASSERT_LT(i, 1200) << "the camera does not come to rest";
+      ASSERT_TRUE(program.RunFrames(1));
+      view = program.WorldView();
+      bool same = true;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) same = same && std::fabs(view->view.m[r][c] - last.m[r][c]) < 1e-5f;
+      still = same ? still + 1 : 0;
+      last = view->view;
+    }
   }
 
   double Cash() const { return program.GameTable()->statManager->block.cash; }
@@ -66,7 +105,8 @@ class RoadDragPixelProbe : public ::testing::Test {
     return program.WorldPoint(plot->GetOriginX() + (cx + 0.5f) * s, plot->GetGroundHeight(),
                               (cy + 0.5f) * s - plot->GetOriginZ(), sx, sy);
   }
-  static bool Inside(int x, int y) { return x >= 30 && x < kWidth - 30 && y >= 30 && y < 500; }
+  // Clear of the build menu on the right and the bar below.
+  static bool Inside(int x, int y) { return x >= 30 && x < 600 && y >= 30 && y < 500; }
 
   // A row of `n` owned, empty cells from (x, y) along x, with a row free
   // beside it, all well inside the window; cells are tried from the window's
@@ -77,6 +117,10 @@ class RoadDragPixelProbe : public ::testing::Test {
       for (int px = 200; px < 600; px += 10) {
         if (!plot->PickCellAt(px, py, &cx, &cz)) continue;
         if (std::abs(cz - avoidY) < 4) continue;
+        int ax, ay, bx, by;
+        if (!CellPixel(float(cx), float(cz), &ax, &ay) || !CellPixel(float(cx + 1), float(cz), &bx, &by) ||
+            std::hypot(bx - ax, by - ay) < 10.0)
+          continue;
         bool fits = true;
         for (int i = -1; i <= n && fits; ++i)
           for (int j = -1; j <= 1 && fits; ++j) {
@@ -93,25 +137,34 @@ class RoadDragPixelProbe : public ::testing::Test {
   }
 
   // The pointer to the cell's centre, pressed there, moved to the other
-  // cell's centre and let go: only the pointer, as a player drags.
+  // cell's centre and let go, then back onto the bar: only the pointer, as
+  // a player drags.
   void Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     int ax, ay, bx, by;
     ASSERT_TRUE(CellPixel(float(x0), float(y0), &ax, &ay));
     ASSERT_TRUE(CellPixel(float(x1), float(y1), &bx, &by));
+    const int mx = (bx - ax) / 2, my = (by - ay) / 2;
     char script[512];
+    // The pointer goes by the window's corner and on within one frame: the
+    // view does not scroll.
     std::snprintf(script, sizeof script,
-                  "0 move -4000 -4000\n0 move %d %d\n40 button down 0\n80 move %d %d\n"
-                  "# click cell %d %d: the drag's last cell\n120 button up 0\n",
-                  ax, ay, (bx - ax) / 2, (by - ay) / 2, x1, y1);
-    std::string text = script;
-    std::snprintf(script, sizeof script, "100 move %d %d\n", bx - ax - (bx - ax) / 2, by - ay - (by - ay) / 2);
-    text.insert(text.find("# click"), script);
-    ASSERT_TRUE(program.PlayToEnd(text)) << program.ScriptFailure();
+                  "0 move -4000 -4000\n0 move %d %d\n60 button down 0\n140 move %d %d\n220 move %d %d\n"
+                  "320 button up 0\n420 move -4000 -4000\n420 move %d %d\n",
+                  ax, ay, mx, my, bx - ax - mx, by - ay - my, pointerX, pointerY);
+    ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
   }
 
-  // Esc drops what is in hand and the pointer leaves the plot: nothing of
-  // the hand shows in the next picture.
-  void EmptyHand() { ASSERT_TRUE(program.PlayToEnd("0 key down ESCAPE\n20 key up ESCAPE\n40 move -4000 -4000\n")); }
+  // A click on the widget as the input scripts click it, then the pointer
+  // back onto the bar.
+  void ClickWidget(const std::string& name) {
+    ASSERT_TRUE(program.Click(name, 20)) << name << ": " << program.Failure();
+    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 400 560\n"));
+    ASSERT_TRUE(program.RunFrames(10));
+  }
+
+  // Esc drops what is in hand: nothing of the hand shows in the next
+  // picture.
+  void EmptyHand() { ASSERT_TRUE(program.PlayToEnd("0 key down ESCAPE\n20 key up ESCAPE\n")); }
 
   Shot Screenshot(const std::string& name) {
     const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
@@ -146,25 +199,44 @@ class RoadDragPixelProbe : public ::testing::Test {
 
   ProgramRig program;
   cEntity_GamePlot* plot = nullptr;
+  int pointerX = 400, pointerY = 300;
 };
 
 TEST_F(RoadDragPixelProbe, RoadAndTaxiwayDragsLayTheirCellsOnlyAndAClickOffTheLandDoesNothing) {
   constexpr int kCells = 8;
   int32_t roadX = 0, roadY = 0, taxiX = 0, taxiY = 0;
   ASSERT_TRUE(FindRow(kCells, -100, &roadX, &roadY)) << "no free row in view";
-  ASSERT_TRUE(FindRow(kCells, roadY, &taxiX, &taxiY)) << "no second free row in view";
+  // The taxiway four rows off the road, on the side that shows.
+  for (int32_t dy : {4, -4}) {
+    bool fits = true;
+    for (int i = -1; i <= kCells && fits; ++i)
+      for (int j = -1; j <= 1 && fits; ++j) {
+        int sx, sy;
+        fits = (Content(roadX + i, roadY + dy + j) & 0xFF) == 0xFF &&
+               CellPixel(float(roadX + i), float(roadY + dy + j), &sx, &sy) && Inside(sx, sy);
+      }
+    if (fits && taxiY == 0) taxiX = roadX, taxiY = roadY + dy;
+  }
+  ASSERT_NE(taxiY, 0) << "no second free row in view";
   const Shot before = Screenshot("road-drag-before");
 
-  // The road: its hot key, then a drag along the row.
-  ASSERT_TRUE(program.PlayToEnd("0 key down R\n20 key up R\n"));
+  // The road: the build menu's transportation list, its second item, then a
+  // drag along the row.
+  ClickWidget("btnIGBuildMenu");
+  ASSERT_TRUE(program.RunFrames(60));
+  CloseHelp();
+  ASSERT_TRUE(program.PlayToEnd("0 key down T\n20 key up T\n"));
+  ClickWidget("btnBMObject1");
+  CloseHelp();
+  ASSERT_NE(program.GameTable()->buildingManager->GetPlacementObject(), nullptr) << "no road in hand";
   Drag(roadX, roadY, roadX + kCells - 1, roadY);
   // The taxiway: the build menu's airside list, its first item, a drag.
   EmptyHand();
-  ASSERT_TRUE(program.Click("btnIGBuildMenu", 60));
-  ASSERT_TRUE(program.Click("btnBMCAirsideNavigation", 20));
-  ASSERT_TRUE(program.Click("btnBMObject0", 20));
+  ASSERT_TRUE(program.PlayToEnd("0 key down N\n20 key up N\n"));
+  ClickWidget("btnBMObject0");
+  CloseHelp();
+  ASSERT_NE(program.GameTable()->buildingManager->GetPlacementObject(), nullptr) << "no taxiway in hand";
   Drag(taxiX, taxiY, taxiX + kCells - 1, taxiY);
-  ASSERT_TRUE(program.Click("btnIGBuildMenu", 60));
   EmptyHand();
   const Shot laid = Screenshot("road-drag-laid");
   {
@@ -176,7 +248,8 @@ TEST_F(RoadDragPixelProbe, RoadAndTaxiwayDragsLayTheirCellsOnlyAndAClickOffTheLa
     ExpectStrip(before, laid, taxiX, taxiY, kCells, kTaxiwayCell);
   }
 
-  // A click with the road in hand on the land not owned, in view.
+  // A click with the road in hand on the land not owned, in view; the
+  // picture is compared left of the build menu, whose list changed.
   int32_t offX = -1, offY = -1;
   for (int32_t x = plot->GetWidth() / 2; x < plot->GetWidth() && offX < 0; ++x) {
     int sx, sy;
@@ -184,7 +257,9 @@ TEST_F(RoadDragPixelProbe, RoadAndTaxiwayDragsLayTheirCellsOnlyAndAClickOffTheLa
   }
   ASSERT_GE(offX, 0) << "no land not owned in view";
   const double cash = Cash();
-  ASSERT_TRUE(program.PlayToEnd("0 key down R\n20 key up R\n"));
+  ASSERT_TRUE(program.PlayToEnd("0 key down T\n20 key up T\n"));
+  ClickWidget("btnBMObject1");
+  CloseHelp();
   Drag(offX, offY, offX, offY);
   EmptyHand();
   const Shot clicked = Screenshot("road-drag-click-off-land");
@@ -196,7 +271,7 @@ TEST_F(RoadDragPixelProbe, RoadAndTaxiwayDragsLayTheirCellsOnlyAndAClickOffTheLa
   float total = 0.0f;
   int n = 0;
   for (int y = 40; y < 500; y += 20)
-    for (int x = 40; x < 760; x += 20, ++n) total += Change(laid.Mean(x, y, 1), clicked.Mean(x, y, 1));
+    for (int x = 40; x < 600; x += 20, ++n) total += Change(laid.Mean(x, y, 1), clicked.Mean(x, y, 1));
   EXPECT_LT(total / static_cast<float>(n), 3.0f) << "the picture changed";
 }
 
