@@ -364,6 +364,29 @@ TEST_F(InGameDialogs, EscapeUnwindsADialogOpenedFromAnother) {
   EXPECT_TRUE(rig.Visible("scnGameDialog"));
 }
 
+// An offer opened over the contract screen takes the keys: Escape closes the
+// offer first, then the contract screen, and only then opens the game menu.
+TEST_F(InGameDialogs, EscapeClosesAnOfferBeforeTheContractScreen) {
+  BuyLandThroughTheScreen();
+  for (const char* offer : {"scnContractProposal_Airline", "scnContractProposal_Business"}) {
+    SCOPED_TRACE(offer);
+    ASSERT_TRUE(rig.ClickWidget("btnIGContracts"));
+    Show(offer);
+    rig.Frames(1);
+    ASSERT_TRUE(rig.Visible(offer));
+    rig.Key(DIK_ESCAPE);
+    EXPECT_FALSE(rig.Visible(offer));
+    EXPECT_TRUE(rig.Visible("scnContractMenu")) << "the contract screen stays under the closed offer";
+    EXPECT_FALSE(rig.Visible("scnGameDialog"));
+    rig.Key(DIK_ESCAPE);
+    EXPECT_FALSE(rig.Visible("scnContractMenu"));
+    EXPECT_FALSE(rig.Visible("scnGameDialog"));
+    rig.Key(DIK_ESCAPE);
+    EXPECT_TRUE(rig.Visible("scnGameDialog"));
+    rig.Key(DIK_ESCAPE);
+  }
+}
+
 // The load dialog stops the clock while it is open, as the message dialogs
 // do, and starts it again when it closes.
 TEST_F(InGameDialogs, TheLoadDialogPausesWhileItShows) {
