@@ -29,6 +29,7 @@
 #include "engine/services/C3DModel.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/PictureColours.h"
+#include "screens/tests/GameViewProbe.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/Airplane.h"
 #include "simulation/Vehicle.h"
@@ -37,8 +38,7 @@
 namespace frontend {
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kWidth = kProbeWidth;
 // The in-game bar's top edge and a margin inside the window: a probe's
 // points stay in between.
 constexpr int kMargin = 24;
@@ -46,13 +46,8 @@ constexpr int kBarTop = 520;
 
 using Colour = platform::testing::ShotColour;
 
-// The sum of the channels' differences.
-float Change(Colour a, Colour b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
-class Shot : public platform::testing::Screenshot {
- public:
-  Shot() : Screenshot(kWidth, kHeight) {}
-};
+using Shot = ProbeShot;
 
 struct Kind {
   uint8_t cls;
@@ -76,22 +71,12 @@ class BuildingPixelProbe : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(SCREENSHOT_DIR);
-    ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
-    ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
+    // The whole plot bought.
+    ASSERT_TRUE(EnterGameOnBoughtLand(program, BoughtLand::kWholePlot));
     cKV9_GlobalWrapper* table = program.GameTable();
     plot = table->gamePlot;
     buildings = table->buildingManager;
-    ASSERT_NE(plot, nullptr);
     ASSERT_NE(buildings, nullptr);
-    // Cash for the land and the buildings, then the land selected on the
-    // plot, BUY and ACCEPT: the game view.
-    table->statManager->block.cash += 1.0e8;
-    const int32_t blocks = plot->GetBlockCountX();
-    plot->BeginPurchaseSelection(0, 0);
-    plot->ExtendPurchaseSelection(static_cast<uint16_t>(blocks - 1), static_cast<uint16_t>(blocks - 1));
-    ASSERT_TRUE(program.Click("btnPLPurchase"));
-    ASSERT_TRUE(program.Click("btnPLAccept"));
-    ASSERT_TRUE(program.Shown("scnInGame")) << "not in the game view";
     ASSERT_FALSE(program.Shown("scnPurchaseLand"));
     // The helper's welcome closed, as a player closes it: its note lies
     // over the bottom left of the view, where some buildings stand.
@@ -234,11 +219,11 @@ class BuildingPixelProbe : public ::testing::Test {
       SCOPED_TRACE(std::string(kinds[i].name) + " at cell " + std::to_string(s.x) + " " + std::to_string(s.y));
       const Colour ground = before.Mean(s.centreX, s.centreY, 3), model = after.Mean(s.centreX, s.centreY, 3);
       if (kinds[i].probed)
-        EXPECT_GT(Change(ground, model), 60.0f)
+        EXPECT_GT(ColourChange(ground, model), 60.0f)
           << "the footprint's centre at " << s.centreX << "," << s.centreY << " still shows the ground " << ground.r
           << " " << ground.g << " " << ground.b << " (now " << model.r << " " << model.g << " " << model.b << ")";
       EXPECT_TRUE(EmptyGround(s.awayCellX, s.awayCellY)) << "a building stands on the ground beside";
-      EXPECT_LT(Change(before.Mean(s.awayX, s.awayY, 3), after.Mean(s.awayX, s.awayY, 3)), 15.0f)
+      EXPECT_LT(ColourChange(before.Mean(s.awayX, s.awayY, 3), after.Mean(s.awayX, s.awayY, 3)), 15.0f)
           << "the ground beside at " << s.awayX << "," << s.awayY << " changed";
     }
   }
@@ -295,7 +280,7 @@ class BuildingPixelProbe : public ::testing::Test {
       EXPECT_GT(ShareDistance(ground, paint), 0.08f) << what << " at " << x << "," << y << ": the ground before, "
                                                      << ground.r << " " << ground.g << " " << ground.b
                                                      << ", has the picture's hue already";
-      if (ShareDistance(now, paint) < 0.05f && Change(ground, now) > 30.0f) {
+      if (ShareDistance(now, paint) < 0.05f && ColourChange(ground, now) > 30.0f) {
         ++shown;
         continue;
       }
@@ -505,7 +490,7 @@ TEST_F(BuildingPixelProbe, AnAirplaneAndAVehicleAreDrawnWhereTheyStand) {
     model->SetVisible(false);
     const Shot hidden = Screenshot(std::string("world-ambient-") + m.file + "-hidden");
     const Colour with = shown.Mean(sx, sy, 1), without = hidden.Mean(sx, sy, 1);
-    EXPECT_GT(Change(with, without), 40.0f) << "at " << sx << "," << sy << " it shows " << with.r << " " << with.g
+    EXPECT_GT(ColourChange(with, without), 40.0f) << "at " << sx << "," << sy << " it shows " << with.r << " " << with.g
                                             << " " << with.b << ", as without it: " << without.r << " "
                                             << without.g << " " << without.b;
     game->DestroyEntity(model);

@@ -18,42 +18,28 @@
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
 #include "platform/tests/ScreenshotBmp.h"
+#include "screens/tests/GameViewProbe.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/StatManager.h"
 
 namespace frontend {
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr uint32_t kRoadCell = 0xF1;
 constexpr uint32_t kTaxiwayCell = 0xF4;
 
 using Colour = platform::testing::ShotColour;
 
-float Change(Colour a, Colour b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
-class Shot : public platform::testing::Screenshot {
- public:
-  Shot() : Screenshot(kWidth, kHeight) {}
-};
+using Shot = ProbeShot;
 
 class RoadDragPixelProbe : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(SCREENSHOT_DIR);
-    ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
-    ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
-    plot = program.GameTable()->gamePlot;
-    ASSERT_NE(plot, nullptr);
-    program.GameTable()->statManager->block.cash += 1.0e8;
     // The half of the plot with the low block columns is bought.
-    const int32_t blocks = plot->GetBlockCountX();
-    plot->BeginPurchaseSelection(0, 0);
-    plot->ExtendPurchaseSelection(static_cast<uint16_t>(blocks / 2 - 1), static_cast<uint16_t>(blocks - 1));
-    ASSERT_TRUE(program.Click("btnPLPurchase"));
-    ASSERT_TRUE(program.Click("btnPLAccept"));
-    ASSERT_TRUE(program.Shown("scnInGame")) << "not in the game view";
+    ASSERT_TRUE(EnterGameOnBoughtLand(program, BoughtLand::kLowHalf));
+    plot = program.GameTable()->gamePlot;
     // As close as the wheel brings the view, nearly: a cell spans pixels
     // enough for the pointer to aim at it.
     cEntity_GameCamera* camera = program.GameTable()->gameManager->GetGameCamera();
@@ -182,7 +168,7 @@ class RoadDragPixelProbe : public ::testing::Test {
       int sx, sy;
       ASSERT_TRUE(CellPixel(float(x0 + i), float(y), &sx, &sy));
       EXPECT_EQ(Content(x0 + i, y), content) << "cell " << x0 + i << " " << y;
-      EXPECT_GT(Change(before.Mean(sx, sy, 1), after.Mean(sx, sy, 1)), 40.0f)
+      EXPECT_GT(ColourChange(before.Mean(sx, sy, 1), after.Mean(sx, sy, 1)), 40.0f)
           << "cell " << x0 + i << " " << y << " at " << sx << "," << sy << " still shows the ground";
     }
     for (int i = -1; i <= n; ++i)
@@ -192,7 +178,7 @@ class RoadDragPixelProbe : public ::testing::Test {
         ASSERT_TRUE(CellPixel(float(x0 + i), float(y + j), &sx, &sy));
         EXPECT_EQ(Content(x0 + i, y + j), 0xFFu) << "cell " << x0 + i << " " << y + j;
         // A cell's middle, away from the pavement's edge.
-        EXPECT_LT(Change(before.Mean(sx, sy, 0), after.Mean(sx, sy, 0)), 25.0f)
+        EXPECT_LT(ColourChange(before.Mean(sx, sy, 0), after.Mean(sx, sy, 0)), 25.0f)
             << "cell " << x0 + i << " " << y + j << " at " << sx << "," << sy << " changed";
       }
   }
@@ -267,11 +253,11 @@ TEST_F(RoadDragPixelProbe, RoadAndTaxiwayDragsLayTheirCellsOnlyAndAClickOffTheLa
   EXPECT_EQ(Content(offX, offY), 0u);
   int sx, sy;
   ASSERT_TRUE(CellPixel(float(offX), float(offY), &sx, &sy));
-  EXPECT_LT(Change(laid.Mean(sx, sy, 2), clicked.Mean(sx, sy, 2)), 15.0f) << "the land not owned changed";
+  EXPECT_LT(ColourChange(laid.Mean(sx, sy, 2), clicked.Mean(sx, sy, 2)), 15.0f) << "the land not owned changed";
   float total = 0.0f;
   int n = 0;
   for (int y = 40; y < 500; y += 20)
-    for (int x = 40; x < 600; x += 20, ++n) total += Change(laid.Mean(x, y, 1), clicked.Mean(x, y, 1));
+    for (int x = 40; x < 600; x += 20, ++n) total += ColourChange(laid.Mean(x, y, 1), clicked.Mean(x, y, 1));
   EXPECT_LT(total / static_cast<float>(n), 3.0f) << "the picture changed";
 }
 
