@@ -27,22 +27,6 @@ struct Resolution {
 };
 constexpr Resolution kResolutions[] = {{"640 x 480", 640, 480}, {"800 x 600", 800, 600}, {"1024 x 768", 1024, 768}};
 
-// A widget's plane in the interface's units (left, top, right, bottom, y
-// up), as its pivot and world matrix place it.
-void PlaneOf(GUIEntity* e, float r[4]) {
-  static constexpr float kCorner[5][2] = {{0, -1}, {-1, -1}, {-1, 0}, {0, 0}, {-0.5f, -0.5f}};
-  const uint8_t pivot = e->GetPivot() <= 4 ? e->GetPivot() : static_cast<uint8_t>(GUIPIVOT_LL);
-  const JMatrix& m = *e->GetWorldMatrixPtr();
-  const float x0 = kCorner[pivot][0] * e->GetWidth(), y0 = kCorner[pivot][1] * e->GetHeight();
-  const float x1 = x0 + e->GetWidth(), y1 = y0 + e->GetHeight();
-  const float ax = x0 * m.m[0][0] + y0 * m.m[1][0] + m.m[3][0], ay = x0 * m.m[0][1] + y0 * m.m[1][1] + m.m[3][1];
-  const float bx = x1 * m.m[0][0] + y1 * m.m[1][0] + m.m[3][0], by = x1 * m.m[0][1] + y1 * m.m[1][1] + m.m[3][1];
-  r[0] = std::min(ax, bx);
-  r[1] = std::max(ay, by);
-  r[2] = std::max(ax, bx);
-  r[3] = std::min(ay, by);
-}
-
 bool Within(GUIEntity* hit, GUIEntity* widget) {
   for (; hit; hit = hit->GetParent())
     if (hit == widget) return true;
@@ -85,7 +69,7 @@ class PickArea : public ::testing::Test {
     GUIEntity* widget = Gui()->FindEntity(name);
     if (!widget) return false;
     float plane[4];
-    PlaneOf(widget, plane);
+    program.WidgetRect(widget, plane);
     int x = 0, y = 0;
     Pixel(current, (plane[0] + plane[2]) / 2, (plane[1] + plane[3]) / 2, &x, &y);
     if (!Within(PickAt(x, y), widget)) return false;
@@ -146,7 +130,7 @@ TEST_F(PickArea, EveryPixelDrawnOfACheckBoxPicksIt) {
       GUIEntity* box = Gui()->FindEntity(name);
       ASSERT_NE(box, nullptr) << name;
       float plane[4];
-      PlaneOf(box, plane);
+      program.WidgetRect(box, plane);
       int cx = 0, cy = 0;
       Pixel(r, (plane[0] + plane[2]) / 2, (plane[1] + plane[3]) / 2, &cx, &cy);
       ASSERT_TRUE(face(cx, cy)) << name << " is not drawn at its middle (" << cx << ", " << cy << ")";
