@@ -94,6 +94,9 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   void SetCommandActive(int index, bool active);
   const MotionCommand& GetCommand(int index) const { return commands_[index]; }
   bool IsLocked() const { return locked_ != 0; }
+  // A home view was restored or loaded marked as stored: leaving the
+  // overview, or a load, returns to it.
+  bool HasHomeView() const { return homeStored_ != 0; }
   void SetLimitsOn(bool on) { limitsOn_ = on ? 1 : 0; }
   void SetFollowBuildings(bool on) { followBuildings_ = on ? 1 : 0; }
   void SetInvertMousePitch(bool on) { invertMousePitch_ = on ? 1 : 0; }

@@ -150,8 +150,14 @@ void GameScenarioHost::StoreHomeView(uint32_t words[11]) {
     game_.Missing("game camera");
     return;
   }
-  camera->StoreHomeView();
+  // In the land view the camera stands in the overview: the home view then
+  // still holds the playing view it left, and is kept as it is.
+  if (!camera->fixedView) camera->StoreHomeView();
   camera->GetHomeViewWords(words);
+  // Taken from the live camera in the playing view, it is the view the game
+  // opens on when loaded, whether or not this game ever went back to a home
+  // view (a new game never has).
+  if (!camera->fixedView) words[10] = 1;
 }
 
 void GameScenarioHost::SetHomeView(const uint32_t words[11]) {
@@ -182,8 +188,13 @@ void GameScenarioHost::EnterScenarioView(bool fixedView) {
     // Forced: a camera that was never in the game view still counts as
     // locked, and unforced it would stay where it was made, at the ground.
     camera->EnterFixedView(true);
-  } else {
+  } else if (camera->IsLocked()) {
     camera->LeaveFixedView(false, false);
+  } else if (camera->HasHomeView()) {
+    // Still in the playing view of the game before (a load from the in-game
+    // screen, or from the main menu after a game was ended): only the view
+    // turns to the loaded game's.
+    camera->RestoreHomeView();
   }
   // The land view picks blocks, the game view the plot's cells, as the
   // camera screen's switch between them sets it; leaving the fixed view

@@ -52,6 +52,37 @@ TEST(WorldHosts, TheCameraHomeViewTravelsAsElevenWords) {
   EXPECT_FALSE(host.IsCameraFixedView());
 }
 
+// The view a save keeps: in the playing view the live one, marked as the view
+// the load opens on although this game never went back to a home view; in
+// the land view the playing view the camera left, not the overview.
+TEST(WorldHosts, TheSavedHomeViewIsThePlayingView) {
+  GameWorld w;
+  ASSERT_EQ(w.Init(), status::Ok);
+  cEntity_GameCamera* camera = w.manager->GetGameCamera();
+  ASSERT_NE(camera, nullptr);
+  GameScenarioHost host(w.table.entityManager);
+  camera->LeaveFixedView(true, true);  // no home view: the new game's first view
+  camera->SetOrbitAngles(40.0f, 90.0f);
+  camera->SetZoom(30.0f);
+  const struct Case {
+    const char* name;
+    bool landView;
+  } cases[] = {{"playing view", false}, {"land view", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.landView) {
+      camera->EnterFixedView(false);
+      host.SetCameraFixedView(true);
+    }
+    uint32_t words[11] = {};
+    host.StoreHomeView(words);
+    EXPECT_EQ(words[0], Word(90.0f)) << "heading";
+    EXPECT_EQ(words[1], Word(40.0f)) << "pitch";
+    EXPECT_EQ(words[5], Word(30.0f)) << "zoom";
+    if (!c.landView) EXPECT_EQ(words[10], 1u) << "the load would not open on it";
+  }
+}
+
 // A scenario started in the overview puts a camera fresh from the start-up
 // into the high land-purchase view, above the ground it was made on.
 TEST(WorldHosts, TheScenarioViewLiftsAFreshCameraIntoTheOverview) {

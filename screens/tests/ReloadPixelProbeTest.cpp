@@ -35,6 +35,12 @@ constexpr int kHeight = 600;
 
 using Colour = platform::testing::ShotColour;
 
+// The pointer parked in the window's top left corner, off the buildings; a
+// pointer there scrolls the view to the plot's edge.
+constexpr const char* kPointerInCorner = "0 move -4000 -4000\n";
+// The pointer in the window's middle, where it scrolls nothing.
+constexpr const char* kPointerInMiddle = "0 move -4000 -4000\n0 move 400 300\n";
+
 float Change(Colour a, Colour b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
 class Shot : public platform::testing::Screenshot {
@@ -63,7 +69,7 @@ class ReloadPixelProbe : public ::testing::Test {
     ASSERT_TRUE(program.Click("btnPLPurchase"));
     ASSERT_TRUE(program.Click("btnPLAccept"));
     ASSERT_TRUE(program.Shown("scnInGame")) << "not in the game view";
-    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n"));
+    ASSERT_TRUE(program.PlayToEnd(kPointerInCorner));
   }
 
   cEntity_GameCamera* Camera() { return program.GameTable()->gameManager->GetGameCamera(); }
@@ -107,7 +113,7 @@ class ReloadPixelProbe : public ::testing::Test {
 
   // The in-game load screen loads the save by name; frames until the world
   // is built again.
-  void LoadThroughTheScreen(const std::string& name) {
+  void LoadThroughTheScreen(const std::string& name, const char* pointer = kPointerInCorner) {
     cAction_Base* screen = program.GameTable()->actionFactory->GetAction("IGLoadMenu");
     ASSERT_NE(screen, nullptr);
     screen->Execute(nullptr, 0, "SetGameFile|" + name);
@@ -117,7 +123,29 @@ class ReloadPixelProbe : public ::testing::Test {
     for (int i = 0; i < 3000 && !program.WorldBuilt(); ++i) ASSERT_TRUE(program.RunFrames(1));
     ASSERT_TRUE(program.WorldBuilt());
     ASSERT_TRUE(program.RunFrames(5));
-    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n"));
+    ASSERT_TRUE(program.PlayToEnd(pointer));
+  }
+
+  // The main menu's load screen loads the save by name after the game has
+  // been ended to the main menu; frames until the world is built again.
+  void LoadFromTheMainMenu(const std::string& name, const char* pointer) {
+    cAction_Base* dialog = program.GameTable()->actionFactory->GetAction("InGameDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Execute(nullptr, 0, "EndScenario");
+    program.GameTable()->actionFactory->ReleaseAction(dialog);
+    ASSERT_TRUE(program.RunFrames(5));
+    ASSERT_TRUE(program.Shown("scnMainMenu")) << "the game did not end to the main menu";
+    ASSERT_FALSE(program.WorldBuilt());
+    cAction_Base* screen = program.GameTable()->actionFactory->GetAction("LoadMenu");
+    ASSERT_NE(screen, nullptr);
+    screen->Execute(nullptr, 0, "SetGameFile|" + name);
+    const CoreStatus loaded = screen->Execute(nullptr, 0, "LoadScenario");
+    program.GameTable()->actionFactory->ReleaseAction(screen);
+    ASSERT_EQ(loaded, 0) << "the save did not load";
+    for (int i = 0; i < 3000 && !program.WorldBuilt(); ++i) ASSERT_TRUE(program.RunFrames(1));
+    ASSERT_TRUE(program.WorldBuilt());
+    ASSERT_TRUE(program.RunFrames(5));
+    ASSERT_TRUE(program.PlayToEnd(pointer));
   }
 
   ScratchDir saves;
@@ -185,6 +213,63 @@ TEST_F(ReloadPixelProbe, ALoadedGameLooksAsItDidWhenSaved) {
     int sx, sy;
     ASSERT_TRUE(CellPoint(program, plot, p.cx, p.cy, p.up, &sx, &sy)) << p.name;
     EXPECT_LT(Change(before.Mean(sx, sy, 4), after.Mean(sx, sy, 4)), 30.0f) << p.name << " at " << sx << "," << sy;
+  }
+}
+
+// A loaded game opens on the view it was saved with (heading, pitch, zoom and
+// the point looked at), whichever screen loads it and wherever the camera
+// was turned between the save and the load.
+TEST_F(ReloadPixelProbe, ALoadedGameOpensOnTheViewItWasSavedWith) {
+  struct Pose {
+    float heading, pitch, zoom, x, z;
+  };
+  struct Case {
+    const char* name;
+    bool fromMainMenu;
+    Pose saved;
+  };
+  const Case cases[] = {
+      {"from the in-game load screen", false, {120.0f, 55.0f, 33.0f, 18.0f, -12.0f}},
+      {"from the main menu", true, {250.0f, 40.0f, 45.0f, -22.0f, 9.0f}},
+  };
+  const Pose elsewhere{10.0f, 80.0f, 60.0f, 5.0f, 30.0f};
+  auto aim = [this](const Pose& pose) {
+    cEntity_GameCamera* camera = Camera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetOrbitAngles(pose.pitch, pose.heading);
+    camera->SetZoom(pose.zoom);
+    camera->SetTarget(JVector(pose.x, plot->GetGroundHeight(), pose.z));
+    camera->UpdateView();
+  };
+  ASSERT_TRUE(program.PlayToEnd(kPointerInMiddle));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    aim(c.saved);
+    Settle();
+    cEntity_GameCamera* camera = Camera();
+    const float heading = camera->GetHeading(), pitch = camera->GetPitch(), zoom = camera->GetZoom();
+    const JVector target = camera->GetTarget();
+    const std::string name = std::string("view-") + (c.fromMainMenu ? "menu" : "ingame");
+    auto* scenario = dynamic_cast<cKV9_GameScenario*>(program.GameTable()->scenario);
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_EQ(scenario->SaveGame(name + ".kv9"), 0);
+    aim(elsewhere);
+    if (c.fromMainMenu) {
+      LoadFromTheMainMenu(name, kPointerInMiddle);
+    } else {
+      LoadThroughTheScreen(name, kPointerInMiddle);
+    }
+    Settle();
+    camera = Camera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->IsLocked()) << "the game opened in the land view";
+    EXPECT_NEAR(camera->GetHeading(), heading, 0.5f);
+    EXPECT_NEAR(camera->GetPitch(), pitch, 0.5f);
+    EXPECT_NEAR(camera->GetZoom(), zoom, 0.5f);
+    EXPECT_NEAR(camera->GetTarget().x, target.x, 0.5f);
+    EXPECT_NEAR(camera->GetTarget().y, target.y, 0.5f);
+    EXPECT_NEAR(camera->GetTarget().z, target.z, 0.5f);
+    EXPECT_EQ(plot->GetViewGridWidth(), plot->GetWidth()) << "the pointer picks blocks, not cells";
   }
 }
 
