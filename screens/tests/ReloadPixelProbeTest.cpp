@@ -24,14 +24,12 @@
 #include "platform/Paths.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/tests/ScreenshotBmp.h"
+#include "screens/tests/GameViewProbe.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/StatManager.h"
 
 namespace frontend {
 namespace {
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 
 using Colour = platform::testing::ShotColour;
 
@@ -41,12 +39,7 @@ constexpr const char* kPointerInCorner = "0 move -4000 -4000\n";
 // The pointer in the window's middle, where it scrolls nothing.
 constexpr const char* kPointerInMiddle = "0 move -4000 -4000\n0 move 400 300\n";
 
-float Change(Colour a, Colour b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
-
-class Shot : public platform::testing::Screenshot {
- public:
-  Shot() : Screenshot(kWidth, kHeight) {}
-};
+using Shot = ProbeShot;
 
 class ReloadPixelProbe : public ::testing::Test {
  protected:
@@ -54,21 +47,12 @@ class ReloadPixelProbe : public ::testing::Test {
     std::filesystem::create_directories(SCREENSHOT_DIR);
     std::filesystem::create_directories(saves.Root() / "Normal");
     platform::ClearPathCache();
-    ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
-    program.GameTable()->gameManager->SetSaveDirectory(saves.Root().string() + "/");
-    ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
+    ASSERT_TRUE(EnterGameOnBoughtLand(program, BoughtLand::kWholePlot));
     cKV9_GlobalWrapper* table = program.GameTable();
+    table->gameManager->SetSaveDirectory(saves.Root().string() + "/");
     plot = table->gamePlot;
     buildings = table->buildingManager;
-    ASSERT_NE(plot, nullptr);
     ASSERT_NE(buildings, nullptr);
-    table->statManager->block.cash += 1.0e8;
-    const int32_t blocks = plot->GetBlockCountX();
-    plot->BeginPurchaseSelection(0, 0);
-    plot->ExtendPurchaseSelection(static_cast<uint16_t>(blocks - 1), static_cast<uint16_t>(blocks - 1));
-    ASSERT_TRUE(program.Click("btnPLPurchase"));
-    ASSERT_TRUE(program.Click("btnPLAccept"));
-    ASSERT_TRUE(program.Shown("scnInGame")) << "not in the game view";
     ASSERT_TRUE(program.PlayToEnd(kPointerInCorner));
   }
 
@@ -114,7 +98,13 @@ class ReloadPixelProbe : public ::testing::Test {
   // The in-game load screen loads the save by name; frames until the world
   // is built again.
   void LoadThroughTheScreen(const std::string& name, const char* pointer = kPointerInCorner) {
-    cAction_Base* screen = program.GameTable()->actionFactory->GetAction("IGLoadMenu");
+    LoadWith("IGLoadMenu", name, pointer);
+  }
+
+  // The load screen `action` loads the save by name; frames until the world
+  // is built again, then the pointer put where `pointer` moves it.
+  void LoadWith(const char* action, const std::string& name, const char* pointer) {
+    cAction_Base* screen = program.GameTable()->actionFactory->GetAction(action);
     ASSERT_NE(screen, nullptr);
     screen->Execute(nullptr, 0, "SetGameFile|" + name);
     const CoreStatus loaded = screen->Execute(nullptr, 0, "LoadScenario");
@@ -136,16 +126,7 @@ class ReloadPixelProbe : public ::testing::Test {
     ASSERT_TRUE(program.RunFrames(5));
     ASSERT_TRUE(program.Shown("scnMainMenu")) << "the game did not end to the main menu";
     ASSERT_FALSE(program.WorldBuilt());
-    cAction_Base* screen = program.GameTable()->actionFactory->GetAction("LoadMenu");
-    ASSERT_NE(screen, nullptr);
-    screen->Execute(nullptr, 0, "SetGameFile|" + name);
-    const CoreStatus loaded = screen->Execute(nullptr, 0, "LoadScenario");
-    program.GameTable()->actionFactory->ReleaseAction(screen);
-    ASSERT_EQ(loaded, 0) << "the save did not load";
-    for (int i = 0; i < 3000 && !program.WorldBuilt(); ++i) ASSERT_TRUE(program.RunFrames(1));
-    ASSERT_TRUE(program.WorldBuilt());
-    ASSERT_TRUE(program.RunFrames(5));
-    ASSERT_TRUE(program.PlayToEnd(pointer));
+    LoadWith("LoadMenu", name, pointer);
   }
 
   ScratchDir saves;
@@ -169,7 +150,7 @@ TEST_F(ReloadPixelProbe, ALoadedGameLooksAsItDidWhenSaved) {
   // the cell under the window's middle, the parking beside it.
   int32_t cx = 0, cz = 0;
   bool found = false;
-  for (int y = 400; y > 100 && !found; y -= 20) found = plot->PickCellAt(kWidth / 2 - 60, y, &cx, &cz);
+  for (int y = 400; y > 100 && !found; y -= 20) found = plot->PickCellAt(kProbeWidth / 2 - 60, y, &cx, &cz);
   ASSERT_TRUE(found) << "the plot is not in view";
   const auto towerX = static_cast<uint16_t>(cx), towerY = static_cast<uint16_t>(cz);
   BOInstance* tower = Place(kClass_Organizational, "Control Tower", towerX, towerY);
@@ -212,7 +193,7 @@ TEST_F(ReloadPixelProbe, ALoadedGameLooksAsItDidWhenSaved) {
   for (const Probe& p : probes) {
     int sx, sy;
     ASSERT_TRUE(CellPoint(program, plot, p.cx, p.cy, p.up, &sx, &sy)) << p.name;
-    EXPECT_LT(Change(before.Mean(sx, sy, 4), after.Mean(sx, sy, 4)), 30.0f) << p.name << " at " << sx << "," << sy;
+    EXPECT_LT(ColourChange(before.Mean(sx, sy, 4), after.Mean(sx, sy, 4)), 30.0f) << p.name << " at " << sx << "," << sy;
   }
 }
 
