@@ -43,6 +43,10 @@ constexpr int kWidth = kProbeWidth;
 // points stay in between.
 constexpr int kMargin = 24;
 constexpr int kBarTop = 520;
+// The lowest pitch of the playing view, in degrees, and how far from the
+// eye "far" pavement lies, in world units.
+constexpr float kLowestPitch = 15.0f;
+constexpr float kFarDistance = 70.0f;
 
 using Colour = platform::testing::ShotColour;
 
@@ -126,6 +130,15 @@ class BuildingPixelProbe : public ::testing::Test {
     return program.WorldPoint(x0 + (cx - 0.5f) * s, plot->GetGroundHeight(), z0 + (cy - 0.5f) * s, sx, sy);
   }
 
+  // How far a point of the plot's ground given in cells lies from the eye.
+  float EyeDistance(float cx, float cy) const {
+    float x0, z0, x1, z1;
+    if (!plot->GetCellCentre(0, 0, &x0, &z0) || !plot->GetCellCentre(1, 1, &x1, &z1)) return 0.0f;
+    const float s = plot->GetCellSize();
+    const float* eye = View()->eye;
+    return std::hypot(x0 + (cx - 0.5f) * s - eye[0], plot->GetGroundHeight() - eye[1], z0 + (cy - 0.5f) * s - eye[2]);
+  }
+
   // The cell is on the plot, owned and holds nothing.
   bool EmptyGround(int32_t x, int32_t y) const {
     const int32_t cells = static_cast<int32_t>(plot->GetWidth());
@@ -143,7 +156,7 @@ class BuildingPixelProbe : public ::testing::Test {
   // building fits, its footprint's centre shows well inside the window and
   // the ground a few cells nearer the camera shows too, clear of `taken`
   // (window points already used, with the radius around them).
-  bool FindSpot(BOInstance* object, const std::vector<Spot>& taken, Spot* out) {
+  bool FindSpot(BOInstance* object, const std::vector<Spot>& taken, Spot* out, float minDistance = 0.0f) {
     FootprintRecord record;
     object->CallTypeFootprintCells(&record);
     if (record.count == 0) return false;
@@ -165,7 +178,9 @@ class BuildingPixelProbe : public ::testing::Test {
           Spot spot;
           spot.x = static_cast<uint16_t>(ax), spot.y = static_cast<uint16_t>(ay);
           const float cx = float(ax) + (left + right) / 2.0f, cy = float(ay) + (top + bottom) / 2.0f;
-          if (!GroundPoint(cx, cy, &spot.centreX, &spot.centreY) || !OnScreen(spot.centreX, spot.centreY)) continue;
+          if (!GroundPoint(cx, cy, &spot.centreX, &spot.centreY) || !OnScreen(spot.centreX, spot.centreY) ||
+              EyeDistance(cx, cy) < minDistance)
+            continue;
           // The ground three cells past the footprint's edge, on whichever
           // side shows lowest on the window (nearest the camera).
           const float reachX = (right - left) / 2.0f + 3.0f, reachY = (bottom - top) / 2.0f + 3.0f;
@@ -179,7 +194,8 @@ class BuildingPixelProbe : public ::testing::Test {
             if (!found || y > spot.awayY) spot.awayX = x, spot.awayY = y, spot.awayCellX = ux, spot.awayCellY = uy;
             found = true;
           }
-          if (!found || spot.awayY <= spot.centreY + 8) continue;
+          // A spot far off (a distance floor given) is not read beside.
+          if (minDistance == 0.0f && (!found || spot.awayY <= spot.centreY + 8)) continue;
           bool clear = true;
           for (const Spot& t : taken)
             for (const auto& [px, py] : {std::pair{spot.centreX, spot.centreY}, std::pair{spot.awayX, spot.awayY}})
@@ -235,7 +251,7 @@ class BuildingPixelProbe : public ::testing::Test {
   // run) show well inside the window, clear of `taken` (window points
   // already used).
   bool FindStrip(int32_t width, int32_t length, const std::vector<std::pair<int, int>>& taken, int32_t* outX,
-                 int32_t* outY, std::vector<std::pair<int, int>>* points) {
+                 int32_t* outY, std::vector<std::pair<int, int>>* points, float minDistance = 0.0f) {
     const int32_t cells = static_cast<int32_t>(plot->GetWidth());
     const int32_t middle = cells / 2;
     for (int32_t ring = 0; ring < middle; ring += 2)
@@ -255,7 +271,7 @@ class BuildingPixelProbe : public ::testing::Test {
             const float px = alongX ? float(x + i) + 0.5f : float(x) + float(width) / 2 + 0.25f;
             const float py = alongX ? float(y) + float(length) / 2 + 0.25f : float(y + i) + 0.5f;
             int sx, sy;
-            shows = GroundPoint(px, py, &sx, &sy) && OnScreen(sx, sy);
+            shows = GroundPoint(px, py, &sx, &sy) && OnScreen(sx, sy) && EyeDistance(px, py) >= minDistance;
             for (const auto& [tx, ty] : taken) shows = shows && std::hypot(sx - tx, sy - ty) > 40.0;
             found.emplace_back(sx, sy);
           }
@@ -292,6 +308,8 @@ class BuildingPixelProbe : public ::testing::Test {
                                             << " points show the colour of " << picture << " (" << paint.r << " "
                                             << paint.g << " " << paint.b << ")" << misses;
   }
+
+  void ExpectLaidPavementAndARunwayShown(float minDistance, const std::string& name);
 
   ProgramRig program;
   cEntity_GamePlot* plot = nullptr;
@@ -333,13 +351,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OneBuildingPixelProbe,
 // model covers its footprint's centre while the ground beside every
 // building stays; the picture kept as "world-buildings.bmp".
 TEST_F(BuildingPixelProbe, AFewBuildingsPlacedEachCoverTheirCells) {
-  // The hangar, the tower and the road are placed for the picture; their
-  // footprints' centres are not read back: the hangar's near walls are not
-  // drawn (the ground shows through them), the tower's shaft is narrower
-  // than the window read, and the road lies flat.
+  // The tower and the road are placed for the picture; their footprints'
+  // centres are not read back: the tower's shaft is narrower than the
+  // window read, and the road lies flat. The hangar's middle shows its
+  // roof, not the ground through it.
   const std::vector<Kind> kinds = {{kClass_Runway, "2000 Meter Runway", "runway"},
                                    {kClass_Terminal, "Commuter Terminal", "terminal"},
-                                   {kClass_Service, "Plane Maintain", "hangar", false},
+                                   {kClass_Service, "Plane Maintain", "hangar"},
                                    {kClass_Organizational, "Control Tower", "tower", false},
                                    {kClass_Road, "Road", "road", false}};
   Zoom(0.5f);
@@ -375,23 +393,29 @@ TEST_F(BuildingPixelProbe, AFewBuildingsPlacedEachCoverTheirCells) {
 }
 
 // A road and a taxiway laid on the bought land, and a runway placed and
-// built: at their cells the frame shows the grey of their pictures where it
-// showed the grass before (the runway between its painted markings: a cell
-// and a half in from either long edge, half-way along).
-TEST_F(BuildingPixelProbe, LaidPavementAndARunwayShowTheirSurfacesNotTheGrass) {
+// built, each at least `minDistance` from the eye: at their cells the frame
+// shows the grey of their pictures where it showed the grass before (the
+// runway between its painted markings: a cell and a half in from either
+// long edge, half-way along). The frames are kept as "<name>-before.bmp"
+// and "<name>.bmp".
+void BuildingPixelProbe::ExpectLaidPavementAndARunwayShown(float minDistance, const std::string& name) {
   cKV9_GlobalWrapper* table = program.GameTable();
   ASSERT_NE(table->roadManager, nullptr);
   ASSERT_NE(table->taxiwayManager, nullptr);
-  Zoom(0.3f);
-  const Shot before = Screenshot("world-pavement-before");
+  const Shot before = Screenshot(name + "-before");
 
   int32_t x, y;
   std::vector<std::pair<int, int>> road, taxiway, runway;
-  ASSERT_TRUE(FindStrip(10, 1, {}, &x, &y, &road)) << "no place for a road in view";
+  // Clear of the pointer in the window's middle.
+  const std::vector<std::pair<int, int>> pointer = {{kWidth / 2, 300}};
+  ASSERT_TRUE(FindStrip(10, 1, pointer, &x, &y, &road, minDistance)) << "no place for a road in view";
+  std::printf("the road at cell %d %d, %.0f from the eye\n", x, y, EyeDistance(x + 5.0f, y + 0.5f));
   ASSERT_TRUE(table->roadManager->PlaceRoad(uint16_t(x), uint16_t(y), 10, 1));
   table->roadManager->FinishRoadPlacement();
   std::vector<std::pair<int, int>> taken = road;
-  ASSERT_TRUE(FindStrip(3, 10, taken, &x, &y, &taxiway)) << "no place for a taxiway in view";
+  taken.insert(taken.end(), pointer.begin(), pointer.end());
+  ASSERT_TRUE(FindStrip(3, 10, taken, &x, &y, &taxiway, minDistance)) << "no place for a taxiway in view";
+  std::printf("the taxiway at cell %d %d, %.0f from the eye\n", x, y, EyeDistance(x + 1.5f, y + 5.0f));
   ASSERT_TRUE(table->taxiwayManager->AddTaxiway(uint16_t(x), uint16_t(y), 3, 10));
   taken.insert(taken.end(), taxiway.begin(), taxiway.end());
 
@@ -411,7 +435,10 @@ TEST_F(BuildingPixelProbe, LaidPavementAndARunwayShowTheirSurfacesNotTheGrass) {
   FootprintRecord record;
   object->CallTypeFootprintCells(&record);
   Spot spot;
-  if (!FindSpot(object, {towerSpot}, &spot)) {
+  Spot pointerSpot;
+  pointerSpot.centreX = pointerSpot.awayX = pointer[0].first;
+  pointerSpot.centreY = pointerSpot.awayY = pointer[0].second;
+  if (!FindSpot(object, {towerSpot, pointerSpot}, &spot, minDistance)) {
     delete object;
     FAIL() << "no place for the runway in view";
   }
@@ -427,6 +454,7 @@ TEST_F(BuildingPixelProbe, LaidPavementAndARunwayShowTheirSurfacesNotTheGrass) {
   if (program.Shown("scnControlTowerDialog")) ASSERT_TRUE(program.Click("btnControlTowerDialogOK"));
   const bool longAlongX = right - left > bottom - top;
   const float midX = float(spot.x) + (left + right) / 2.0f, midY = float(spot.y) + (top + bottom) / 2.0f;
+  std::printf("the runway's middle at cell %.0f %.0f, %.0f from the eye\n", midX, midY, EyeDistance(midX, midY));
   for (const float side : {-1.0f, 1.0f}) {
     const float inset = (longAlongX ? (bottom - top) : (right - left)) / 2.0f - 1.5f;
     const float px = longAlongX ? midX : midX + side * inset, py = longAlongX ? midY + side * inset : midY;
@@ -435,10 +463,35 @@ TEST_F(BuildingPixelProbe, LaidPavementAndARunwayShowTheirSurfacesNotTheGrass) {
   }
   ASSERT_FALSE(runway.empty()) << "the runway's middle is out of view";
 
-  const Shot after = Screenshot("world-pavement");
+  const Shot after = Screenshot(name);
   ExpectPicture(before, after, road, "Textures/road.tga", "the road");
   ExpectPicture(before, after, taxiway, "Textures/taxiway.tga", "the taxiway");
   ExpectPicture(before, after, runway, "Models/Buildings/runway.tga", "the runway");
+}
+
+// Pavement and a runway near the camera.
+TEST_F(BuildingPixelProbe, LaidPavementAndARunwayShowTheirSurfacesNotTheGrass) {
+  Zoom(0.3f);
+  ExpectLaidPavementAndARunwayShown(0.0f, "world-pavement");
+}
+
+// The camera as far out and as low as a player may take it: pavement and a
+// runway laid far off still show their surfaces, not the grass under them.
+TEST_F(BuildingPixelProbe, FarPavementAndARunwayShowTheirSurfacesNotTheGrass) {
+  // The pointer in the window's middle, where it scrolls nothing (in the
+  // corner it scrolls the view to the plot's edge).
+  ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 400 300\n"));
+  Zoom(1.0f);
+  cEntity_GameCamera* camera = program.GameTable()->gameManager->GetGameCamera();
+  // Looking at the plot's middle, so that its far half lies ahead.
+  const uint16_t middle = static_cast<uint16_t>(plot->GetWidth() / 2);
+  float mx, mz;
+  ASSERT_TRUE(plot->GetCellCentre(middle, middle, &mx, &mz));
+  camera->SetTarget(JVector(mx, plot->GetGroundHeight(), mz));
+  camera->SetOrbitAngles(kLowestPitch, camera->GetHeading());
+  camera->UpdateView();
+  Settle();
+  ExpectLaidPavementAndARunwayShown(kFarDistance, "world-pavement-far");
 }
 
 // An airplane and a bus made as the ambient manager makes them (spawned,

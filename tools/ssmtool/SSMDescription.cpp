@@ -89,14 +89,18 @@ int Builder::Vertex(V3 p) {
   return static_cast<int>(base_.size()) - 1;
 }
 
-// Texture coordinates project the corner onto the face's plane.
+// The corners are ordered so that (b - a) x (c - a) points into the solid:
+// the game's cameras mirror the horizontal axis, which turns that order
+// clockwise on the screen for a face seen from outside, and clockwise
+// faces are the ones the renderer's default culling keeps. Texture
+// coordinates project the corner onto the face's plane.
 void Builder::Face(const std::array<int, 3>& corners, V3 inside, V3 normalHint) {
   std::array<int, 3> c = corners;
   const V3 a = base_[size_t(c[0])], b = base_[size_t(c[1])], d = base_[size_t(c[2])];
   V3 n = Cross(b - a, d - a);
   const V3 centre = (a + b + d) * (1.0 / 3.0);
   const V3 out = Length(normalHint) > 0 ? normalHint : centre - inside;
-  if (Dot(n, out) < 0) {
+  if (Dot(n, out) > 0) {
     std::swap(c[1], c[2]);
     n = n * -1.0;
   }

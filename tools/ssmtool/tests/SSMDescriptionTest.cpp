@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/CameraView.h"
 #include "renderer/formats/SSMObject.h"
 #include "tools/ssmtool/SSMDescription.h"
 
@@ -141,25 +142,77 @@ TEST(SSMDescription, ScaleWritesEveryPositionThatManyTimesAsLarge) {
   for (size_t i = 0; i < a->faces.size(); ++i) EXPECT_EQ(a->faces[i].uv[0][0], b->faces[i].uv[0][0]);
 }
 
-TEST(SSMDescription, FacesWindClockwiseSeenFromOutside) {
+// Every face of a closed model, seen through the game camera's view (its
+// horizontal axis mirrored) from outside, winds clockwise on the screen
+// (rows growing downward) when its outer side turns to the camera, so the
+// renderer's default culling of counter-clockwise faces keeps it, and
+// counter-clockwise when it turns away, so the faces behind are culled.
+TEST(SSMDescription, OuterFacesWindClockwiseOnTheGameCamerasScreen) {
+  const char* kSolids =
+      "group box\nbox -1 -1 -1 1 1 1\n"
+      "group roof\nprism -1 1 -1 1 2 1 z\n"
+      "group mast\ntube y 3 -1 0  2 0.5 0.25 8\n"
+      "group wing\nhull -3 0 -3  -2 0 -3  -2 0.5 -3  -3 0.5 -3   -3 0 -2  -2 0 -2  -2 0.5 -2  -3 0.5 -2\n";
   SSMObject m;
   std::string error;
-  ASSERT_TRUE(BuildSSMFromDescription("group g\nbox -1 -1 -1 1 1 1\ngroup r\nprism -1 1 -1 1 2 1 z\n", &m, &error));
-  for (const SSMFace& f : m.faces) {
-    const auto& v = m.frames[0]->vertices;
-    const SSMVec3 a = v[f.vertex[0]], b = v[f.vertex[1]], c = v[f.vertex[2]];
-    const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-    const float wx = c.x - a.x, wy = c.y - a.y, wz = c.z - a.z;
-    const float nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
-    const float cx = (a.x + b.x + c.x) / 3, cy = (a.y + b.y + c.y) / 3, cz = (a.z + b.z + c.z) / 3;
-    const float centreY = f.group == 0 ? 0.0f : 1.3f;
-    EXPECT_GT(nx * cx + ny * (cy - centreY) + nz * cz, 0.0f);
+  ASSERT_TRUE(BuildSSMFromDescription(kSolids, &m, &error)) << error;
+  const auto& v = m.frames[0]->vertices;
+  // A point inside each solid.
+  const float inside[4][3] = {{0, 0, 0}, {0, 1.3f, 0}, {3, 0, 0}, {-2.5f, 0.25f, -2.5f}};
+  struct Eye {
+    const char* name;
+    float at[3];
+  } eyes[] = {{"high from the front", {4, 12, -20}}, {"low from the side", {-25, 3, 2}},
+              {"from behind", {6, 9, 22}},          {"straight down", {0.5f, 30, 0.3f}}};
+  for (const Eye& eye : eyes) {
+    SCOPED_TRACE(eye.name);
+    CameraView view;
+    view.fieldOfView = 1.047f;
+    view.farPlane = 3000.0f;
+    const float target[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    view.LookAt(eye.at, target, up);
+    view.BuildProjection();
+    auto screen = [&](const SSMVec3& p, float* x, float* y) {
+      float w[4] = {p.x, p.y, p.z, 1}, c[4] = {}, s[4] = {};
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) c[j] += w[i] * view.view.m[i][j];
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) s[j] += c[i] * view.projection.m[i][j];
+      *x = s[0] / s[3];
+      *y = -s[1] / s[3];
+    };
+    int facing = 0, away = 0;
+    for (const SSMFace& f : m.faces) {
+      const SSMVec3 a = v[f.vertex[0]], b = v[f.vertex[1]], c = v[f.vertex[2]];
+      const float* in = inside[f.group];
+      const float mid[3] = {(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3, (a.z + b.z + c.z) / 3};
+      // The face's plane normal, turned to the solid's outside.
+      const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+      const float wx = c.x - a.x, wy = c.y - a.y, wz = c.z - a.z;
+      float n[3] = {uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx};
+      if (n[0] * (mid[0] - in[0]) + n[1] * (mid[1] - in[1]) + n[2] * (mid[2] - in[2]) < 0)
+        for (float& k : n) k = -k;
+      const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      const float toEye[3] = {eye.at[0] - mid[0], eye.at[1] - mid[1], eye.at[2] - mid[2]};
+      const float distance = std::sqrt(toEye[0] * toEye[0] + toEye[1] * toEye[1] + toEye[2] * toEye[2]);
+      const float towards = (n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2]) / (length * distance);
+      if (std::fabs(towards) < 0.05f) continue;  // seen edge-on
+      float ax, ay, bx, by, cx, cy;
+      screen(a, &ax, &ay), screen(b, &bx, &by), screen(c, &cx, &cy);
+      const bool clockwise = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay) > 0;
+      EXPECT_EQ(clockwise, towards > 0) << "group " << f.group << " face at " << mid[0] << " " << mid[1] << " "
+                                        << mid[2];
+      ++(towards > 0 ? facing : away);
+    }
+    EXPECT_GT(facing, 4);
+    EXPECT_GT(away, 4);
   }
 }
 
 // A fuselage (a tube to a cone's point) and a swept wing (a hull): the
-// face counts of each shape, and every face turning away from the shape's
-// axis or centre.
+// face counts of each shape, and every face wound as one seen from outside
+// (its corners' (b - a) x (c - a) pointing back towards the shape's axis or
+// centre, as the winding test above explains).
 TEST(SSMDescription, TubesAndHullsFaceOutwards) {
   const char* kPlane =
       "group body\ntube x -2 0 0  3 0.5 0.5\ngroup nose\ntube x 1 0 0  1 0.5 0 6\n"
@@ -183,7 +236,7 @@ TEST(SSMDescription, TubesAndHullsFaceOutwards) {
     // cone's axis, the wing's corners' centre.
     const float inside[3][3] = {{-0.5f, 0, 0}, {1.25f, 0, 0}, {0.775f, 0, 1.5f}};
     const float* in = inside[f.group];
-    EXPECT_GT(n[0] * (mid[0] - in[0]) + n[1] * (mid[1] - in[1]) + n[2] * (mid[2] - in[2]), 0.0f)
+    EXPECT_LT(n[0] * (mid[0] - in[0]) + n[1] * (mid[1] - in[1]) + n[2] * (mid[2] - in[2]), 0.0f)
         << "group " << f.group << " face at " << mid[0] << " " << mid[1] << " " << mid[2];
   }
 }
