@@ -233,6 +233,11 @@ bool cBuildPlacement::StripRefused(BOInstance* object, int32_t sx, int32_t sy, i
   for (int32_t y = sy; y < sy + l; ++y)
     for (int32_t x = sx; x < sx + w; ++x)
       if ((plot->GetCellWord(static_cast<uint32_t>(y * width + x)) & 0xFF) == 0) return true;
+  // The road manager lays a single road cell for nothing.
+  cEntity_BuildingManager* manager = Manager();
+  if (w == 1 && l == 1 && manager &&
+      object->GetType()->GetId() == manager->FindTypeIndexByName(kRoadClass, "Road"))
+    return false;
   const double price = static_cast<double>(object->GetType()->GetBuildCost()) * w * l;
   const double cash = table_->statManager ? table_->statManager->block.cash : 0.0;
   return price > cash;

@@ -218,6 +218,7 @@ bool cEntity_RoadManager::PlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint
   if (!plot || width == 0 || length == 0) return false;
   if (cells_.CellCount() != uint32_t{PlotWidth()} * PlotHeight()) cells_.Resize(uint32_t{PlotWidth()} * PlotHeight());
   bool placed;
+  const bool run = width != length;
   if (width > length) {
     placed = PlaceRun(x, y, width, true);
   } else if (length > width) {
@@ -225,7 +226,8 @@ bool cEntity_RoadManager::PlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint
   } else {
     placed = PlaceSingleCell(x, y);
   }
-  if (placed && charged) placed = ChargePending();
+  // Only runs are paid for: a click lays its one cell for nothing.
+  if (placed && charged && run) placed = ChargePending();
   if (!placed) DiscardPendingRoads();
   return placed;
 }

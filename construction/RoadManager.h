@@ -52,8 +52,8 @@ class cEntity_RoadManager : public cEntity_Base,
 
   // A drag reduced to a strip (or one cell). On success the new sections
   // wait for FinishRoadPlacement; on failure nothing is kept or charged.
-  // The player pays for every new cell; the managers re-lay road they took
-  // up (`charged` false) for free.
+  // The player pays for every new cell of a run; a single cell is free, and
+  // the managers lay runs for nothing with `charged` false.
   bool PlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged = true);
   void FinishRoadPlacement();
   void DiscardPendingRoads();

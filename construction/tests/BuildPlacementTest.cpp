@@ -71,6 +71,32 @@ TEST(BuildPlacementTest, ARoadTheCashCannotPayIsDiscarded) {
   EXPECT_DOUBLE_EQ(w.roads.Cash(), 25.0);
 }
 
+// A click lays one road cell, free: with no cash its preview is not
+// refused, the cell is laid and the cash stays; a taxiway cell is paid.
+TEST(BuildPlacementTest, AClickLaysOneRoadCellForNothing) {
+  struct Case {
+    const char* type;
+    double cash;
+    bool laid;
+    double cashAfter;
+  };
+  const Case cases[] = {{"Road", 0.0, true, 0.0}, {"Road", 25.0, true, 25.0}, {"Taxiway", 25.0, true, 20.0},
+                        {"Taxiway", 0.0, false, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " with cash " + std::to_string(c.cash));
+    HandWorld w;
+    auto& plot = w.roads.world.plot;
+    const uint16_t id = w.buildings.FindTypeIndexByName(4, c.type);
+    ASSERT_NE(w.Select(static_cast<simkit::FakeType*>(w.buildings.GetBuildingType(4, id, 1))), nullptr);
+    w.SetCash(c.cash);
+    w.Send(Move(), 10, 10);
+    EXPECT_EQ(plot.IsAreaPreviewRefused(), !c.laid);
+    w.Drag(10, 10, 10, 10);
+    EXPECT_EQ(plot.GetCellWord(10 * plot.width + 10) != 0xFFu, c.laid);
+    EXPECT_DOUBLE_EQ(w.roads.Cash(), c.cashAfter);
+  }
+}
+
 TEST(BuildPlacementTest, TheStripPreviewFollowsTheDragAndShrinksBackOnRelease) {
   HandWorld w;
   BOInstance* road = w.Select(static_cast<simkit::FakeType*>(w.buildings.GetBuildingType(4, 0, 1)));

@@ -60,7 +60,7 @@ TEST(RoadManager, RunAcrossAPerpendicularRoadLeavesTheCrossingAsAFourWayJunction
   EXPECT_EQ(w.finder.GetNodeAt(0, 5)->neighbours[1], junction);
 }
 
-TEST(RoadManager, EveryNewCellIsPaidForAndARefusedPlacementCostsNothing) {
+TEST(RoadManager, EveryNewCellOfARunIsPaidForASingleCellIsFreeAndARefusedPlacementCostsNothing) {
   struct Case {
     const char* name;
     double cash;
@@ -68,14 +68,17 @@ TEST(RoadManager, EveryNewCellIsPaidForAndARefusedPlacementCostsNothing) {
     uint16_t unownedX;  // 0xFFFF: every cell owned
     bool roadType;      // the "Road" building type exists
     bool placed;
+    double paid;
   };
   const Case cases[] = {
-      {"price equal to the cash", 50.0, 5, 0xFFFF, true, true},
-      {"price above the cash", 49.5, 5, 0xFFFF, true, false},
-      {"one cell not owned", 1000.0, 5, 3, true, false},
-      {"a single cell is paid too", 10.0, 1, 0xFFFF, true, true},
-      {"a single cell above the cash", 9.0, 1, 0xFFFF, true, false},
-      {"no road type to price it", 1000.0, 5, 0xFFFF, false, false},
+      {"price equal to the cash", 50.0, 5, 0xFFFF, true, true, 50.0},
+      {"price above the cash", 49.5, 5, 0xFFFF, true, false, 0.0},
+      {"one cell not owned", 1000.0, 5, 3, true, false, 0.0},
+      {"a run of two cells", 100.0, 2, 0xFFFF, true, true, 20.0},
+      {"a single cell is free", 10.0, 1, 0xFFFF, true, true, 0.0},
+      {"a single cell without cash", 0.0, 1, 0xFFFF, true, true, 0.0},
+      {"a single cell not owned", 1000.0, 1, 0, true, false, 0.0},
+      {"no road type to price it", 1000.0, 5, 0xFFFF, false, false, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,16 +86,17 @@ TEST(RoadManager, EveryNewCellIsPaidForAndARefusedPlacementCostsNothing) {
     w.SetCash(c.cash);
     if (c.unownedX != 0xFFFF) w.world.plot.cells[5 * 64 + c.unownedX].content = 0;
     EXPECT_EQ(w.Place(0, 5, c.width, 1), c.placed);
-    EXPECT_DOUBLE_EQ(w.Cash(), c.placed ? c.cash - 10.0 * c.width : c.cash);
+    EXPECT_DOUBLE_EQ(w.Cash(), c.cash - c.paid);
     EXPECT_EQ(w.roads->GetSectionAt(0, 5) != nullptr, c.placed);
-    EXPECT_EQ(w.world.plot.cells[5 * 64].content, c.placed ? 0xF1u : 0xFFu);
+    EXPECT_EQ(w.world.plot.cells[5 * 64].content, c.placed ? 0xF1u : c.unownedX == 0 ? 0u : 0xFFu);
   }
-  // The managers re-lay road they took up for nothing.
+  // The managers lay runs for nothing.
   RoadWorld w;
   w.SetCash(0.0);
-  ASSERT_TRUE(w.roads->PlaceRoad(7, 7, 1, 1, false));
+  ASSERT_TRUE(w.roads->PlaceRoad(7, 7, 3, 1, false));
   w.roads->FinishRoadPlacement();
-  EXPECT_EQ(w.Draw(7, 7, 7, 7), "o");
+  EXPECT_EQ(w.Draw(7, 7, 9, 7), "---");
+  EXPECT_DOUBLE_EQ(w.Cash(), 0.0);
 }
 
 TEST(RoadManager, PiecesLaidOnAnEndJoinTheRoadInsteadOfStartingASection) {
