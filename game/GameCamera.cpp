@@ -301,7 +301,7 @@ void cEntity_GameCamera::EnterFixedView(bool force) {
 
 void cEntity_GameCamera::LeaveFixedView(bool force, bool keepQuiet) {
   if (!locked_ && !force) return;
-  if (!keepQuiet && wrapper_ && wrapper_->eventManager) wrapper_->eventManager->StartHelpTopic(1);
+  if (!keepQuiet && wrapper_ && wrapper_->eventManager) wrapper_->eventManager->StartHelpTopic(kFirstHelpTopic);
   locked_ = 0;
   fixedView = 0;
   followBuildings_ = 1;

@@ -25,6 +25,10 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   // The game's own degree conversions.
   static constexpr float kToRadians = 0.0174632f;
   static constexpr float kToDegrees = 57.2957f;
+  // The help topic that greets the player when the view leaves the land
+  // overview for the game view: the first of the help file, which speaks of
+  // the view and the bar (topic 1 belongs to the build menu).
+  static constexpr uint32_t kFirstHelpTopic = 0;
 
   // Motion command indices.
   enum Command : int {
