@@ -75,6 +75,7 @@ TEST(MainGuiContract, EveryNamedWidgetWithItsKindAndNoStatementRefused) {
       // Load menu.
       {"lbLMSaveGames", L, "scnLoadMenu"}, {"sbLMSaveScrollbar", SB, "scnLoadMenu"},
       {"btnLMDelete", B, "scnLoadMenu"}, {"stcLMScreenshot", ST, "scnLoadMenu"},
+      {"stcLMScreenshotFrame", ST, "scnLoadMenu"},
       // Credits.
       {"scnQuillmoor", S, "scnCredits"}, {"scnOrbanet", S, "scnCredits"}, {"scnTessaline", S, "scnCredits"},
       {"sttCQTeam1", T, "scnQuillmoor"}, {"sttCQTeam6", T, "scnQuillmoor"},
@@ -191,10 +192,12 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"btnGDMResume", B, "scnGameDialog"},
       {"scnSave", S, "TheWorld"}, {"lbSSaveGames", GUIKIND_LISTBOX, "scnSave"},
       {"tbSSaveName", GUIKIND_TEXTBOX, "scnSave"}, {"btnSDelete", B, "scnSave"}, {"stcSScreenshot", ST, "scnSave"},
+      {"stcSScreenshotFrame", ST, "scnSave"},
       {"btnSSave", B, "scnSave"}, {"scnOverwriteDialog", S, "TheWorld"}, {"btnODYes", B, "scnOverwriteDialog"},
       {"btnODNo", B, "scnOverwriteDialog"}, {"scnIGLoad", S, "TheWorld"},
       {"lbLSaveGames", GUIKIND_LISTBOX, "scnIGLoad"}, {"stLSaveName", GUIKIND_TEXTBOX, "scnIGLoad"},
       {"btnLLoad", B, "scnIGLoad"}, {"btnLDelete", B, "scnIGLoad"}, {"stcLScreenshot", ST, "scnIGLoad"},
+      {"stcLScreenshotFrame", ST, "scnIGLoad"},
       {"scnIGOptions", S, "TheWorld"}, {"chkOHelp", GUIKIND_CHECKBOX, "scnIGOptions"},
       {"chkODayNight", GUIKIND_CHECKBOX, "scnIGOptions"}, {"grpOSliders", GUIKIND_GROUP, "scnIGOptions"},
       {"sbOMusicVolume", SB, "grpOSliders"}, {"sbOSoundVolume", SB, "grpOSliders"},

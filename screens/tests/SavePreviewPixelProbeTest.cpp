@@ -2,7 +2,8 @@
 // front end's load menu ("stcLMScreenshot") and in the in-game load dialog
 // ("stcLScreenshot"): a save whose header fails shows the default picture's
 // colour; the prepared tour save shows its own stored picture, whose mean
-// colour the widget's area takes on screen. The saves are listed from a
+// colour the widget's area takes on screen, in a dark frame. The tour save
+// loaded from the main menu opens with the helper's first topic. The saves are listed from a
 // scratch save folder; the screenshots stay beside the test's build for a
 // look.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "game/KV9GameManager.h"
 #include "game/world/KV9GameScenario.h"
 #include "gui/core/GUIEntity.h"
+#include "gui/core/GUITextBox.h"
 #include "gui/core/GUIWorld.h"
 #include "platform/Paths.h"
 #include "platform/tests/PreviewPixels.h"
@@ -30,6 +32,8 @@
 #include "screens/SaveGameFiles.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/tests/ProgramRig.h"
+#include "simulation/ActionBuildMenu.h"
+#include "simulation/EventManager.h"
 
 namespace frontend {
 namespace {
@@ -40,6 +44,8 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 // The default picture's fill ("stcLMScreenshot.dds.txt"), as DXT1 keeps it.
 constexpr uint32_t kDefaultFill = 0x304868;
+// The preview frame's fill ("list.dds.txt").
+constexpr uint32_t kFrameFill = 0x0C1420;
 
 class SavePreviewPixelProbe : public ::testing::Test {
  protected:
@@ -70,6 +76,42 @@ class SavePreviewPixelProbe : public ::testing::Test {
     for (int y = box[1] + inset; y <= box[3] - inset; ++y)
       for (int x = box[0] + inset; x <= box[2] - inset; ++x) area.push_back(pixels[size_t(y) * kWidth + x]);
     return area;
+  }
+
+  // Whether the picture of a widget, in a screenshot saved under `shot`,
+  // lies in a frame of `fill`: on each of its four sides, at a quarter, half
+  // and three quarters of its length, walking out from a little inside its
+  // edge to a little beyond, a run of at least three pixels of that colour
+  // lies between the picture and what is around. `misses` tells where not.
+  bool Framed(const std::string& shot, const std::string& widget, uint32_t fill, std::string* misses) {
+    const std::string path = std::string(SCREENSHOT_DIR) + "/" + shot + ".bmp";
+    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
+    int box[4];
+    if (!program.WidgetPixelBox(widget, box) || pixels.size() != size_t(kWidth) * kHeight) {
+      *misses = widget + " is not on the screen";
+      return false;
+    }
+    auto at = [&](int x, int y) {
+      return x < 0 || y < 0 || x >= kWidth || y >= kHeight ? 0u : pixels[size_t(y) * kWidth + x];
+    };
+    struct Side {
+      const char* name;
+      int dx, dy;  // outward
+    } sides[] = {{"left", -1, 0}, {"right", 1, 0}, {"top", 0, -1}, {"bottom", 0, 1}};
+    for (const Side& side : sides)
+      for (const float along : {0.25f, 0.5f, 0.75f}) {
+        const int edgeX = side.dx < 0 ? box[0] : side.dx > 0 ? box[2] : box[0] + int(along * (box[2] - box[0]));
+        const int edgeY = side.dy < 0 ? box[1] : side.dy > 0 ? box[3] : box[1] + int(along * (box[3] - box[1]));
+        int run = 0, longest = 0;
+        for (int step = -8; step <= 16; ++step) {
+          run = ChannelDiff(at(edgeX + side.dx * step, edgeY + side.dy * step), fill) <= 12 ? run + 1 : 0;
+          longest = std::max(longest, run);
+        }
+        if (longest < 3) *misses += std::string(" ") + side.name + " at " + std::to_string(along);
+      }
+    return misses->empty();
   }
 
   // The most frequent colour of the pixels.
@@ -126,6 +168,10 @@ TEST_F(SavePreviewPixelProbe, ABrokenSaveShowsTheDefaultPictureAndAGoodOneItsOwn
   ASSERT_TRUE(program.Click("btnPMLoad")) << program.Failure();
   ASSERT_TRUE(program.RunFrames(3));
   ProbeBrokenThenTour("stcLMScreenshot", "LoadMenu", "save-preview");
+  // The whole picture, its bottom strip (the bar, the panel's own colour)
+  // too, sits in a dark frame.
+  std::string misses;
+  EXPECT_TRUE(Framed("save-preview-tour-frame", "stcLMScreenshot", kFrameFill, &misses)) << "unframed:" << misses;
 }
 
 TEST_F(SavePreviewPixelProbe, TheInGameLoadDialogShowsTheSamePictures) {
@@ -137,6 +183,34 @@ TEST_F(SavePreviewPixelProbe, TheInGameLoadDialogShowsTheSamePictures) {
   dialog->OnMessage(0, screens::kMsgShow, 0);
   ASSERT_TRUE(program.RunFrames(3));
   ProbeBrokenThenTour("stcLScreenshot", "IGLoadMenu", "ingame-save-preview");
+}
+
+// A save loaded from the main menu of a program just started leaves the
+// overview the camera is made in for the game view, and the helper opens
+// the help file's first topic, which speaks of that view and its bar, not
+// the build menu's topic: the build menu is not open.
+TEST_F(SavePreviewPixelProbe, ALoadFromTheMainMenuOpensTheFirstHelpTopicNotTheBuildMenus) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cAction_Base* load = table->actionFactory->GetAction("LoadMenu");
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ(load->Execute(nullptr, 0, "SetGameFile|tour-pda"), 0);
+  EXPECT_EQ(load->Execute(nullptr, 0, "LoadScenario"), 0);
+  table->actionFactory->ReleaseAction(load);
+  ASSERT_TRUE(program.RunFrames(3));
+  ASSERT_TRUE(program.Shown("scnInGame"));
+  cObjectDef* topics = table->eventManager->GetHelpFile().FindObject("DefinedHelpMessages");
+  ASSERT_NE(topics, nullptr);
+  cObjectDef* first = topics->FindChild("HelpMess0");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->GetString("text1"), nullptr);
+  auto* menu = dynamic_cast<ActionBuildMenu*>(table->actionFactory->GetAction("BuildMenu"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->open, 0);
+  table->actionFactory->ReleaseAction(menu);
+  EXPECT_TRUE(program.Shown("scnHelp"));
+  auto* note = dynamic_cast<GUITextBox*>(program.Gui()->FindEntity("mlHelpText"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->GetText(), first->GetString("text1"));
 }
 
 }  // namespace
