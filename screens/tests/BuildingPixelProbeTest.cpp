@@ -44,7 +44,8 @@ constexpr int kWidth = kProbeWidth;
 constexpr int kMargin = 24;
 constexpr int kBarTop = 520;
 // The lowest pitch of the playing view, in degrees, and how far from the
-// eye "far" pavement lies, in world units.
+// eye the far probe's pavement lies, in world units: as far as the view's
+// middle at the farthest zoom (farther, a cell of road is under a pixel).
 constexpr float kLowestPitch = 15.0f;
 constexpr float kFarDistance = 70.0f;
 
@@ -476,7 +477,8 @@ TEST_F(BuildingPixelProbe, LaidPavementAndARunwayShowTheirSurfacesNotTheGrass) {
 }
 
 // The camera as far out and as low as a player may take it: pavement and a
-// runway laid far off still show their surfaces, not the grass under them.
+// runway laid as far off as the view's middle still show their surfaces,
+// not the grass under them.
 TEST_F(BuildingPixelProbe, FarPavementAndARunwayShowTheirSurfacesNotTheGrass) {
   // The pointer in the window's middle, where it scrolls nothing (in the
   // corner it scrolls the view to the plot's edge).
