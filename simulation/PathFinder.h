@@ -175,7 +175,9 @@ class cPathFinder : public cSimulation_TimeObject, public cSerialized_Object {
   // Node storage: a slot per grid cell, in bands of rows made on first use,
   // so that a node's grid neighbours lie beside it in memory and a search
   // walks memory in order instead of chasing scattered allocations.
-  struct alignas(cPathNode) NodeSlot {
+  // A slot starts a cache line, so the part of a node a search reads and
+  // writes (its first 64 bytes) is one line, not two.
+  struct alignas(64) NodeSlot {
     unsigned char bytes[sizeof(cPathNode)];
   };
   static constexpr uint32_t kBandRows = 16;
@@ -190,8 +192,9 @@ class cPathFinder : public cSimulation_TimeObject, public cSerialized_Object {
   std::vector<std::unique_ptr<Route>> requests_;
   std::vector<Route*> queue_;  // not owned; searched front first
   Route* active_ = nullptr;
+  // Also the record of every node the active search set a state or parent
+  // on: each of them was pushed once.
   PathOpenList open_;
-  std::vector<cPathNode*> touched_;  // nodes whose search state or parent the active search set
   cSimulation_Clock* registeredClock_ = nullptr;
   uint64_t graphVersion_ = 0;
 };

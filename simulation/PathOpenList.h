@@ -47,6 +47,11 @@ class PathOpenList {
     --size_;
     return entry.node;
   }
+  // Every node pushed since the last Clear, popped or not, in push order.
+  template <class Visit>
+  void ForEachPushed(Visit visit) const {
+    for (const Entry& entry : entries_) visit(entry.node);
+  }
   // Empties the list; the storage is kept for the next search.
   void Clear() {
     std::fill(heads_.begin(), heads_.begin() + static_cast<std::ptrdiff_t>(used_), kNone);

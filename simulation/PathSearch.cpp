@@ -37,7 +37,6 @@ void cPathFinder::StartRequest(Route* route) {
   start->f = 0;
   // The first step of a route counts as going straight on.
   start->entryDirection = kNoDirection;
-  touched_.push_back(start);
   open_.Push(start, 0);
   ContinueSearch();
 }
@@ -78,29 +77,40 @@ bool cPathFinder::HasClearance(const cPathNode* node) const {
 }
 
 void cPathFinder::Expand(cPathNode* node) {
+  // The request's settings and the node's own cost in locals: the byte
+  // stores to the neighbours below could otherwise alias them and make the
+  // compiler read them again at every direction.
   const Route& request = *active_;
-  const cPathNode* target = request.target;
+  const int32_t targetX = request.target->x;
+  const int32_t targetY = request.target->y;
+  const bool reserve = request.flag != 0;
+  const bool clearance = request.clearance != 0;
+  const bool turns = request.mode != 0;
+  const uint32_t g0 = node->g;
+  const uint8_t entry = node->entryDirection;
   for (uint8_t d = 0; d < 4; ++d) {
     cPathNode* next = node->neighbours[d];
     if (!next || next->searchState) continue;
-    if (request.flag && next->reservation) continue;
-    if (request.clearance && !HasClearance(next)) continue;
+    if (reserve && next->reservation) continue;
+    if (clearance && !HasClearance(next)) continue;
     uint32_t g;
-    if (request.mode) {
-      const bool straight = d == node->entryDirection || node->entryDirection == kNoDirection;
-      g = node->g + (straight ? 1u : 4u);
+    if (turns) {
+      const bool straight = d == entry || entry == kNoDirection;
+      g = g0 + (straight ? 1u : 4u);
     } else {
-      g = node->g + 1u + static_cast<uint32_t>(Noise_RandomIntInRange(0, 20));
+      g = g0 + 1u + static_cast<uint32_t>(Noise_RandomIntInRange(0, 20));
     }
+    const uint32_t f = g + static_cast<uint32_t>(std::abs(targetX - int32_t{next->x}) +
+                                                 std::abs(targetY - int32_t{next->y}));
     next->g = g;
+    next->f = f;
     next->entryDirection = d;
     next->parent = node;
     next->searchState = 1;
-    const uint32_t h = static_cast<uint32_t>(std::abs(int32_t{target->x} - int32_t{next->x}) +
-                                             std::abs(int32_t{target->y} - int32_t{next->y}));
-    next->f = g + h;
-    touched_.push_back(next);
-    open_.Push(next, next->f);
+    // The node just pushed is most often the next one taken; its own
+    // neighbours, which that expansion reads, are fetched meanwhile.
+    for (const cPathNode* around : next->neighbours) __builtin_prefetch(around);
+    open_.Push(next, f);
   }
   node->searchState = 2;
 }
@@ -113,11 +123,10 @@ void cPathFinder::Finish() {
 }
 
 void cPathFinder::ResetSearch() {
-  for (cPathNode* node : touched_) {
+  open_.ForEachPushed([](cPathNode* node) {
     node->searchState = 0;
     node->parent = nullptr;
-  }
-  touched_.clear();
+  });
   open_.Clear();
   active_ = nullptr;
   busy_ = false;

@@ -9,10 +9,10 @@
 #include "base/StringUtil.h"
 
 cEntity_Base::cEntity_Base(cEntity_Manager* manager, uint32_t typeWord)
-    : type_(typeWord),
-      manager_(manager),
-      actionFactory_(manager ? manager->GetActionFactory() : nullptr),
-      details_(std::make_unique<Details>()) {}
+    : manager_(manager), details_(std::make_unique<Details>()) {
+  details_->actionFactory = manager ? manager->GetActionFactory() : nullptr;
+  details_->type = typeWord;
+}
 
 cEntity_Base::~cEntity_Base() { ExitBase(); }
 
@@ -36,7 +36,7 @@ CoreStatus cEntity_Base::ExitBase() {
   // Fired while the bindings still exist; a second Exit finds none.
   FireEvent(SelfWord(), "EntExit");
   for (auto& [event, action] : details_->eventActions) {
-    if (action && actionFactory_) actionFactory_->ReleaseAction(action);
+    if (action && details_->actionFactory) details_->actionFactory->ReleaseAction(action);
   }
   details_->eventActions.clear();
   details_->pointers.clear();
@@ -68,7 +68,7 @@ bool cEntity_Base::Init(ObjectDef* definition) {
     const size_t blank = value.find_first_of(" \t");
     std::string actionName = blank == std::string::npos ? value : value.substr(0, blank);
     std::string arguments = blank == std::string::npos ? std::string() : value.substr(blank + 1);
-    cAction_Base* action = actionFactory_ ? actionFactory_->GetAction(actionName) : nullptr;
+    cAction_Base* action = details_->actionFactory ? details_->actionFactory->GetAction(actionName) : nullptr;
     if (!action) continue;
     BindEvent(event, action, std::move(arguments));
   }
@@ -80,7 +80,7 @@ void cEntity_Base::BindEvent(const std::string& eventName, cAction_Base* action,
   // Binding an event again gives the reference of the replaced action back.
   auto [it, inserted] = details_->eventActions.try_emplace(eventName, action);
   if (!inserted) {
-    if (it->second && actionFactory_) actionFactory_->ReleaseAction(it->second);
+    if (it->second && details_->actionFactory) details_->actionFactory->ReleaseAction(it->second);
     it->second = action;
   }
   details_->eventArguments[eventName] = std::move(arguments);

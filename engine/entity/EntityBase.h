@@ -76,8 +76,8 @@ class cEntity_Base : public HandleBase {
   // SendMessage with a copy of the event name (the caller's text stays).
   bool FireEvent(uintptr_t sender, std::string_view eventName, const std::string& params = std::string());
 
-  uint32_t GetKind() const { return kind_; }
-  void SetKind(uint32_t kind) { kind_ = kind; }
+  uint32_t GetKind() const { return details_->kind; }
+  void SetKind(uint32_t kind) { details_->kind = kind; }
   uint32_t GetFlags() const { return flags_; }
   bool IsMarkedForRemoval() const { return (flags_ & kEntityFlag_Remove) != 0; }
   bool GetUpdateFlag() const { return updateFlag_ != 0; }
@@ -85,9 +85,9 @@ class cEntity_Base : public HandleBase {
   // per-frame walk has anything to do with it (inlined there in the
   // sanitizer build too).
   [[gnu::always_inline]] bool NeedsVisit() const { return ((flags_ & kEntityFlag_Remove) | updateFlag_) != 0; }
-  uint32_t GetType() const { return type_; }
+  uint32_t GetType() const { return details_->type; }
   cEntity_Manager* GetManager() const { return manager_; }
-  cAction_Factory* GetActionFactory() const { return actionFactory_; }
+  cAction_Factory* GetActionFactory() const { return details_->actionFactory; }
 
   // The bound action and argument text of an event (lower-case name), for
   // those that look at the bindings.
@@ -109,23 +109,25 @@ class cEntity_Base : public HandleBase {
   // The base's own Exit, also run by the destructor.
   CoreStatus ExitBase();
 
-  // What the per-frame walk never reads lives apart, so an entity stays a
-  // few words long and a large world's walk touches little memory; the
-  // fields the walk reads (the marks, then a derived class's own) come
-  // right after the table pointer.
+  // What the per-frame walk never reads lives apart (the type and kind
+  // words are read only by the manager's broadcasts and collections), so an
+  // entity with a float of its own is 48 bytes and a large world's walk
+  // streams little memory: the walk reads the flags, the update flag and
+  // the table pointer, and the derived class's own fields follow them.
   struct Details {
     std::map<std::string, cAction_Base*> eventActions;
     std::map<std::string, void*> pointers;
     std::map<std::string, std::string> eventArguments;
     std::string name;
     std::string lowerName;
+    cAction_Factory* actionFactory = nullptr;
+    uint32_t kind = 0;
+    uint32_t type = 0;
   };
 
-  uint32_t kind_ = 0;
+  // Placed in the 4 bytes the HandleBase part leaves after its handle.
   uint32_t flags_ = 0;
-  uint8_t updateFlag_ = 0;
-  uint32_t type_ = 0;
   cEntity_Manager* manager_ = nullptr;
-  cAction_Factory* actionFactory_ = nullptr;
   std::unique_ptr<Details> details_;
+  uint8_t updateFlag_ = 0;
 };

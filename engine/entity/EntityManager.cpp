@@ -12,7 +12,7 @@
 namespace {
 constexpr int32_t kInitialCapacity = 32;
 constexpr int32_t kIndexLists = 4;
-constexpr int32_t kPrefetchAhead = 8;
+constexpr int32_t kPrefetchAhead = 16;
 }  // namespace
 
 cEntity_Manager::cEntity_Manager(cAction_Factory* factory) : actionFactory_(factory) {

@@ -23,6 +23,8 @@ class HandleBase {
 
  private:
   friend class HandleArray;
-  int32_t handle_ = -1;          // position in owner_, -1 when not held
+  // The owner first: the 4 bytes after the handle are left for a derived
+  // class's first field (the entity's flags) instead of padding.
   HandleArray* owner_ = nullptr;  // the array that holds this object
+  int32_t handle_ = -1;          // position in owner_, -1 when not held
 };

@@ -118,9 +118,14 @@ float TimeService::Update() {
     const bool outOfFrames = static_cast<uint32_t>(timer_.GetRemainingFrames(index)) == 0;
     if (!outOfTime && !outOfFrames) continue;
     timer_.ReleaseTimeline(index);
+    // The behaviours let go of the slot with the timeline: a callback below
+    // may take it for a new timeline before they are deleted, and their
+    // deletion must not release that one.
     for (TimeServiceItem* item : items_) {
       for (auto& behavior : item->behaviors_) {
-        if (behavior->timelineIndex == index) behavior->removalMark = true;
+        if (behavior->timelineIndex != index) continue;
+        behavior->removalMark = true;
+        behavior->timelineIndex = -1;
       }
     }
   }
@@ -199,8 +204,10 @@ CoreStatus TimeService_AddItemTimeline(cEntity_Base* entity, int32_t eventId, ui
   event->id = eventId;
   event->kind = kind;
   event->threshold = threshold;
-  item->AddBehavior(name, index);
-  item->FindBehavior(name)->AddEvent(std::move(event));
+  // The event goes to the behaviour just made: an older one of the same
+  // name (its timeline ran out this frame, and it is not yet deleted) would
+  // take the event with it.
+  item->AddBehavior(name, index)->AddEvent(std::move(event));
   return status::Ok;
 }
 

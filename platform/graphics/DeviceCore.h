@@ -40,8 +40,14 @@ class CoreSurface final : public Surface {
   Kind kind() const { return kind_; }
   const SurfaceDesc& desc() const { return desc_; }
   uint32_t pitch() const { return pitch_; }
-  // The system-memory pixels (empty when the backend holds them).
+  // The system-memory pixels (empty when the backend holds them). Whoever
+  // writes them through this reference calls NoteContentChange.
   std::vector<uint8_t>& memory() { return memory_; }
+  // Changes whenever the pixels may have changed (a writable lock, a write,
+  // a backend's fill); no two surfaces of the process ever share a value, so
+  // the pair (surface, version) names one content.
+  uint64_t contentVersion() const { return contentVersion_; }
+  void NoteContentChange();
   bool pixelsInBackend() const { return pixelsInBackend_; }
   CoreTexture* texture() const { return texture_; }
   uint32_t level() const { return level_; }
@@ -63,6 +69,7 @@ class CoreSurface final : public Surface {
   uint32_t level_;
   uint32_t refs_ = 1;
   std::vector<uint8_t> memory_;
+  uint64_t contentVersion_ = 0;
   bool locked_ = false;
   uint32_t lockFlags_ = 0;
   std::vector<uint8_t> lockScratch_;

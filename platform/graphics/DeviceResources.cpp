@@ -1,5 +1,6 @@
 // Surfaces, textures and buffers of the shared device core.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/DebugOutput.h"
@@ -22,6 +23,12 @@ CoreSurface::CoreSurface(DeviceCore* device, Kind kind, const SurfaceDesc& desc,
       level_(level) {
   desc_.size = static_cast<uint32_t>(uint64_t(pitch_) * StorageRows(desc.format, desc.height));
   if (!pixelsInBackend_) memory_.assign(desc_.size, 0);
+  NoteContentChange();
+}
+
+void CoreSurface::NoteContentChange() {
+  static std::atomic<uint64_t> lastVersion{0};
+  contentVersion_ = ++lastVersion;
 }
 
 CoreSurface::~CoreSurface() {
@@ -93,6 +100,7 @@ CoreStatus CoreSurface::LockRect(LockedRect* locked, const Rect* rect, uint32_t 
   locked->bits = base + offset;
   locked_ = true;
   lockFlags_ = flags;
+  if (!(flags & D3DLOCK_READONLY)) NoteContentChange();
   return D3D_OK;
 }
 
@@ -103,6 +111,8 @@ CoreStatus CoreSurface::UnlockRect() {
     if (pixelsInBackend_) lockScratch_.clear();
     return D3D_OK;
   }
+  // Written between the lock and now.
+  NoteContentChange();
   if (pixelsInBackend_) {
     device_->BackendWriteSurface(this, lockScratch_);
     lockScratch_.clear();
@@ -120,6 +130,7 @@ bool CoreSurface::ReadPixels(std::vector<uint8_t>* out) {
 
 bool CoreSurface::WritePixels(const std::vector<uint8_t>& pixels) {
   if (pixels.size() != desc_.size) return false;
+  NoteContentChange();
   if (pixelsInBackend_) return device_->BackendWriteSurface(this, pixels);
   memory_ = pixels;
   if (texture_) device_->BackendUploadLevel(texture_, level_);

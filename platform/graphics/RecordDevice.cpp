@@ -31,6 +31,11 @@ class RecordDevice final : public DeviceCore {
     // frame's cost otherwise).
     uint8_t pixel[16] = {};
     if (bpp == 0 || bpp > sizeof pixel) return D3D_OK;
+    // A frame's clear most often fills the whole target with the colour the
+    // last one left there, untouched since: the bytes are already right.
+    const bool covered = WholeTarget(target, count, rects);
+    if (covered && target == solid_.surface && target->contentVersion() == solid_.version && color == solid_.color)
+      return D3D_OK;
     WriteArgb(format, pixel, color);
     for (uint32_t i = 0; i < std::max(count, 1u); ++i) {
       Rect r = whole;
@@ -47,6 +52,8 @@ class RecordDevice final : public DeviceCore {
       for (int32_t y = r.top + 1; y < r.bottom; ++y)
         std::memcpy(first + size_t(y - r.top) * target->pitch(), first, rowBytes);
     }
+    target->NoteContentChange();
+    solid_ = covered ? SolidFill{target, target->contentVersion(), color} : SolidFill{};
     return D3D_OK;
   }
 
@@ -57,6 +64,11 @@ class RecordDevice final : public DeviceCore {
   CoreStatus BackendPresent() override {
     CoreSurface* back = backBufferSurface();
     const SurfaceDesc& d = back->desc();
+    // The same bytes as the frame presented last (nothing drew since):
+    // the copy kept then stands.
+    if (back == presentedSurface_ && back->contentVersion() == presentedVersion_) return D3D_OK;
+    presentedSurface_ = back;
+    presentedVersion_ = back->contentVersion();
     presented_.assign(back->memory().data(), back->memory().data() + size_t(back->pitch()) * d.height);
     presentedFormat_ = d.format;
     presentedPitch_ = back->pitch();
@@ -80,6 +92,30 @@ class RecordDevice final : public DeviceCore {
   }
 
  private:
+  // Whether a clear covers every pixel of the target: no rectangles, or one
+  // that holds the whole surface, under a viewport that holds it too.
+  bool WholeTarget(const CoreSurface* target, uint32_t count, const Rect* rects) const {
+    const SurfaceDesc& d = target->desc();
+    const Viewport& vp = viewport();
+    if (vp.x != 0 || vp.y != 0 || vp.width < d.width || vp.height < d.height) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (rects[i].left <= 0 && rects[i].top <= 0 && rects[i].right >= int32_t(d.width) &&
+          rects[i].bottom >= int32_t(d.height))
+        return true;
+    }
+    return count == 0;
+  }
+
+  // The target the last clear filled whole, its content version after that
+  // fill, and the colour.
+  struct SolidFill {
+    const CoreSurface* surface = nullptr;
+    uint64_t version = 0;
+    uint32_t color = 0;
+  };
+  SolidFill solid_;
+  const CoreSurface* presentedSurface_ = nullptr;
+  uint64_t presentedVersion_ = 0;
   std::vector<uint32_t> front_;
   std::vector<uint8_t> presented_;
   uint32_t presentedFormat_ = 0;

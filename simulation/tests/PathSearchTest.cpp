@@ -118,6 +118,23 @@ TEST(PathSearchTest, LongRoutesDoNotWrapTheirCost) {
   EXPECT_EQ(previous->g, 3999u * 21u);
 }
 
+// The part of a node a search reads and writes (up to its costs) lies in
+// the cache line the node starts.
+TEST(PathSearchTest, EveryNodeStartsACacheLine) {
+  cPathFinder finder;
+  finder.width = 37;
+  finder.height = 40;
+  finder.Start();
+  for (uint16_t y = 0; y < finder.height; y += 3) {
+    for (uint16_t x = 0; x < finder.width; x += 2) {
+      const cPathNode* node = finder.AddNode(x, y, kPathNode_Taxiway);
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(node) % 64, 0u) << x << ',' << y;
+      EXPECT_LE(reinterpret_cast<uintptr_t>(&node->g) + sizeof node->g - reinterpret_cast<uintptr_t>(node), 64u);
+    }
+  }
+}
+
 // With the reserve flag a second request avoids the first one's route, and
 // cancelling the first frees it.
 TEST(PathSearchTest, ReservationsAreAvoidedAndReleased) {

@@ -191,4 +191,18 @@ TEST_F(EntityBaseTest, BaseDefaults) {
   EXPECT_EQ(entity.GetFlags(), kEntityFlag_Remove);
 }
 
+// What the entity manager's frame pass streams through for each entity: an
+// entity with one float of its own stays within 48 bytes (the event maps,
+// the name and the rarely read words live apart).
+TEST(EntityLayoutTest, AnEntityWithAFloatOfItsOwnIsFortyEightBytes) {
+  struct Counter : cEntity_Base {
+    Counter() : cEntity_Base(nullptr, kEntityType_Base) {}
+    float elapsed = 0.0f;
+  };
+  EXPECT_LE(sizeof(Counter), 48u);
+  Counter counter;
+  EXPECT_EQ(counter.GetType(), kEntityType_Base);
+  EXPECT_EQ(counter.GetActionFactory(), nullptr);
+}
+
 }  // namespace

@@ -79,6 +79,50 @@ TEST(TimeServiceTest, AnItemDestroyedFirstLeavesTheServiceAndItsTimelines) {
   service.Update();
 }
 
+// An item whose event 7 fires every frame and, the first time, registers
+// event 1 again (a duplicate allowed) in the frame its earlier event-1
+// timeline ran out: the new registration takes the name, and the timer slot,
+// the expired timeline has just given up.
+class Reregisterer : public Ticker {
+ public:
+  void OnTimeEvent(TimeEvent* event) override {
+    Ticker::OnTimeEvent(event);
+    if (event->id != 7 || reregistered) return;
+    reregistered = true;
+    result = TimeService_AddItemTimeline(this, 1, TimeEvent::kByFrames, 1.0f, Timer::kUnlimitedTime, true);
+  }
+  bool reregistered = false;
+  CoreStatus result = status::Fail;
+};
+
+TEST(TimeServiceTest, AnEventRegisteredAsItsExpiredTimelineGoesKeepsItsOwnTimeline) {
+  platform::TestClock clock;
+  TimeService service(nullptr);
+  Reregisterer item;
+  ASSERT_EQ(service.AddItem(&item), status::Ok);
+  ASSERT_EQ(TimeService_AddItemTimeline(&item, 7, TimeEvent::kByFrames, 1.0f, Timer::kUnlimitedTime, false),
+            status::Ok);
+  // One frame of life: the first frame runs it out, before it ever fires.
+  ASSERT_EQ(TimeService_AddItemTimeline(&item, 1, TimeEvent::kByFrames, 5.0f, 1.0f, false), status::Ok);
+  clock.AdvanceSeconds(0.1);
+  service.Update();
+  ASSERT_TRUE(item.reregistered);
+  EXPECT_EQ(item.result, status::Ok);
+
+  // The new event has a behaviour of its own whose timeline is in use under
+  // its name, and fires from the next frame on.
+  const std::string name = "Timeline:1:" + std::to_string(item.GetTimeItemId()) + ":0";
+  TimeBehavior* behavior = item.FindBehavior(name);
+  ASSERT_NE(behavior, nullptr);
+  ASSERT_NE(behavior->FindEvent(1), nullptr);
+  EXPECT_NE(behavior->timelineIndex, -1);
+  EXPECT_EQ(service.GetTimer().FindTimeline(name), behavior->timelineIndex);
+  item.ids.clear();
+  clock.AdvanceSeconds(0.1);
+  service.Update();
+  EXPECT_EQ(item.ids, (std::vector<int32_t>{7, 1}));
+}
+
 TEST(TimeServiceTest, TimelinePropertyStatements) {
   platform::SetDebugStderr(false);
   frametest::FrameWorld world;

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/DebugOutput.h"
 #include "platform/NativeWindow.h"
 #include "platform/graphics/DeviceCore.h"
 #include "platform/graphics/GfxFactory.h"
+#include "platform/graphics/PixelFormat.h"
 #include "platform/graphics/RecordDevice.h"
 
 namespace gfx = platform::gfx;
@@ -348,6 +350,62 @@ TEST_F(RecordDeviceTest, FrontBufferHoldsThePresentedFrameAndClearsStayInTheView
   // The next present shows the clear made after the first.
   ASSERT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(read(10, 12), 0xFF000000u);
+  shot->Release();
+}
+
+// A whole clear with the colour already there, and a present of a frame
+// nothing drew on since the last, keep their bytes instead of writing them
+// again; anything written in between (a lock of the back buffer, another
+// colour, a partial clear) is seen by the next clear and present.
+TEST_F(RecordDeviceTest, RepeatedFramesStillShowEveryChangeBetweenThem) {
+  gfx::Surface* shot = nullptr;
+  ASSERT_EQ(dev_->CreateImageSurface(64, 48, gfx::D3DFMT_A8R8G8B8, &shot), 0);
+  gfx::Surface* back = nullptr;
+  ASSERT_EQ(dev_->GetBackBuffer(0, gfx::D3DBACKBUFFER_TYPE_MONO, &back), 0);
+  const auto read = [&](int x, int y) {
+    EXPECT_EQ(dev_->GetFrontBuffer(shot), 0);
+    gfx::LockedRect lr;
+    EXPECT_EQ(shot->LockRect(&lr, nullptr, gfx::D3DLOCK_READONLY), 0);
+    const uint32_t pixel = *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4);
+    shot->UnlockRect();
+    return pixel;
+  };
+  const auto frame = [&](uint32_t color) {
+    EXPECT_EQ(dev_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, color, 1.0f, 0), 0);
+    EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), 0);
+  };
+  const auto paint = [&](int x, int y, uint32_t color) {
+    gfx::SurfaceDesc d;
+    back->GetDesc(&d);
+    gfx::LockedRect lr;
+    ASSERT_EQ(back->LockRect(&lr, nullptr, 0), 0);
+    ASSERT_EQ(gfx::BytesPerPixel(d.format), 4u);
+    std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4, &color, 4);
+    back->UnlockRect();
+  };
+  const gfx::Rect corner{0, 0, 4, 4};
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    int x, y;
+    uint32_t argb;
+  };
+  const Case cases[] = {
+      {"a first frame", [&] { frame(0xFF204060); }, 5, 5, 0xFF204060},
+      {"the same frame again", [&] { frame(0xFF204060); }, 5, 5, 0xFF204060},
+      {"a pixel painted, then presented", [&] { paint(5, 5, 0xFF0000FF); dev_->Present(nullptr, nullptr, nullptr, nullptr); }, 5, 5, 0xFF0000FF},
+      {"the same clear over the painted pixel", [&] { frame(0xFF204060); }, 5, 5, 0xFF204060},
+      {"a corner cleared, then presented", [&] { dev_->Clear(1, &corner, gfx::D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0); dev_->Present(nullptr, nullptr, nullptr, nullptr); }, 1, 1, 0xFFFFFFFF},
+      {"the same clear over the corner", [&] { frame(0xFF204060); }, 1, 1, 0xFF204060},
+      {"another colour", [&] { frame(0xFF806040); }, 30, 30, 0xFF806040},
+      {"a clear not presented yet", [&] { dev_->Clear(0, nullptr, gfx::D3DCLEAR_TARGET, 0xFF112233, 1.0f, 0); }, 30, 30, 0xFF806040},
+      {"then presented", [&] { dev_->Present(nullptr, nullptr, nullptr, nullptr); }, 30, 30, 0xFF112233},
+  };
+  for (const Case& c : cases) {
+    c.step();
+    EXPECT_EQ(read(c.x, c.y), c.argb) << c.name;
+  }
+  back->Release();
   shot->Release();
 }
 
