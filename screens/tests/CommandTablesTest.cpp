@@ -9,11 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "screens/ActionCampaignMenu.h"
 #include "screens/ActionConsole.h"
 #include "screens/ActionIGObjectInfo.h"
 #include "screens/ActionInsideTerminal.h"
+#include "screens/ActionMiscDialog.h"
 #include "screens/CommandTable.h"
 #include "screens/LoadMenuBase.h"
+#include "screens/PdaScreen.h"
 #include "screens/ScreenCommand.h"
 
 namespace {
@@ -120,11 +123,23 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
         "DropPOBox", "DropTurnaroundBox", "DropTurnaround2Box", "DropMaintainBox", "DropMaintain2Box",
         "DedicateStorage", "SelectCaterer", "DedicateTurnaround", "DedicatePostOffice", "SelectFuelSupplier",
         "DedicateMaintain"}},
+      {"CampaignMenu",
+       CheckedWords(ActionCampaignMenu::Events()),
+       {"Accept", "ListClicked", "Show", "SetCampaign", "SetScenario", "LoadScenario", "SetScenarioFile",
+        "LoadScenarios", "LoadCampaigns"}},
       {"InsideTerminal",
        CheckedWords(ActionInsideTerminal::Events()),
        {"show", "hide", "SetActiveCategory", "BeginDragging", "EndDragging", "increaseindex", "decreaseindex",
         "settooltip", "setselectiontooltip", "cleartooltip", "SetMoveDelete", "CheckCursorPos", "ShowItemInfo",
         "HandleKeyRelease", "HandleKeyPress"}},
+      {"MiscDialog",
+       CheckedWords(ActionMiscDialog::Events()),
+       {"ShowWin", "ShowLose", "ShowObjectives", "ShowRequirements", "ShowNextHelpPart", "ShowMiniMap",
+        "HandleKeyPress", "TakeFocus", "EndHelp"}},
+      {"PDA",
+       CheckedWords(PdaScreen::Events()),
+       {"SelectMessage", "SubjectsIncreaseStart", "SubjectsIncreaseEnd", "SubjectsDecreaseStart",
+        "SubjectsDecreaseEnd", "DeleteAll", "DeleteMessage", "show", "hide", "PauseBlinking", "ResumeBlinking"}},
       {"LoadMenu and IGLoadMenu",
        CheckedWords(LoadMenuBase::Events()),
        {"LoadSaveGames", "SetGameFile", "HandleUpdate", "SetGameType", "LoadScenario", "DeleteScenario"}},
