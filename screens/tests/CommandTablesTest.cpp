@@ -11,9 +11,11 @@
 
 #include "screens/ActionCampaignMenu.h"
 #include "screens/ActionConsole.h"
+#include "screens/ActionContractMenu.h"
 #include "screens/ActionIGObjectInfo.h"
 #include "screens/ActionInsideTerminal.h"
 #include "screens/ActionMiscDialog.h"
+#include "screens/ActionSaveDialog.h"
 #include "screens/CommandTable.h"
 #include "screens/LoadMenuBase.h"
 #include "screens/PdaScreen.h"
@@ -117,6 +119,11 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
         "TimeToChill", "Show",         "Hide",      "SetWeather", "Particle",    "FireTest",      "FireResponse",
         "NoAmbients",  "SnowTest",     "DoSandstorm", "DoTornado", "DoEarthquake", "SetTLTime",   "GrantTL",
         "RevokeTL",    "HideGame",     "ShowGame",  "SetSpeed",   "SetDate",     "CodeRed"}},
+      {"ContractMenu",
+       CheckedWords(ActionContractMenu::Events()),
+       {"ShowSignedContracts", "ShowPendingContracts", "ShowAirlineContracts", "ShowFlightContracts",
+        "ShowBusinessContracts", "ShowHotelContracts", "ShowGasContracts", "Update", "Show", "Hide", "SetHighlight",
+        "ViewProposal"}},
       {"IGObjectInfo",
        CheckedWords(ActionIGObjectInfo::Events()),
        {"Show", "Hide", "AdjustStaffingSlider", "DecreaseStaffingSlider", "IncreaseStaffingSlider", "DropStorageBox",
@@ -140,6 +147,9 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
        CheckedWords(PdaScreen::Events()),
        {"SelectMessage", "SubjectsIncreaseStart", "SubjectsIncreaseEnd", "SubjectsDecreaseStart",
         "SubjectsDecreaseEnd", "DeleteAll", "DeleteMessage", "show", "hide", "PauseBlinking", "ResumeBlinking"}},
+      {"SaveDialog",
+       CheckedWords(ActionSaveDialog::Events()),
+       {"LoadSaveGames", "Save", "SaveFile", "HandleUpdate", "Show", "SetGameFile", "DeleteScenario"}},
       {"LoadMenu and IGLoadMenu",
        CheckedWords(LoadMenuBase::Events()),
        {"LoadSaveGames", "SetGameFile", "HandleUpdate", "SetGameType", "LoadScenario", "DeleteScenario"}},
