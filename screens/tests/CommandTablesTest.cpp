@@ -14,6 +14,7 @@
 #include "screens/ActionContractMenu.h"
 #include "screens/ActionIGObjectInfo.h"
 #include "screens/ActionInsideTerminal.h"
+#include "screens/ActionMainMenu.h"
 #include "screens/ActionMiscDialog.h"
 #include "screens/ActionSaveDialog.h"
 #include "screens/CommandTable.h"
@@ -139,6 +140,10 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
        {"show", "hide", "SetActiveCategory", "BeginDragging", "EndDragging", "increaseindex", "decreaseindex",
         "settooltip", "setselectiontooltip", "cleartooltip", "SetMoveDelete", "CheckCursorPos", "ShowItemInfo",
         "HandleKeyRelease", "HandleKeyPress"}},
+      {"MainMenu",
+       CheckedWords(ActionMainMenu::Events()),
+       {"Show", "ClickThroughESRB", "ClickButton1", "ClickButton2", "ClickButton3", "ClickButton4",
+        "ClickButtonLoad"}},
       {"MiscDialog",
        CheckedWords(ActionMiscDialog::Events()),
        {"ShowWin", "ShowLose", "ShowObjectives", "ShowRequirements", "ShowNextHelpPart", "ShowMiniMap",
