@@ -318,20 +318,33 @@ void ActionConsole::Initialize() {
   position_ = -1;
 }
 
-CoreStatus ActionConsole::Execute(cEntity_Base*, uintptr_t source, const std::string& params) {
-  screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.Is("keydown")) {
-    std::string_view rest = command.rest;
-    return OnKey(screens::NextWord(&rest, screens::kBlankOrBar), source);
+CoreStatus ActionConsole::Execute(cEntity_Base* target, uintptr_t source, const std::string& params) {
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar), target, source});
+}
+
+std::span<const ActionConsole::EventRow> ActionConsole::Events() {
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"keydown",
+       [](ActionConsole& s, const Event& e) {
+         std::string_view rest = e.command.rest;
+         return s.OnKey(screens::NextWord(&rest, screens::kBlankOrBar), e.source);
+       }},
+      {"SetFocus",
+       [](ActionConsole& s, const Event&) {
+         s.TakeFocus();
+         return screens::kNotHandled;
+       }},
+  };
+  return kRows;
+}
+
+void ActionConsole::TakeFocus() {
+  auto* box = screens::FindWidget<GUITextBox>(table_ ? table_->gui : nullptr, "tbConsole", kScreen);
+  if (box) {
+    box->SetCaretPosition(0);
+    table_->gui->SetFocus(box);
   }
-  if (command.Is("SetFocus")) {
-    auto* box = screens::FindWidget<GUITextBox>(table_ ? table_->gui : nullptr, "tbConsole", kScreen);
-    if (box) {
-      box->SetCaretPosition(0);
-      table_->gui->SetFocus(box);
-    }
-  }
-  return screens::kNotHandled;
 }
 
 CoreStatus ActionConsole::OnKey(std::string_view key, uintptr_t source) {

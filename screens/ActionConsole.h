@@ -34,6 +34,10 @@ class ActionConsole final : public cAction_Base, public Singleton<ActionConsole>
   // Runs one command line against the game; true when it counts as done.
   bool RunLine(const std::string& line, uintptr_t source);
 
+  using EventRow = screens::EventRow<ActionConsole>;
+  // The console's event words: "keydown <key>" and "SetFocus".
+  static std::span<const EventRow> Events();
+
   // A command word and its handler (true when the command counts as done).
   using CommandRow = screens::CommandRow<bool (*)(ConsoleLine& line)>;
   // Every command word the console takes.
@@ -44,6 +48,8 @@ class ActionConsole final : public cAction_Base, public Singleton<ActionConsole>
 
  private:
   CoreStatus OnKey(std::string_view key, uintptr_t source);
+  // The caret at the line's start and the keyboard focus on the line.
+  void TakeFocus();
   CoreStatus Recall(int32_t step);
   CoreStatus RunTyped(uintptr_t source);
   void Close(uintptr_t source);

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "screens/ActionCampaignMenu.h"
+#include "screens/ActionChooseLocationMenu.h"
 #include "screens/ActionConsole.h"
 #include "screens/ActionContractMenu.h"
 #include "screens/ActionIGObjectInfo.h"
+#include "screens/ActionIGTermObjectInfo.h"
+#include "screens/ActionInGameDialog.h"
 #include "screens/ActionInsideTerminal.h"
 #include "screens/ActionMainMenu.h"
 #include "screens/ActionMiscDialog.h"
@@ -114,12 +117,16 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
     std::vector<std::string_view> expected;
   };
   const Case cases[] = {
+      {"ChooseLocationMenu",
+       CheckedWords(ActionChooseLocationMenu::Events()),
+       {"SetContinent", "SetLocation", "LoadContinents", "ValidateLocation"}},
       {"Console",
        CheckedWords(ActionConsole::Commands()),
        {"MassDrop",    "INeedCash",    "SetCash",   "SetBudget",  "RenderGUI",   "RenderGUIText", "RenderNodes",
         "TimeToChill", "Show",         "Hide",      "SetWeather", "Particle",    "FireTest",      "FireResponse",
         "NoAmbients",  "SnowTest",     "DoSandstorm", "DoTornado", "DoEarthquake", "SetTLTime",   "GrantTL",
         "RevokeTL",    "HideGame",     "ShowGame",  "SetSpeed",   "SetDate",     "CodeRed"}},
+      {"Console events", CheckedWords(ActionConsole::Events()), {"keydown", "SetFocus"}},
       {"ContractMenu",
        CheckedWords(ActionContractMenu::Events()),
        {"ShowSignedContracts", "ShowPendingContracts", "ShowAirlineContracts", "ShowFlightContracts",
@@ -135,6 +142,12 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
        CheckedWords(ActionCampaignMenu::Events()),
        {"Accept", "ListClicked", "Show", "SetCampaign", "SetScenario", "LoadScenario", "SetScenarioFile",
         "LoadScenarios", "LoadCampaigns"}},
+      {"IGTermObjectInfo",
+       CheckedWords(ActionIGTermObjectInfo::Events()),
+       {"Show", "Hide", "SetSelectedItem", "DropCheckinBox", "DedicateCheckin"}},
+      {"InGameDialog",
+       CheckedWords(ActionInGameDialog::Events()),
+       {"EndScenario", "HandleKeyPress", "show", "MouseOver"}},
       {"InsideTerminal",
        CheckedWords(ActionInsideTerminal::Events()),
        {"show", "hide", "SetActiveCategory", "BeginDragging", "EndDragging", "increaseindex", "decreaseindex",
