@@ -737,13 +737,20 @@ TEST_F(SaveScreensRig, DeletingTheLastSaveLeavesTheButtonsOff) {
     std::vector<const char*> buttons;
     CoreStatus deleted;
   };
+  // The in-game dialog first: the front end's menu is reached by ending the
+  // game.
   const Case cases[] = {
-      {"LoadMenu", "lbLMSaveGames", nullptr, {"btnLMDelete"}, status::Ok},
       {"IGLoadMenu", "lbLSaveGames", "stLSaveName", {"btnLLoad", "btnLDelete"}, kNo},
+      {"LoadMenu", "lbLMSaveGames", nullptr, {"btnLMDelete"}, status::Ok},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     ASSERT_EQ(SaveAs("Only"), status::Ok);
+    if (std::string(c.screen) == "LoadMenu") {
+      Run("InGameDialog", "EndScenario");
+      rig.Frames(2);
+      ASSERT_TRUE(rig.Visible("scnMainMenu"));
+    }
     ASSERT_EQ(Run(c.screen, std::string("LoadSaveGames|") + c.list), status::Ok);
     for (const char* button : c.buttons) ASSERT_TRUE(rig.Enabled(button)) << button;
     if (c.name) ASSERT_EQ(rig.Text(c.name), "Only");
