@@ -19,6 +19,7 @@
 #include "screens/ActionInsideTerminal.h"
 #include "screens/ActionMainMenu.h"
 #include "screens/ActionMiscDialog.h"
+#include "screens/ActionOptionsMenu.h"
 #include "screens/ActionSaveDialog.h"
 #include "screens/CommandTable.h"
 #include "screens/LoadMenuBase.h"
@@ -161,6 +162,12 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
        CheckedWords(ActionMiscDialog::Events()),
        {"ShowWin", "ShowLose", "ShowObjectives", "ShowRequirements", "ShowNextHelpPart", "ShowMiniMap",
         "HandleKeyPress", "TakeFocus", "EndHelp"}},
+      {"OptionsMenu",
+       CheckedWords(ActionOptionsMenu::Events()),
+       {"ApplySettings", "ApplyAutopauseSettings", "SetDefaultEvents", "SetDefaultOptions", "LoadSettings",
+        "LoadAutopauseSettings", "ToggleAlwaysSlow", "ToggleNeverSlow", "TogglePlaneLanding", "TogglePlaneTakeoff",
+        "ToggleVehicleArrive", "ToggleVehicleLeave", "ToggleEmergency", "ToggleSecurity", "ToggleSafety",
+        "ToggleFlightDelay", "ToggleFlightCancel", "ToggleContractOffer", "ToggleContractRenew"}},
       {"PDA",
        CheckedWords(PdaScreen::Events()),
        {"SelectMessage", "SubjectsIncreaseStart", "SubjectsIncreaseEnd", "SubjectsDecreaseStart",
