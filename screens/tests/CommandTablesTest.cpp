@@ -13,6 +13,7 @@
 #include "screens/ActionChooseLocationMenu.h"
 #include "screens/ActionConsole.h"
 #include "screens/ActionContractMenu.h"
+#include "screens/ActionIGEventsDlg.h"
 #include "screens/ActionIGObjectInfo.h"
 #include "screens/ActionIGTermObjectInfo.h"
 #include "screens/ActionInGameDialog.h"
@@ -133,6 +134,11 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
        {"ShowSignedContracts", "ShowPendingContracts", "ShowAirlineContracts", "ShowFlightContracts",
         "ShowBusinessContracts", "ShowHotelContracts", "ShowGasContracts", "Update", "Show", "Hide", "SetHighlight",
         "ViewProposal"}},
+      {"IGEventsDlg",
+       CheckedWords(ActionIGEventsDlg::Events()),
+       {"ApplyAutopauseSettings", "LoadSettings", "ToggleAlwaysSlow", "ToggleNeverSlow", "TogglePlaneLanding",
+        "TogglePlaneTakeoff", "ToggleVehicleArrive", "ToggleVehicleLeave", "ToggleEmergency", "ToggleSecurity",
+        "ToggleSafety", "ToggleFlightDelay", "ToggleFlightCancel", "ToggleContractOffer", "ToggleContractRenew"}},
       {"IGObjectInfo",
        CheckedWords(ActionIGObjectInfo::Events()),
        {"Show", "Hide", "AdjustStaffingSlider", "DecreaseStaffingSlider", "IncreaseStaffingSlider", "DropStorageBox",
