@@ -9,12 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "screens/ActionAirportInfoScreen.h"
 #include "screens/ActionCampaignMenu.h"
 #include "screens/ActionChooseLocationMenu.h"
 #include "screens/ActionConsole.h"
 #include "screens/ActionContractMenu.h"
+#include "screens/ActionCreditsMenu.h"
+#include "screens/ActionIGAwards.h"
 #include "screens/ActionIGEventsDlg.h"
 #include "screens/ActionIGObjectInfo.h"
+#include "screens/ActionIGOptionsMenu.h"
 #include "screens/ActionIGTermObjectInfo.h"
 #include "screens/ActionInGameDialog.h"
 #include "screens/ActionInsideTerminal.h"
@@ -22,6 +26,7 @@
 #include "screens/ActionMiscDialog.h"
 #include "screens/ActionOptionsMenu.h"
 #include "screens/ActionSaveDialog.h"
+#include "screens/ActionStartScenario.h"
 #include "screens/CommandTable.h"
 #include "screens/LoadMenuBase.h"
 #include "screens/PdaScreen.h"
@@ -134,6 +139,8 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
        {"ShowSignedContracts", "ShowPendingContracts", "ShowAirlineContracts", "ShowFlightContracts",
         "ShowBusinessContracts", "ShowHotelContracts", "ShowGasContracts", "Update", "Show", "Hide", "SetHighlight",
         "ViewProposal"}},
+      {"CreditsMenu", CheckedWords(ActionCreditsMenu::Events()), {"show", "hide"}},
+      {"IGAwards", CheckedWords(ActionIGAwards::Events()), {"Show", "SetAward"}},
       {"IGEventsDlg",
        CheckedWords(ActionIGEventsDlg::Events()),
        {"ApplyAutopauseSettings", "LoadSettings", "ToggleAlwaysSlow", "ToggleNeverSlow", "TogglePlaneLanding",
@@ -145,10 +152,12 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
         "DropPOBox", "DropTurnaroundBox", "DropTurnaround2Box", "DropMaintainBox", "DropMaintain2Box",
         "DedicateStorage", "SelectCaterer", "DedicateTurnaround", "DedicatePostOffice", "SelectFuelSupplier",
         "DedicateMaintain"}},
+      {"AirportInfoScreen", CheckedWords(ActionAirportInfoScreen::Events()), {"Show", "Update"}},
       {"CampaignMenu",
        CheckedWords(ActionCampaignMenu::Events()),
        {"Accept", "ListClicked", "Show", "SetCampaign", "SetScenario", "LoadScenario", "SetScenarioFile",
         "LoadScenarios", "LoadCampaigns"}},
+      {"IGOptionsMenu", CheckedWords(ActionIGOptionsMenu::Events()), {"ApplySettings", "LoadSettings"}},
       {"IGTermObjectInfo",
        CheckedWords(ActionIGTermObjectInfo::Events()),
        {"Show", "Hide", "SetSelectedItem", "DropCheckinBox", "DedicateCheckin"}},
@@ -181,6 +190,7 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
       {"SaveDialog",
        CheckedWords(ActionSaveDialog::Events()),
        {"LoadSaveGames", "Save", "SaveFile", "HandleUpdate", "Show", "SetGameFile", "DeleteScenario"}},
+      {"StartScenario", CheckedWords(ActionStartScenario::Events()), {"new", "load"}},
       {"LoadMenu and IGLoadMenu",
        CheckedWords(LoadMenuBase::Events()),
        {"LoadSaveGames", "SetGameFile", "HandleUpdate", "SetGameType", "LoadScenario", "DeleteScenario"}},
