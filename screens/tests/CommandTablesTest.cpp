@@ -15,6 +15,7 @@
 #include "screens/ActionConsole.h"
 #include "screens/ActionContractMenu.h"
 #include "screens/ActionCreditsMenu.h"
+#include "screens/ActionEditCamera.h"
 #include "screens/ActionIGAwards.h"
 #include "screens/ActionIGEventsDlg.h"
 #include "screens/ActionIGObjectInfo.h"
@@ -140,6 +141,11 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
         "ShowBusinessContracts", "ShowHotelContracts", "ShowGasContracts", "Update", "Show", "Hide", "SetHighlight",
         "ViewProposal"}},
       {"CreditsMenu", CheckedWords(ActionCreditsMenu::Events()), {"show", "hide"}},
+      {"EditCamera",
+       CheckedWords(ActionEditCamera::Events()),
+       {"toggleview", "rotateright", "rotateleft", "rotatelrstop", "rotateup", "rotatedown", "rotateudstop",
+        "panright", "panleft", "panlrstop", "panup", "pandown", "panudstop", "zoomout", "zoomin", "zoomstop",
+        "playview", "purchaseview"}},
       {"IGAwards", CheckedWords(ActionIGAwards::Events()), {"Show", "SetAward"}},
       {"IGEventsDlg",
        CheckedWords(ActionIGEventsDlg::Events()),
