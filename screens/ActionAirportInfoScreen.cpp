@@ -15,6 +15,7 @@
 #include "gui/core/GUIStatic.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/GUITextBox.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/AirportManager.h"
@@ -54,13 +55,25 @@ ActionAirportInfoScreen::ActionAirportInfoScreen(cCore_GlobalWrapper* table)
 
 CoreStatus ActionAirportInfoScreen::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
   if (params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.Is("Show")) {
-    FillSheet();
-    return 0;
-  }
-  if (command.Is("Update")) FollowScrollBar();
-  return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar)});
+}
+
+std::span<const ActionAirportInfoScreen::EventRow> ActionAirportInfoScreen::Events() {
+  using Sheet = ActionAirportInfoScreen;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"Show",
+       [](Sheet& s, const Event&) {
+         s.FillSheet();
+         return CoreStatus{0};
+       }},
+      {"Update",
+       [](Sheet& s, const Event&) {
+         s.FollowScrollBar();
+         return screens::kNotHandled;
+       }},
+  };
+  return kRows;
 }
 
 std::string ActionAirportInfoScreen::LineText(int32_t line) {

@@ -4,10 +4,12 @@
 // counts, tech level), ten rows at a time over a scroll bar, and the
 // buttons to the objectives and the awards.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
@@ -18,7 +20,11 @@ class ActionAirportInfoScreen : public cAction_Base, public Singleton<ActionAirp
   static constexpr int32_t kVisibleLines = 10;
   static constexpr int32_t kTop = 12;  // the scroll value of the sheet's top
 
+  using EventRow = screens::EventRow<ActionAirportInfoScreen>;
+
   explicit ActionAirportInfoScreen(cCore_GlobalWrapper* table);
+  // Every event word the sheet takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   // 0 for "Show"; 0x80150003 for "Update" (after its work) and every other
   // word.

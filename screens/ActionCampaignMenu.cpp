@@ -23,6 +23,7 @@
 #include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "screens/CampaignData.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/EventManager.h"
@@ -50,33 +51,49 @@ void ActionCampaignMenu::Reset() {
 
 CoreStatus ActionCampaignMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
   if (!table_) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  if (command.word.empty()) return screens::kNotHandled;
-  if (command.Is("Accept")) {
-    Accept();
-    return screens::kNotHandled;
-  }
-  if (command.Is("ListClicked")) {
-    if (auto* list = screens::FindWidget<GUIListBox>(table_->gui, "lbCMList", kScreen))
-      ShowScenarioDetails(list->GetSelection());
-    return screens::kNotHandled;
-  }
-  if (command.Is("Show")) {
-    Show();
-    return screens::kNotHandled;
-  }
-  if (command.Is("SetCampaign")) return SetCampaign(command.rest);
-  if (command.Is("SetScenario")) return SetScenario(command.rest);
-  if (command.Is("LoadScenario")) return LoadScenario();
-  if (command.Is("SetScenarioFile") || command.Is("LoadScenarios")) {
-    std::string_view rest = command.rest;
-    const std::string word = screens::NextWord(&rest, screens::kBar);
-    if (word.empty()) return screens::kNotHandled;
-    if (command.Is("SetScenarioFile")) return status::Ok;
-    return screens::FindWidget<GUIListBox>(table_->gui, word, kScreen) ? status::Ok : screens::kNotHandled;
-  }
-  if (command.Is("LoadCampaigns")) return LoadCampaigns();
-  return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlank)});
+}
+
+std::span<const ActionCampaignMenu::EventRow> ActionCampaignMenu::Events() {
+  using Menu = ActionCampaignMenu;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"Accept",
+       [](Menu& s, const Event&) {
+         s.Accept();
+         return screens::kNotHandled;
+       }},
+      {"ListClicked",
+       [](Menu& s, const Event&) {
+         if (auto* list = screens::FindWidget<GUIListBox>(s.table_->gui, "lbCMList", kScreen))
+           s.ShowScenarioDetails(list->GetSelection());
+         return screens::kNotHandled;
+       }},
+      {"Show",
+       [](Menu& s, const Event&) {
+         s.Show();
+         return screens::kNotHandled;
+       }},
+      {"SetCampaign", [](Menu& s, const Event& e) { return s.SetCampaign(e.command.rest); }},
+      {"SetScenario", [](Menu& s, const Event& e) { return s.SetScenario(e.command.rest); }},
+      {"LoadScenario", [](Menu& s, const Event&) { return s.LoadScenario(); }},
+      // Both take a word after the command; only "LoadScenarios" looks its
+      // list box up.
+      {"SetScenarioFile",
+       [](Menu&, const Event& e) {
+         std::string_view rest = e.command.rest;
+         return screens::NextWord(&rest, screens::kBar).empty() ? screens::kNotHandled : status::Ok;
+       }},
+      {"LoadScenarios",
+       [](Menu& s, const Event& e) {
+         std::string_view rest = e.command.rest;
+         const std::string word = screens::NextWord(&rest, screens::kBar);
+         if (word.empty()) return screens::kNotHandled;
+         return screens::FindWidget<GUIListBox>(s.table_->gui, word, kScreen) ? status::Ok : screens::kNotHandled;
+       }},
+      {"LoadCampaigns", [](Menu& s, const Event&) { return s.LoadCampaigns(); }},
+  };
+  return kRows;
 }
 
 std::string ActionCampaignMenu::ScenarioDirectory() const {

@@ -5,19 +5,25 @@
 // conditions. An older path browses campaign folders with plain-text
 // campaign (".kvc") and scenario (".kvs") files.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
 #include "engine/files/DataFile.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
 
 class ActionCampaignMenu : public cAction_Base, public Singleton<ActionCampaignMenu> {
  public:
+  using EventRow = screens::EventRow<ActionCampaignMenu>;
+
   explicit ActionCampaignMenu(cCore_GlobalWrapper* table);
+  // Every event word the menu takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // Forgets the chosen campaign and scenario.

@@ -10,6 +10,7 @@
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScene.h"
 #include "gui/core/GUIStaticText.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 
@@ -59,30 +60,40 @@ void ActionChooseLocationMenu::Reset() {
 
 CoreStatus ActionChooseLocationMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
   if (!dynamic_cast<cKV9_GlobalWrapper*>(table_) || params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  if (command.Is("SetContinent")) return SetContinent(command.rest);
-  if (command.Is("SetLocation")) {
-    // List lines carry the country on a second line.
-    std::string_view name = command.rest;
-    name = name.substr(0, name.find('\n'));
-    return SetLocation(name);
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlank)});
+}
+
+std::span<const ActionChooseLocationMenu::EventRow> ActionChooseLocationMenu::Events() {
+  using Menu = ActionChooseLocationMenu;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"SetContinent", [](Menu& s, const Event& e) { return s.SetContinent(e.command.rest); }},
+      {"SetLocation",
+       [](Menu& s, const Event& e) {
+         // List lines carry the country on a second line.
+         std::string_view name = e.command.rest;
+         name = name.substr(0, name.find('\n'));
+         return s.SetLocation(name);
+       }},
+      {"LoadContinents", [](Menu&, const Event&) { return CoreStatus{status::Ok}; }},
+      {"ValidateLocation", [](Menu& s, const Event&) { return s.ValidateLocation(); }},
+  };
+  return kRows;
+}
+
+// START stays on this screen until both are chosen: say which is missing.
+CoreStatus ActionChooseLocationMenu::ValidateLocation() {
+  if (continentName.empty()) {
+    ShowHint("CHOOSE A CONTINENT FIRST");
+    return screens::kNotHandled;
   }
-  if (command.Is("LoadContinents")) return status::Ok;
-  if (command.Is("ValidateLocation")) {
-    // START stays on this screen until both are chosen: say which is missing.
-    if (continentName.empty()) {
-      ShowHint("CHOOSE A CONTINENT FIRST");
-      return screens::kNotHandled;
-    }
-    if (locationName.empty()) {
-      ShowHint("CHOOSE A LOCATION FIRST");
-      return screens::kNotHandled;
-    }
-    continentName.clear();
-    locationName.clear();
-    return status::Ok;
+  if (locationName.empty()) {
+    ShowHint("CHOOSE A LOCATION FIRST");
+    return screens::kNotHandled;
   }
-  return screens::kNotHandled;
+  continentName.clear();
+  locationName.clear();
+  return status::Ok;
 }
 
 void ActionChooseLocationMenu::ShowHint(const char* text) {

@@ -4,11 +4,13 @@
 // location's population, flight ratings and weather hazards and makes it
 // the scenario's current location. "ValidateLocation" tells whether both
 // were chosen.
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
@@ -16,7 +18,11 @@ class JVector;
 
 class ActionChooseLocationMenu : public cAction_Base, public Singleton<ActionChooseLocationMenu> {
  public:
+  using EventRow = screens::EventRow<ActionChooseLocationMenu>;
+
   explicit ActionChooseLocationMenu(cCore_GlobalWrapper* table);
+  // Every event word the menu takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // Forgets the choice and the reference angles.
@@ -30,6 +36,9 @@ class ActionChooseLocationMenu : public cAction_Base, public Singleton<ActionCho
   float referenceAngles[3] = {0.0f, 0.0f, 0.0f};
 
  private:
+  // Both chosen: forgets them and lets START go on; else says which is
+  // missing.
+  CoreStatus ValidateLocation();
   CoreStatus SetContinent(std::string_view name);
   CoreStatus SetLocation(std::string_view name);
   // The line beside START that says what is still to choose; empty once

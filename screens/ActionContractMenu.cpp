@@ -18,6 +18,7 @@
 #include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIStatic.h"
 #include "gui/core/GUIStaticText.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/AirlineContract.h"
@@ -108,36 +109,60 @@ void ActionContractMenu::MatchFilterBoxes() {
 
 CoreStatus ActionContractMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
   if (params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.Is("ShowSignedContracts")) return ShowSignedContracts();
-  if (command.Is("ShowPendingContracts")) return ShowPendingContracts();
-  static constexpr const char* kKindWords[kKinds] = {"ShowAirlineContracts", "ShowFlightContracts",
-                                                     "ShowBusinessContracts", "ShowHotelContracts",
-                                                     "ShowGasContracts"};
-  for (uint8_t k = 0; k < kKinds; ++k) {
-    if (!command.Is(kKindWords[k])) continue;
-    SelectKind(k, false);
-    SetEnabled("btnCMViewProposal", k != kFlight);
-    return screens::kNotHandled;
-  }
-  if (command.Is("Update")) {
-    RefreshList();
-  } else if (command.Is("Show")) {
-    Show();
-  } else if (command.Is("Hide")) {
-    Hide();
-  } else if (command.Is("SetHighlight")) {
-    SetHighlightFromRow(command.rest);
-  } else if (command.Is("ViewProposal")) {
-    if (highlight == -1) return 0;
-    StartHelpTopic(17);
-    switch (contractKind) {
-      case kAirline: ShowAirlineProposal(signedView); break;
-      case kBusiness: ShowBusinessProposal(signedView); break;
-      case kHotel: ShowHotelProposal(signedView); break;
-      case kGasStation: ShowGasStationProposal(signedView); break;
-      default: break;  // flights have no panel
-    }
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar)});
+}
+
+std::span<const ActionContractMenu::EventRow> ActionContractMenu::Events() {
+  using Menu = ActionContractMenu;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kWords[] = {
+      {"ShowSignedContracts", [](Menu& s, const Event&) { return s.ShowSignedContracts(); }},
+      {"ShowPendingContracts", [](Menu& s, const Event&) { return s.ShowPendingContracts(); }},
+      {"ShowAirlineContracts", [](Menu& s, const Event&) { return s.ShowKind(kAirline); }},
+      {"ShowFlightContracts", [](Menu& s, const Event&) { return s.ShowKind(kFlight); }},
+      {"ShowBusinessContracts", [](Menu& s, const Event&) { return s.ShowKind(kBusiness); }},
+      {"ShowHotelContracts", [](Menu& s, const Event&) { return s.ShowKind(kHotel); }},
+      {"ShowGasContracts", [](Menu& s, const Event&) { return s.ShowKind(kGasStation); }},
+      {"Update",
+       [](Menu& s, const Event&) {
+         s.RefreshList();
+         return screens::kNotHandled;
+       }},
+      {"Show",
+       [](Menu& s, const Event&) {
+         s.Show();
+         return screens::kNotHandled;
+       }},
+      {"Hide",
+       [](Menu& s, const Event&) {
+         s.Hide();
+         return screens::kNotHandled;
+       }},
+      {"SetHighlight",
+       [](Menu& s, const Event& e) {
+         s.SetHighlightFromRow(e.command.rest);
+         return screens::kNotHandled;
+       }},
+      {"ViewProposal", [](Menu& s, const Event&) { return s.ViewProposal(); }},
+  };
+  return kWords;
+}
+
+CoreStatus ActionContractMenu::ShowKind(uint8_t kind) {
+  SelectKind(kind, false);
+  SetEnabled("btnCMViewProposal", kind != kFlight);
+  return screens::kNotHandled;
+}
+
+CoreStatus ActionContractMenu::ViewProposal() {
+  if (highlight == -1) return 0;
+  StartHelpTopic(17);
+  switch (contractKind) {
+    case kAirline: ShowAirlineProposal(signedView); break;
+    case kBusiness: ShowBusinessProposal(signedView); break;
+    case kHotel: ShowHotelProposal(signedView); break;
+    case kGasStation: ShowGasStationProposal(signedView); break;
+    default: break;  // flights have no panel
   }
   return screens::kNotHandled;
 }

@@ -7,12 +7,14 @@
 // are withdrawn whenever their list is shown. The game is paused while the
 // screen is open.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
 #include "gui/core/ResourceRef.h"
 #include "engine/services/C3DBaseShader.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
@@ -29,8 +31,13 @@ class ActionContractMenu : public cAction_Base, public Singleton<ActionContractM
   static constexpr const char* kHighlightShader = "Interface\\InGame\\ContractMenu\\stcContractHighlight.jsm";
   static constexpr const char* kBackgroundShader = "Interface\\InGame\\ContractMenu\\stcContractBG.jsm";
 
+  using EventRow = screens::EventRow<ActionContractMenu>;
+
   explicit ActionContractMenu(cCore_GlobalWrapper* table);
   ~ActionContractMenu() override;
+
+  // Every event word the menu takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   // 0 where a view command finds that view already on, or "ViewProposal"
   // has no highlight; 0x80150003 for every other word, handled or not.
@@ -77,6 +84,10 @@ class ActionContractMenu : public cAction_Base, public Singleton<ActionContractM
   ResourceRef<C3DBaseShader> backgroundShader;
 
  private:
+  // Lists contracts of that kind; the view button is off for flights.
+  CoreStatus ShowKind(uint8_t kind);
+  // Opens the highlighted contract's proposal panel.
+  CoreStatus ViewProposal();
   void ShowList(uint8_t kind);
   void WithdrawUnqualifiedOffers(uint8_t kind);
   // The row's scene (found and shown by the caller) filled from the contract.

@@ -7,6 +7,7 @@
 #include "gui/core/GUIWorld.h"
 #include "platform/Random.h"
 #include "screens/CreditsTexts.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 
@@ -38,22 +39,32 @@ ActionCreditsMenu::ActionCreditsMenu(cCore_GlobalWrapper* table) : cAction_Base(
 }
 
 CoreStatus ActionCreditsMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
+  if (!dynamic_cast<cKV9_GlobalWrapper*>(table_) || params.empty()) return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlank)});
+}
+
+std::span<const ActionCreditsMenu::EventRow> ActionCreditsMenu::Events() {
+  using Menu = ActionCreditsMenu;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"show", [](Menu& s, const Event&) { return s.StartPages(); }},
+      {"hide",
+       [](Menu& s, const Event&) {
+         s.running = false;
+         return status::Ok;
+       }},
+  };
+  return kRows;
+}
+
+CoreStatus ActionCreditsMenu::StartPages() {
   auto* table = dynamic_cast<cKV9_GlobalWrapper*>(table_);
-  if (!table || params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  if (command.Is("show")) {
-    GUIEntity* credits = table->gui ? table->gui->FindEntity("scnCredits") : nullptr;
-    if (table->gui && table->gui->GetWorld() && (!credits || !credits->FindChild("scnAltArt"))) Reset();
-    page = 0;
-    timer = kShortPage;
-    running = true;
-    return status::Ok;
-  }
-  if (command.Is("hide")) {
-    running = false;
-    return status::Ok;
-  }
-  return screens::kNotHandled;
+  GUIEntity* credits = table->gui ? table->gui->FindEntity("scnCredits") : nullptr;
+  if (table->gui && table->gui->GetWorld() && (!credits || !credits->FindChild("scnAltArt"))) Reset();
+  page = 0;
+  timer = kShortPage;
+  running = true;
+  return status::Ok;
 }
 
 void ActionCreditsMenu::Reset() {

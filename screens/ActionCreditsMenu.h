@@ -4,16 +4,22 @@
 // now and then shows a rare variant: the alternate-art page it builds
 // itself, or the alternative line in place of the team lines.
 #include <cstdint>
+#include <span>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
 
 class ActionCreditsMenu : public cAction_Base, public Singleton<ActionCreditsMenu> {
  public:
+  using EventRow = screens::EventRow<ActionCreditsMenu>;
+
   explicit ActionCreditsMenu(cCore_GlobalWrapper* table);
+  // Every event word the menu takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // Page 0 for 6 s, stopped; builds the alternate-art page when the GUI
@@ -27,6 +33,9 @@ class ActionCreditsMenu : public cAction_Base, public Singleton<ActionCreditsMen
   bool running = false;
 
  private:
+  // The first page from the start; the team lines written again when the
+  // scene was made anew.
+  CoreStatus StartPages();
   void BuildAltArtPage();
   void WriteTeamLines(class GUIEntity* credits, int32_t draw);
 

@@ -14,6 +14,7 @@
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
 #include "game/KV9GamePlot.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "simulation/EventManager.h"
 
@@ -91,37 +92,69 @@ void ActionEditCamera::DropGone() {
 
 CoreStatus ActionEditCamera::Execute(cEntity_Base*, uintptr_t source, const std::string& params) {
   if (!table_ || source == 0) return screens::kNotHandled;
+  if (!MainCamera()) return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlank), nullptr, source});
+}
+
+template <int Index>
+CoreStatus ActionEditCamera::MotionWord(ActionEditCamera& editor, const screens::ScreenEvent& event) {
+  return editor.RunMotion(Index, event.command.rest);
+}
+
+std::span<const ActionEditCamera::EventRow> ActionEditCamera::Events() {
+  using Editor = ActionEditCamera;
+  using Event = screens::ScreenEvent;
+  // One row per motion below.
+  static_assert(std::size(kMotions) == 15);
+  static constexpr EventRow kRows[] = {
+      {"toggleview",
+       [](Editor& s, const Event& e) {
+         if (e.command.rest.empty()) return screens::kNotHandled;
+         s.MainCamera()->ToggleFixedView();
+         return CoreStatus{0};
+       }},
+      {kMotions[0].word, &MotionWord<0>},
+      {kMotions[1].word, &MotionWord<1>},
+      {kMotions[2].word, &MotionWord<2>},
+      {kMotions[3].word, &MotionWord<3>},
+      {kMotions[4].word, &MotionWord<4>},
+      {kMotions[5].word, &MotionWord<5>},
+      {kMotions[6].word, &MotionWord<6>},
+      {kMotions[7].word, &MotionWord<7>},
+      {kMotions[8].word, &MotionWord<8>},
+      {kMotions[9].word, &MotionWord<9>},
+      {kMotions[10].word, &MotionWord<10>},
+      {kMotions[11].word, &MotionWord<11>},
+      {kMotions[12].word, &MotionWord<12>},
+      {kMotions[13].word, &MotionWord<13>},
+      {kMotions[14].word, &MotionWord<14>},
+      {"playview", [](Editor& s, const Event&) { return s.PlayView(s.MainCamera()); }},
+      {"purchaseview", [](Editor& s, const Event&) { return s.PurchaseView(s.MainCamera()); }},
+  };
+  return kRows;
+}
+
+// A motion with a sign starts at the given speed; a stop ends the camera's
+// motion on that channel.
+CoreStatus ActionEditCamera::RunMotion(int index, std::string_view rest) {
+  const Motion& motion = kMotions[index];
   Camera* camera = MainCamera();
-  if (!camera) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  if (command.word.empty()) return screens::kNotHandled;
-  if (command.Is("toggleview")) {
-    if (command.rest.empty()) return screens::kNotHandled;
-    camera->ToggleFixedView();
+  std::vector<Entry>& channel = channels_[motion.channel];
+  if (motion.sign != 0.0f) {
+    if (rest.empty()) return screens::kNotHandled;
+    const std::string number(rest);
+    const float speed = std::strtof(number.c_str(), nullptr) * motion.sign;
+    channel.push_back(Entry{camera, camera->GetHandle(), speed});
     return 0;
   }
-  for (const Motion& motion : kMotions) {
-    if (!command.Is(motion.word)) continue;
-    std::vector<Entry>& channel = channels_[motion.channel];
-    if (motion.sign != 0.0f) {
-      if (command.rest.empty()) return screens::kNotHandled;
-      const std::string number(command.rest);
-      const float speed = std::strtof(number.c_str(), nullptr) * motion.sign;
-      channel.push_back(Entry{camera, camera->GetHandle(), speed});
-      return 0;
-    }
-    for (auto it = channel.begin(); it != channel.end(); ++it) {
-      if (it->item != static_cast<const HandleBase*>(camera) || it->handle != camera->GetHandle()) continue;
-      const int flag = FlagOf(motion.channel, it->speed);
-      if (flag >= 0) camera->SetCommandActive(flag, false);
-      channel.erase(it);
-      break;
-    }
-    return 0;
+  for (auto it = channel.begin(); it != channel.end(); ++it) {
+    if (it->item != static_cast<const HandleBase*>(camera) || it->handle != camera->GetHandle()) continue;
+    const int flag = FlagOf(motion.channel, it->speed);
+    if (flag >= 0) camera->SetCommandActive(flag, false);
+    channel.erase(it);
+    break;
   }
-  if (command.Is("playview")) return PlayView(camera);
-  if (command.Is("purchaseview")) return PurchaseView(camera);
-  return screens::kNotHandled;
+  return 0;
 }
 
 void ActionEditCamera::Update(float seconds) {

@@ -4,11 +4,14 @@
 // flips the fixed view, and "purchaseview" and "playview" switch between the
 // land-purchase overview and the playing view over the road entrance.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cEntity_GameCamera;
@@ -29,7 +32,11 @@ class ActionEditCamera final : public cAction_Base, public Singleton<ActionEditC
     float speed = 0.0f;
   };
 
+  using EventRow = screens::EventRow<ActionEditCamera>;
+
   explicit ActionEditCamera(cCore_GlobalWrapper* table);
+  // Every event word the camera editor takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   // 0 when handled (a stop whose camera is not in its channel included),
   // 0x80150003 otherwise.
@@ -43,6 +50,10 @@ class ActionEditCamera final : public cAction_Base, public Singleton<ActionEditC
   const std::vector<Entry>& GetChannel(Channel channel) const { return channels_[channel]; }
 
  private:
+  // The handler of motion Index's word.
+  template <int Index>
+  static CoreStatus MotionWord(ActionEditCamera& editor, const screens::ScreenEvent& event);
+  CoreStatus RunMotion(int index, std::string_view rest);
   cEntity_GameCamera* MainCamera() const;
   // The entry's camera while the entity manager still holds it, else null.
   cEntity_GameCamera* Live(const Entry& entry) const;

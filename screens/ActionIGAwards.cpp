@@ -8,6 +8,7 @@
 #include "gui/core/GUIMLTextBox.h"
 #include "gui/core/GUIStatic.h"
 #include "platform/DebugOutput.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/AirportManager.h"
@@ -24,17 +25,26 @@ ActionIGAwards::ActionIGAwards(cCore_GlobalWrapper* table)
 
 CoreStatus ActionIGAwards::Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) {
   if (params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.Is("Show")) {
-    Show(sender, code);
-    return 0;
-  }
-  if (command.Is("SetAward")) {
-    const std::string_view rest = command.rest;
-    SetAward(std::string(rest.substr(0, rest.find('|'))));
-    return 0;
-  }
-  return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar), sender, code});
+}
+
+std::span<const ActionIGAwards::EventRow> ActionIGAwards::Events() {
+  using Awards = ActionIGAwards;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"Show",
+       [](Awards& s, const Event& e) {
+         s.Show(e.sender, e.source);
+         return CoreStatus{0};
+       }},
+      {"SetAward",
+       [](Awards& s, const Event& e) {
+         const std::string_view rest = e.command.rest;
+         s.SetAward(std::string(rest.substr(0, rest.find('|'))));
+         return CoreStatus{0};
+       }},
+  };
+  return kRows;
 }
 
 void ActionIGAwards::Show(cEntity_Base* sender, uintptr_t code) {

@@ -7,6 +7,7 @@
 #include "engine/config/ConfigManager.h"
 #include "engine/services/GlobalWrapper.h"
 #include "gui/core/GUICheckBox.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/EventManager.h"
@@ -58,28 +59,59 @@ bool Stored(cKV9_GlobalWrapper* table, const char* key) {
 
 ActionIGEventsDlg::ActionIGEventsDlg(cCore_GlobalWrapper* table) : cAction_Base("IGEventsDlg"), table_(table) {}
 
-CoreStatus ActionIGEventsDlg::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
-  auto* table = dynamic_cast<cKV9_GlobalWrapper*>(table_);
-  if (!table || params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  if (command.Is("ApplyAutopauseSettings")) {
-    Apply(table);
-    return screens::kNotHandled;
-  }
-  if (command.Is("LoadSettings")) {
-    Load(table);
-    return 0;
-  }
-  if (command.Is(kAlwaysSlow.toggle) || command.Is(kNeverSlow.toggle)) {
-    ToggleMaster(table, command.Is(kAlwaysSlow.toggle));
-    return 0;
-  }
-  for (size_t i = 0; i < std::size(kEvents); ++i) {
-    if (!command.Is(kEvents[i].toggle)) continue;
-    if (table->eventManager) table->eventManager->autoslow.happening[i] = IsChecked(table, kEvents[i].box) ? 1 : 0;
-    return 0;
-  }
-  return screens::kNotHandled;
+CoreStatus ActionIGEventsDlg::Execute(cEntity_Base* target, uintptr_t source, const std::string& params) {
+  if (!Table() || params.empty()) return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlank), target, source});
+}
+
+cKV9_GlobalWrapper* ActionIGEventsDlg::Table() const { return dynamic_cast<cKV9_GlobalWrapper*>(table_); }
+
+template <int Row>
+CoreStatus ActionIGEventsDlg::ToggleEventWord(ActionIGEventsDlg& dialog, const screens::ScreenEvent&) {
+  cKV9_GlobalWrapper* table = dialog.Table();
+  if (table->eventManager) table->eventManager->autoslow.happening[Row] = IsChecked(table, kEvents[Row].box) ? 1 : 0;
+  return 0;
+}
+
+std::span<const ActionIGEventsDlg::EventRow> ActionIGEventsDlg::Events() {
+  using Dialog = ActionIGEventsDlg;
+  using Event = screens::ScreenEvent;
+  // One toggle word per event box below.
+  static_assert(AutoslowFlags::kHappenings == 11);
+  static constexpr EventRow kRows[] = {
+      {"ApplyAutopauseSettings",
+       [](Dialog& s, const Event&) {
+         s.Apply(s.Table());
+         return screens::kNotHandled;
+       }},
+      {"LoadSettings",
+       [](Dialog& s, const Event&) {
+         s.Load(s.Table());
+         return CoreStatus{0};
+       }},
+      {kAlwaysSlow.toggle,
+       [](Dialog& s, const Event&) {
+         s.ToggleMaster(s.Table(), true);
+         return CoreStatus{0};
+       }},
+      {kNeverSlow.toggle,
+       [](Dialog& s, const Event&) {
+         s.ToggleMaster(s.Table(), false);
+         return CoreStatus{0};
+       }},
+      {kEvents[0].toggle, &ToggleEventWord<0>},
+      {kEvents[1].toggle, &ToggleEventWord<1>},
+      {kEvents[2].toggle, &ToggleEventWord<2>},
+      {kEvents[3].toggle, &ToggleEventWord<3>},
+      {kEvents[4].toggle, &ToggleEventWord<4>},
+      {kEvents[5].toggle, &ToggleEventWord<5>},
+      {kEvents[6].toggle, &ToggleEventWord<6>},
+      {kEvents[7].toggle, &ToggleEventWord<7>},
+      {kEvents[8].toggle, &ToggleEventWord<8>},
+      {kEvents[9].toggle, &ToggleEventWord<9>},
+      {kEvents[10].toggle, &ToggleEventWord<10>},
+  };
+  return kRows;
 }
 
 void ActionIGEventsDlg::Apply(cKV9_GlobalWrapper* table) {

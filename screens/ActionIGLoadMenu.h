@@ -3,41 +3,32 @@
 // "lbLSaveGames", shows the chosen one's name in "stLSaveName" and its
 // preview in "stcLScreenshot", deletes the save named in the box and
 // replaces the running game with the chosen save.
-#include <cstdint>
 #include <string>
 
-#include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
-#include "screens/SaveGameFiles.h"
+#include "screens/LoadMenuBase.h"
 
-class GUIListBox;
-class cCore_GlobalWrapper;
-class cKV9_GlobalWrapper;
-
-class ActionIGLoadMenu : public cAction_Base, public Singleton<ActionIGLoadMenu> {
+class ActionIGLoadMenu : public LoadMenuBase, public Singleton<ActionIGLoadMenu> {
  public:
   explicit ActionIGLoadMenu(cCore_GlobalWrapper* table);
 
-  CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // gameFile empty, gameType "Normal\", validSave false.
   void Reset() override;
-
-  virtual CoreStatus LoadSaveGames(GUIListBox* list);
-  // Remembers "<name>.kv9", puts the name into the name box and shows the
-  // preview; validSave takes the header check's result.
-  virtual void SetGameFile(const std::string& name);
-  virtual void ClearGameFile();
+  // Also empties the name box; validSave keeps its value.
+  void ClearGameFile() override;
   // Load and delete are enabled when the name box names the selected line.
-  virtual void HandleUpdate();
+  void HandleUpdate() override;
 
-  std::string gameFile;
-  std::string gameType = "Normal\\";
+  // The header check of the save whose preview was read last.
   bool validSave = false;
 
- private:
-  CoreStatus LoadScenario();
-  void DeleteScenario();
-
-  cKV9_GlobalWrapper* table_ = nullptr;
-  savefiles::HeldPreview heldPreview_;
+ protected:
+  // The buttons follow only a listing of the dialog's own list.
+  void AfterListing(const std::string& name, GUIListBox* list) override;
+  // The chosen name goes into the name box.
+  void OnSaveChosen(const std::string& name, bool headerOk) override;
+  // Replaces the running game with a valid chosen save.
+  CoreStatus LoadScenario() override;
+  // Deletes the save named in the box; the event counts as not handled.
+  CoreStatus DeleteScenario() override;
 };

@@ -18,6 +18,7 @@
 #include "gui/core/GUIScene.h"
 #include "gui/core/GUISlider.h"
 #include "platform/DebugOutput.h"
+#include "screens/CommandTable.h"
 #include "screens/PanelText.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
@@ -115,26 +116,32 @@ BOInstance* ActionIGObjectInfo::SelectedBuilding() {
 }
 
 CoreStatus ActionIGObjectInfo::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.word.empty()) return screens::kNotHandled;
-  if (command.Is("Show")) return Show();
-  if (command.Is("Hide")) return Hide();
-  if (command.Is("AdjustStaffingSlider")) return Staffing(0, true);
-  if (command.Is("DecreaseStaffingSlider")) return Staffing(-1, false);
-  if (command.Is("IncreaseStaffingSlider")) return Staffing(1, false);
-  if (command.Is("DropStorageBox")) return ToggleDropdown("scnOPStoDropdown");
-  if (command.Is("DropPOBox")) return ToggleDropdown("scnOPPODropdown");
-  if (command.Is("DropTurnaroundBox")) return ToggleDropdown("scnOPTDropdown");
-  if (command.Is("DropTurnaround2Box")) return ToggleDropdown("scnOPT2Dropdown");
-  if (command.Is("DropMaintainBox")) return ToggleDropdown("scnOPMDropdown");
-  if (command.Is("DropMaintain2Box")) return ToggleDropdown("scnOPM2Dropdown");
-  if (command.Is("DedicateStorage")) return Dedicate(kStorageBlock);
-  if (command.Is("SelectCaterer")) return SelectSupplier(false);
-  if (command.Is("DedicateTurnaround")) return Dedicate(kTurnaroundBlock);
-  if (command.Is("DedicatePostOffice")) return Dedicate(kPostOfficeBlock);
-  if (command.Is("SelectFuelSupplier")) return SelectSupplier(true);
-  if (command.Is("DedicateMaintain")) return Dedicate(kFuelBlock);
-  return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar)});
+}
+
+std::span<const ActionIGObjectInfo::EventRow> ActionIGObjectInfo::Events() {
+  using Info = ActionIGObjectInfo;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"Show", [](Info& s, const Event&) { return s.Show(); }},
+      {"Hide", [](Info& s, const Event&) { return s.Hide(); }},
+      {"AdjustStaffingSlider", [](Info& s, const Event&) { return s.Staffing(0, true); }},
+      {"DecreaseStaffingSlider", [](Info& s, const Event&) { return s.Staffing(-1, false); }},
+      {"IncreaseStaffingSlider", [](Info& s, const Event&) { return s.Staffing(1, false); }},
+      {"DropStorageBox", [](Info& s, const Event&) { return s.ToggleDropdown("scnOPStoDropdown"); }},
+      {"DropPOBox", [](Info& s, const Event&) { return s.ToggleDropdown("scnOPPODropdown"); }},
+      {"DropTurnaroundBox", [](Info& s, const Event&) { return s.ToggleDropdown("scnOPTDropdown"); }},
+      {"DropTurnaround2Box", [](Info& s, const Event&) { return s.ToggleDropdown("scnOPT2Dropdown"); }},
+      {"DropMaintainBox", [](Info& s, const Event&) { return s.ToggleDropdown("scnOPMDropdown"); }},
+      {"DropMaintain2Box", [](Info& s, const Event&) { return s.ToggleDropdown("scnOPM2Dropdown"); }},
+      {"DedicateStorage", [](Info& s, const Event&) { return s.Dedicate(kStorageBlock); }},
+      {"SelectCaterer", [](Info& s, const Event&) { return s.SelectSupplier(false); }},
+      {"DedicateTurnaround", [](Info& s, const Event&) { return s.Dedicate(kTurnaroundBlock); }},
+      {"DedicatePostOffice", [](Info& s, const Event&) { return s.Dedicate(kPostOfficeBlock); }},
+      {"SelectFuelSupplier", [](Info& s, const Event&) { return s.SelectSupplier(true); }},
+      {"DedicateMaintain", [](Info& s, const Event&) { return s.Dedicate(kFuelBlock); }},
+  };
+  return kRows;
 }
 
 CoreStatus ActionIGObjectInfo::Show() {

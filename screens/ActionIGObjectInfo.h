@@ -6,10 +6,12 @@
 // airline it serves. The plot keeps the building a right-click selected
 // and shows the scene; the panel's widgets send the commands.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class BOInstance;
 class cCore_GlobalWrapper;
@@ -19,7 +21,12 @@ class GUIScene;
 
 class ActionIGObjectInfo final : public cAction_Base, public Singleton<ActionIGObjectInfo> {
  public:
+  using EventRow = screens::EventRow<ActionIGObjectInfo>;
+
   explicit ActionIGObjectInfo(cCore_GlobalWrapper* table);
+
+  // Every event word the panel takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // Closed: no offset, no sub-panels; no widget is touched.

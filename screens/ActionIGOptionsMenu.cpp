@@ -8,6 +8,7 @@
 #include "gui/core/GUIScrollBar.h"
 #include "platform/DebugOutput.h"
 #include "scene/AudioManager.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 
@@ -41,16 +42,25 @@ ActionIGOptionsMenu::ActionIGOptionsMenu(cCore_GlobalWrapper* table)
 
 CoreStatus ActionIGOptionsMenu::Execute(cEntity_Base*, uintptr_t sender, const std::string& params) {
   if (!table_ || params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  if (command.Is("ApplySettings")) {
-    ApplySettings(sender);
-    return status::Ok;
-  }
-  if (command.Is("LoadSettings")) {
-    LoadSettings();
-    return status::Ok;
-  }
-  return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlank), nullptr, sender});
+}
+
+std::span<const ActionIGOptionsMenu::EventRow> ActionIGOptionsMenu::Events() {
+  using Dialog = ActionIGOptionsMenu;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"ApplySettings",
+       [](Dialog& s, const Event& e) {
+         s.ApplySettings(e.source);
+         return status::Ok;
+       }},
+      {"LoadSettings",
+       [](Dialog& s, const Event&) {
+         s.LoadSettings();
+         return status::Ok;
+       }},
+  };
+  return kRows;
 }
 
 void ActionIGOptionsMenu::ApplySettings(uintptr_t sender) {

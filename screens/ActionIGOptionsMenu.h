@@ -4,10 +4,12 @@
 // dialog from the configuration, "ApplySettings" applies it to the running
 // game and saves "KV9.cfg".
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
@@ -17,7 +19,11 @@ class ActionIGOptionsMenu : public cAction_Base, public Singleton<ActionIGOption
   static constexpr int32_t kDefaultMusicVolume = 50;
   static constexpr int32_t kDefaultSoundVolume = 75;
 
+  using EventRow = screens::EventRow<ActionIGOptionsMenu>;
+
   explicit ActionIGOptionsMenu(cCore_GlobalWrapper* table);
+  // Every event word the dialog takes, each with its handler.
+  static std::span<const EventRow> Events();
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
 
   // Where ApplySettings saves the configuration, under the working data

@@ -13,6 +13,7 @@
 #include "platform/DebugOutput.h"
 #include "screens/ActionInsideTerminal.h"
 #include "screens/PanelText.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/AirlineContract.h"
@@ -79,20 +80,27 @@ TerminalItemNode* ActionIGTermObjectInfo::SelectedPiece() {
 }
 
 CoreStatus ActionIGTermObjectInfo::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.word.empty()) return screens::kNotHandled;
-  if (command.Is("Show")) return Show();
-  if (command.Is("Hide")) return Hide();
-  if (command.Is("SetSelectedItem")) {
-    std::string_view rest = command.rest;
-    const std::string x = screens::NextWord(&rest, screens::kBlankOrBar);
-    const std::string y = screens::NextWord(&rest, screens::kBlankOrBar);
-    if (x.empty() || y.empty()) return screens::kNotHandled;
-    return SetSelectedItem(screens::DecimalInt(x), screens::DecimalInt(y));
-  }
-  if (command.Is("DropCheckinBox")) return ToggleDropdown();
-  if (command.Is("DedicateCheckin")) return DedicateCheckin();
-  return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar)});
+}
+
+std::span<const ActionIGTermObjectInfo::EventRow> ActionIGTermObjectInfo::Events() {
+  using Info = ActionIGTermObjectInfo;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"Show", [](Info& s, const Event&) { return s.Show(); }},
+      {"Hide", [](Info& s, const Event&) { return s.Hide(); }},
+      {"SetSelectedItem",
+       [](Info& s, const Event& e) {
+         std::string_view rest = e.command.rest;
+         const std::string x = screens::NextWord(&rest, screens::kBlankOrBar);
+         const std::string y = screens::NextWord(&rest, screens::kBlankOrBar);
+         if (x.empty() || y.empty()) return screens::kNotHandled;
+         return s.SetSelectedItem(screens::DecimalInt(x), screens::DecimalInt(y));
+       }},
+      {"DropCheckinBox", [](Info& s, const Event&) { return s.ToggleDropdown(); }},
+      {"DedicateCheckin", [](Info& s, const Event&) { return s.DedicateCheckin(); }},
+  };
+  return kRows;
 }
 
 CoreStatus ActionIGTermObjectInfo::SetSelectedItem(int32_t x, int32_t y) {

@@ -6,10 +6,12 @@
 // the choice is kept as (terminal, cell) and found again on every use, so a
 // piece moved, deleted or gone with its terminal is never read.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
@@ -19,7 +21,11 @@ struct TerminalItemNode;
 
 class ActionIGTermObjectInfo final : public cAction_Base, public Singleton<ActionIGTermObjectInfo> {
  public:
+  using EventRow = screens::EventRow<ActionIGTermObjectInfo>;
+
   explicit ActionIGTermObjectInfo(cCore_GlobalWrapper* table);
+  // Every event word the panel takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   void Reset() override;

@@ -14,6 +14,7 @@
 #include "gui/core/GUIStaticText.h"
 #include "scene/AudioManager.h"
 #include "screens/KeyCodeToName.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 
@@ -48,37 +49,53 @@ std::string ActionInGameDialog::HoverText(const std::string& word) {
   return {};
 }
 
-CoreStatus ActionInGameDialog::Execute(cEntity_Base* sender, uintptr_t, const std::string& params) {
-  auto* table = dynamic_cast<cKV9_GlobalWrapper*>(table_);
-  if (!table || params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  std::string_view rest = command.rest;
-  if (command.Is("EndScenario")) {
-    if (table->gameManager) table->gameManager->ClearWorld();
-    if (auto* scenario = dynamic_cast<cKV9_GameScenario*>(table->scenario)) scenario->ShowMainMenu();
-    if (table->sound) table->sound->StopAll();
-    if (table->audioManager) {
-      const std::string resources = table->entityManager ? table->entityManager->GetResourcePath() : "";
-      table->audioManager->PlayMusic(resources + cKV9_GameManager::kMenuMusic);
-      table->audioManager->PlaySoundLoop("");
-    }
-    return screens::kNotHandled;
-  }
-  if (command.Is("HandleKeyPress")) {
-    const std::string key = screens::NextWord(&rest, screens::kBlankOrBar);
-    if (!str::EqualsNoCase(KeyCodeToName(KeyNameToScanCode(key)), "VORN_KEY_ESCAPE")) return screens::kNotHandled;
-    if (sender) sender->OnMessage(reinterpret_cast<uintptr_t>(sender), screens::kMsgHide, 0);
-    return status::Ok;
-  }
-  if (command.Is("show")) {
-    if (table->gamePlot) table->gamePlot->Placement().LeaveDemolishMode();
-    SetOverText(table, "");
-    return screens::kNotHandled;
-  }
-  if (command.Is("MouseOver")) {
-    // A bare "MouseOver" empties the text.
-    SetOverText(table, HoverText(screens::NextWord(&rest, screens::kBlank)));
-    return screens::kNotHandled;
+CoreStatus ActionInGameDialog::Execute(cEntity_Base* sender, uintptr_t source, const std::string& params) {
+  if (!Table() || params.empty()) return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar), sender, source});
+}
+
+std::span<const ActionInGameDialog::EventRow> ActionInGameDialog::Events() {
+  using Dialog = ActionInGameDialog;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"EndScenario", [](Dialog& s, const Event&) { return s.EndScenario(); }},
+      {"HandleKeyPress",
+       [](Dialog&, const Event& e) {
+         std::string_view rest = e.command.rest;
+         const std::string key = screens::NextWord(&rest, screens::kBlankOrBar);
+         if (!str::EqualsNoCase(KeyCodeToName(KeyNameToScanCode(key)), "VORN_KEY_ESCAPE")) return screens::kNotHandled;
+         if (e.sender) e.sender->OnMessage(reinterpret_cast<uintptr_t>(e.sender), screens::kMsgHide, 0);
+         return status::Ok;
+       }},
+      {"show",
+       [](Dialog& s, const Event&) {
+         cKV9_GlobalWrapper* table = s.Table();
+         if (table->gamePlot) table->gamePlot->Placement().LeaveDemolishMode();
+         SetOverText(table, "");
+         return screens::kNotHandled;
+       }},
+      {"MouseOver",
+       [](Dialog& s, const Event& e) {
+         std::string_view rest = e.command.rest;
+         // A bare "MouseOver" empties the text.
+         SetOverText(s.Table(), HoverText(screens::NextWord(&rest, screens::kBlank)));
+         return screens::kNotHandled;
+       }},
+  };
+  return kRows;
+}
+
+cKV9_GlobalWrapper* ActionInGameDialog::Table() const { return dynamic_cast<cKV9_GlobalWrapper*>(table_); }
+
+CoreStatus ActionInGameDialog::EndScenario() {
+  cKV9_GlobalWrapper* table = Table();
+  if (table->gameManager) table->gameManager->ClearWorld();
+  if (auto* scenario = dynamic_cast<cKV9_GameScenario*>(table->scenario)) scenario->ShowMainMenu();
+  if (table->sound) table->sound->StopAll();
+  if (table->audioManager) {
+    const std::string resources = table->entityManager ? table->entityManager->GetResourcePath() : "";
+    table->audioManager->PlayMusic(resources + cKV9_GameManager::kMenuMusic);
+    table->audioManager->PlaySoundLoop("");
   }
   return screens::kNotHandled;
 }

@@ -23,6 +23,7 @@
 #include "gui/core/Widget.h"
 #include "screens/ActionIGTermObjectInfo.h"
 #include "screens/PanelText.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/AirportManager.h"
@@ -105,138 +106,169 @@ void ActionInsideTerminal::SetTooltip(const std::string& text) {
     box->SetText(text, true);
 }
 
-CoreStatus ActionInsideTerminal::Execute(cEntity_Base* sender, uintptr_t, const std::string& params) {
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.word.empty()) return screens::kNotHandled;
-  std::string_view rest = command.rest;
-  // The numbers after the word; false when one is missing.
-  const auto numbers = [&rest](int32_t* out, int count) {
-    for (int i = 0; i < count; ++i) {
-      const std::string token = screens::NextWord(&rest, screens::kBlankOrBar);
-      if (token.empty()) return false;
-      out[i] = screens::DecimalInt(token);
-    }
-    return true;
+namespace {
+
+// The `count` numbers after the word; false when one is missing.
+bool ReadNumbers(std::string_view rest, int32_t* out, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string token = screens::NextWord(&rest, screens::kBlankOrBar);
+    if (token.empty()) return false;
+    out[i] = screens::DecimalInt(token);
+  }
+  return true;
+}
+
+}  // namespace
+
+CoreStatus ActionInsideTerminal::Execute(cEntity_Base* sender, uintptr_t source, const std::string& params) {
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar), sender, source});
+}
+
+std::span<const ActionInsideTerminal::EventRow> ActionInsideTerminal::Events() {
+  using Editor = ActionInsideTerminal;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"show", [](Editor& s, const Event&) { return s.Show(); }},
+      {"hide",
+       [](Editor& s, const Event&) {
+         s.Hide();
+         return screens::kNotHandled;
+       }},
+      {"SetActiveCategory", [](Editor& s, const Event& e) { return s.OnSetActiveCategory(e.command.rest); }},
+      {"BeginDragging", [](Editor& s, const Event& e) { return s.OnBeginDragging(e.command.rest); }},
+      {"EndDragging",
+       [](Editor& s, const Event&) {
+         if (GUIEntity* drag = s.SceneChild("stcDrag")) drag->SetVisible(0);
+         return CoreStatus{0};
+       }},
+      {"increaseindex", [](Editor& s, const Event&) { return s.StepIndex(true); }},
+      {"decreaseindex", [](Editor& s, const Event&) { return s.StepIndex(false); }},
+      {"settooltip",
+       [](Editor& s, const Event& e) {
+         const std::string_view rest = e.command.rest;
+         if (rest.find_first_not_of(screens::kBlankOrBar) == std::string_view::npos) return screens::kNotHandled;
+         s.SetTooltip(std::string(rest));
+         return CoreStatus{0};
+       }},
+      {"setselectiontooltip", [](Editor& s, const Event& e) { return s.OnSetSelectionTooltip(e.sender); }},
+      {"cleartooltip",
+       [](Editor& s, const Event&) {
+         s.SetTooltip("");
+         return CoreStatus{0};
+       }},
+      {"SetMoveDelete", [](Editor& s, const Event& e) { return s.OnSetMoveDelete(e.command.rest, e.sender); }},
+      {"CheckCursorPos", [](Editor& s, const Event&) { return s.OnCheckCursorPos(); }},
+      {"ShowItemInfo", [](Editor& s, const Event& e) { return s.OnShowItemInfo(e.sender); }},
+      {"HandleKeyRelease", [](Editor& s, const Event& e) { return s.OnKey(e.command.rest, e.sender, false); }},
+      {"HandleKeyPress", [](Editor& s, const Event& e) { return s.OnKey(e.command.rest, e.sender, true); }},
   };
-  if (command.Is("show")) return Show();
-  if (command.Is("hide")) {
-    Hide();
-    return screens::kNotHandled;
-  }
-  if (command.Is("SetActiveCategory")) {
-    int32_t category = 0;
-    if (!numbers(&category, 1) || category < 0 || category >= kCategories) return screens::kNotHandled;
-    SetActiveCategory(static_cast<uint8_t>(category));
-    return 0;
-  }
-  if (command.Is("BeginDragging")) {
-    int32_t slot = 0;
-    if (!numbers(&slot, 1) || slot < 0 || slot >= kListButtons) return screens::kNotHandled;
-    if (scrollIndex + slot >= static_cast<int32_t>(pieceList.size())) return screens::kNotHandled;
-    BeginDrag(SceneChild("btnTermItem" + std::to_string(slot)));
-    return 0;
-  }
-  if (command.Is("EndDragging")) {
-    if (GUIEntity* drag = SceneChild("stcDrag")) drag->SetVisible(0);
-    return 0;
-  }
-  if (command.Is("increaseindex") || command.Is("decreaseindex")) {
-    const bool forward = command.Is("increaseindex");
-    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(pieceList.size()) - kListButtons);
-    const int32_t next = scrollIndex + (forward ? 1 : -1);
-    // The buttons' enabled state normally keeps the index in range; a word
-    // that would leave it is refused.
-    if (next < 0 || next > last) return screens::kNotHandled;
-    scrollIndex = next;
-    EnableWidget(forward ? "btnTermQueueUp" : "btnTermQueueDown", true);
-    if (forward && scrollIndex == last) EnableWidget("btnTermQueueDown", false);
-    if (!forward && scrollIndex == 0) EnableWidget("btnTermQueueUp", false);
-    LayoutPieceButtons();
-    return 0;
-  }
-  if (command.Is("settooltip")) {
-    if (rest.find_first_not_of(screens::kBlankOrBar) == std::string_view::npos) return screens::kNotHandled;
-    SetTooltip(std::string(rest));
-    return 0;
-  }
-  if (command.Is("setselectiontooltip")) {
-    auto* widget = dynamic_cast<GUIEntity*>(sender);
-    const std::string name = widget ? widget->GetName() : std::string();
-    if (name.empty() || name.back() < '0' || name.back() > '9') return screens::kNotHandled;
-    const size_t position = static_cast<size_t>(scrollIndex + (name.back() - '0'));
-    if (position >= pieceList.size()) return screens::kNotHandled;
-    const TerminalItem* record = RecordOfTag(PieceTag(activeCategory, pieceList[position]));
-    if (!record) return screens::kNotHandled;
-    SetTooltip(record->name);
-    return 0;
-  }
-  if (command.Is("cleartooltip")) {
-    SetTooltip("");
-    return 0;
-  }
-  if (command.Is("SetMoveDelete")) {
-    int32_t v[4] = {};
-    if (!numbers(v, 4)) return screens::kNotHandled;
-    TerminalInstance* terminal = GetTerminal();
-    const bool inside = v[0] >= 0 && v[1] >= 0 && v[2] >= 1 && v[2] <= 2 && v[3] >= 1 && v[3] <= 2 &&
-                        v[0] <= kSide - v[2] && v[1] <= kSide - v[3];
-    if (!terminal || !inside) return screens::kNotHandled;
-    const auto placed = std::find_if(terminal->items.begin(), terminal->items.end(), [&](const TerminalItemNode& n) {
-      return n.item && static_cast<int32_t>(n.x) == v[0] && static_cast<int32_t>(n.y) == v[1];
-    });
-    if (placed == terminal->items.end()) return screens::kNotHandled;
-    auto* button = dynamic_cast<GUIEntity*>(sender);
-    // A drag whose release never came: that piece goes back first.
-    if (heldX >= 0 && (heldX != v[0] || heldY != v[1])) RestoreHeldPiece();
-    // The piece's own footprint is freed, whatever size the command claims:
-    // freeing the claimed one could free a neighbour's cells.
-    PickUpPiece(v[0], v[1], placed->item->width, placed->item->length);
-    if (button && table_->gui) table_->gui->DestroyEntity(button);
-    BeginDrag(button);
-    moving = true;
-    return 0;
-  }
-  if (command.Is("CheckCursorPos")) {
-    if (!DropPieceAtCursor()) DeleteHeldPiece();
-    // A held piece that found no place goes back where it stood.
-    RestoreHeldPiece();
-    if (GUIEntity* drag = SceneChild("stcDrag")) drag->SetVisible(0);
-    moving = false;
-    return 0;
-  }
-  if (command.Is("ShowItemInfo")) {
-    ActionIGTermObjectInfo* info = ActionIGTermObjectInfo::GetInstance();
-    const TerminalItemNode* piece = info ? info->SelectedPiece() : nullptr;
-    if (piece && piece->item && str::EqualsNoCase(piece->item->name, "Bramwick Arcade")) {
-      StartArcade();
-    } else if (GUIEntity* panel = table_ && table_->gui ? table_->gui->FindEntity(kPiecePanel) : nullptr) {
-      panel->OnMessage(reinterpret_cast<uintptr_t>(sender), screens::kMsgShow, 0);
-    }
-    return screens::kNotHandled;
-  }
-  if (command.Is("HandleKeyRelease") || command.Is("HandleKeyPress")) {
-    const bool press = command.Is("HandleKeyPress");
-    const std::string key = screens::NextWord(&rest, screens::kBlankOrBar);
-    const uint8_t code = KeyNameToScanCode(key);
-    const int index = code == kDikUp ? 0 : code == kDikDown ? 1 : code == kDikRight ? 2 : code == kDikLeft ? 3 : -1;
-    if (press && code == kDikEscape) {
-      EndArcade();
-      if (GUIScene* scene = Scene()) {
-        scene->OnMessage(0, screens::kMsgHide, 0);
-        Execute(sender, 0, "hide");
-      }
-      return 0;
-    }
-    if (index < 0) return screens::kNotHandled;
-    if (press) {
-      keys[index] = true;
-      return 0;
-    }
-    if (!keys[index]) return screens::kNotHandled;
-    keys[index] = false;
-    return 0;
+  return kRows;
+}
+
+CoreStatus ActionInsideTerminal::OnSetActiveCategory(std::string_view rest) {
+  int32_t category = 0;
+  if (!ReadNumbers(rest, &category, 1) || category < 0 || category >= kCategories) return screens::kNotHandled;
+  SetActiveCategory(static_cast<uint8_t>(category));
+  return 0;
+}
+
+CoreStatus ActionInsideTerminal::OnBeginDragging(std::string_view rest) {
+  int32_t slot = 0;
+  if (!ReadNumbers(rest, &slot, 1) || slot < 0 || slot >= kListButtons) return screens::kNotHandled;
+  if (scrollIndex + slot >= static_cast<int32_t>(pieceList.size())) return screens::kNotHandled;
+  BeginDrag(SceneChild("btnTermItem" + std::to_string(slot)));
+  return 0;
+}
+
+CoreStatus ActionInsideTerminal::StepIndex(bool forward) {
+  const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(pieceList.size()) - kListButtons);
+  const int32_t next = scrollIndex + (forward ? 1 : -1);
+  // The buttons' enabled state normally keeps the index in range; a word
+  // that would leave it is refused.
+  if (next < 0 || next > last) return screens::kNotHandled;
+  scrollIndex = next;
+  EnableWidget(forward ? "btnTermQueueUp" : "btnTermQueueDown", true);
+  if (forward && scrollIndex == last) EnableWidget("btnTermQueueDown", false);
+  if (!forward && scrollIndex == 0) EnableWidget("btnTermQueueUp", false);
+  LayoutPieceButtons();
+  return 0;
+}
+
+CoreStatus ActionInsideTerminal::OnSetSelectionTooltip(cEntity_Base* sender) {
+  auto* widget = dynamic_cast<GUIEntity*>(sender);
+  const std::string name = widget ? widget->GetName() : std::string();
+  if (name.empty() || name.back() < '0' || name.back() > '9') return screens::kNotHandled;
+  const size_t position = static_cast<size_t>(scrollIndex + (name.back() - '0'));
+  if (position >= pieceList.size()) return screens::kNotHandled;
+  const TerminalItem* record = RecordOfTag(PieceTag(activeCategory, pieceList[position]));
+  if (!record) return screens::kNotHandled;
+  SetTooltip(record->name);
+  return 0;
+}
+
+CoreStatus ActionInsideTerminal::OnSetMoveDelete(std::string_view rest, cEntity_Base* sender) {
+  int32_t v[4] = {};
+  if (!ReadNumbers(rest, v, 4)) return screens::kNotHandled;
+  TerminalInstance* terminal = GetTerminal();
+  const bool inside = v[0] >= 0 && v[1] >= 0 && v[2] >= 1 && v[2] <= 2 && v[3] >= 1 && v[3] <= 2 &&
+                      v[0] <= kSide - v[2] && v[1] <= kSide - v[3];
+  if (!terminal || !inside) return screens::kNotHandled;
+  const auto placed = std::find_if(terminal->items.begin(), terminal->items.end(), [&](const TerminalItemNode& n) {
+    return n.item && static_cast<int32_t>(n.x) == v[0] && static_cast<int32_t>(n.y) == v[1];
+  });
+  if (placed == terminal->items.end()) return screens::kNotHandled;
+  auto* button = dynamic_cast<GUIEntity*>(sender);
+  // A drag whose release never came: that piece goes back first.
+  if (heldX >= 0 && (heldX != v[0] || heldY != v[1])) RestoreHeldPiece();
+  // The piece's own footprint is freed, whatever size the command claims:
+  // freeing the claimed one could free a neighbour's cells.
+  PickUpPiece(v[0], v[1], placed->item->width, placed->item->length);
+  if (button && table_->gui) table_->gui->DestroyEntity(button);
+  BeginDrag(button);
+  moving = true;
+  return 0;
+}
+
+CoreStatus ActionInsideTerminal::OnCheckCursorPos() {
+  if (!DropPieceAtCursor()) DeleteHeldPiece();
+  // A held piece that found no place goes back where it stood.
+  RestoreHeldPiece();
+  if (GUIEntity* drag = SceneChild("stcDrag")) drag->SetVisible(0);
+  moving = false;
+  return 0;
+}
+
+CoreStatus ActionInsideTerminal::OnShowItemInfo(cEntity_Base* sender) {
+  ActionIGTermObjectInfo* info = ActionIGTermObjectInfo::GetInstance();
+  const TerminalItemNode* piece = info ? info->SelectedPiece() : nullptr;
+  if (piece && piece->item && str::EqualsNoCase(piece->item->name, "Bramwick Arcade")) {
+    StartArcade();
+  } else if (GUIEntity* panel = table_ && table_->gui ? table_->gui->FindEntity(kPiecePanel) : nullptr) {
+    panel->OnMessage(reinterpret_cast<uintptr_t>(sender), screens::kMsgShow, 0);
   }
   return screens::kNotHandled;
+}
+
+CoreStatus ActionInsideTerminal::OnKey(std::string_view rest, cEntity_Base* sender, bool press) {
+  const std::string key = screens::NextWord(&rest, screens::kBlankOrBar);
+  const uint8_t code = KeyNameToScanCode(key);
+  const int index = code == kDikUp ? 0 : code == kDikDown ? 1 : code == kDikRight ? 2 : code == kDikLeft ? 3 : -1;
+  if (press && code == kDikEscape) {
+    EndArcade();
+    if (GUIScene* scene = Scene()) {
+      scene->OnMessage(0, screens::kMsgHide, 0);
+      Execute(sender, 0, "hide");
+    }
+    return 0;
+  }
+  if (index < 0) return screens::kNotHandled;
+  if (press) {
+    keys[index] = true;
+    return 0;
+  }
+  if (!keys[index]) return screens::kNotHandled;
+  keys[index] = false;
+  return 0;
 }
 
 CoreStatus ActionInsideTerminal::Show() {

@@ -11,11 +11,14 @@
 // read (the editor closes instead). Widgets are looked up per step. The
 // maze game draws from platform::Rand, which tests seed.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
@@ -42,7 +45,12 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   static constexpr uint32_t kBag = 1u << 16;
   static constexpr uint32_t kPen = 1u << 20;
 
+  using EventRow = screens::EventRow<ActionInsideTerminal>;
+
   explicit ActionInsideTerminal(cCore_GlobalWrapper* table);
+
+  // Every event word the editor takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   void Reset() override;
@@ -106,6 +114,15 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
  private:
   CoreStatus Show();
   void Hide();
+  // The event words' handlers; `rest` is what follows the word.
+  CoreStatus OnSetActiveCategory(std::string_view rest);
+  CoreStatus OnBeginDragging(std::string_view rest);
+  CoreStatus StepIndex(bool forward);
+  CoreStatus OnSetSelectionTooltip(cEntity_Base* sender);
+  CoreStatus OnSetMoveDelete(std::string_view rest, cEntity_Base* sender);
+  CoreStatus OnCheckCursorPos();
+  CoreStatus OnShowItemInfo(cEntity_Base* sender);
+  CoreStatus OnKey(std::string_view rest, cEntity_Base* sender, bool press);
   void Close();
   // Hides the piece properties panel when it is shown.
   void HidePiecePanel();

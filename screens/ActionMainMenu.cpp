@@ -8,6 +8,7 @@
 #include "platform/window/Window.h"
 #include "screens/ActionLoadMenu.h"
 #include "screens/ActionOptionsMenu.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 
@@ -23,35 +24,46 @@ ActionMainMenu::ActionMainMenu(cCore_GlobalWrapper* table)
     : cAction_Base("MainMenu"), table_(dynamic_cast<cKV9_GlobalWrapper*>(table)) {}
 
 CoreStatus ActionMainMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.word.empty()) return screens::kNotHandled;
-  if (command.Is("Show")) {
-    ShowTopMenu();
-    return status::Ok;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar)});
+}
+
+std::span<const ActionMainMenu::EventRow> ActionMainMenu::Events() {
+  using Menu = ActionMainMenu;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"Show",
+       [](Menu& s, const Event&) {
+         s.ShowTopMenu();
+         return status::Ok;
+       }},
+      {"ClickThroughESRB", [](Menu& s, const Event&) { return s.ClickThroughRating(); }},
+      {"ClickButton1", [](Menu& s, const Event&) { return s.ClickButton(1); }},
+      {"ClickButton2", [](Menu& s, const Event&) { return s.ClickButton(2); }},
+      {"ClickButton3", [](Menu& s, const Event&) { return s.ClickButton(3); }},
+      {"ClickButton4",
+       [](Menu& s, const Event&) {
+         if (s.menuState == kOptions) s.ShowTopMenu();
+         return screens::kNotHandled;
+       }},
+      {"ClickButtonLoad",
+       [](Menu& s, const Event&) {
+         s.OpenLoadMenu();
+         return screens::kNotHandled;
+       }},
+  };
+  return kRows;
+}
+
+CoreStatus ActionMainMenu::ClickThroughRating() {
+  // Several bindings of one click (release, then click) reach here; only
+  // the first may end the rating screen, or the loading would run twice.
+  cSkyvane* application = table_ ? table_->application : nullptr;
+  if (application && application->IsRatingShowing()) {
+    application->SetRating(false);
+    if (table_->gui) table_->gui->DestroyWorld();
+    application->StartLoading();
   }
-  if (command.Is("ClickThroughESRB")) {
-    // Several bindings of one click (release, then click) reach here; only
-    // the first may end the rating screen, or the loading would run twice.
-    cSkyvane* application = table_ ? table_->application : nullptr;
-    if (application && application->IsRatingShowing()) {
-      application->SetRating(false);
-      if (table_->gui) table_->gui->DestroyWorld();
-      application->StartLoading();
-    }
-    return status::Ok;
-  }
-  if (command.Is("ClickButton1")) return ClickButton(1);
-  if (command.Is("ClickButton2")) return ClickButton(2);
-  if (command.Is("ClickButton3")) return ClickButton(3);
-  if (command.Is("ClickButton4")) {
-    if (menuState == kOptions) ShowTopMenu();
-    return screens::kNotHandled;
-  }
-  if (command.Is("ClickButtonLoad")) {
-    OpenLoadMenu();
-    return screens::kNotHandled;
-  }
-  return screens::kNotHandled;
+  return status::Ok;
 }
 
 CoreStatus ActionMainMenu::ClickButton(int button) {

@@ -4,10 +4,12 @@
 // for it, hands their commands to the sub-menu's own action, and ends the
 // rating screen.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
@@ -24,7 +26,11 @@ class ActionMainMenu : public cAction_Base, public Singleton<ActionMainMenu> {
     kEvents = 6,
   };
 
+  using EventRow = screens::EventRow<ActionMainMenu>;
+
   explicit ActionMainMenu(cCore_GlobalWrapper* table);
+  // Every event word the menu takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // Back to the top menu's state (world clear, game load).
@@ -43,6 +49,8 @@ class ActionMainMenu : public cAction_Base, public Singleton<ActionMainMenu> {
   uint16_t menuState = kTopMenu;
 
  private:
+  // Ends the rating screen and starts the loading, once.
+  CoreStatus ClickThroughRating();
   CoreStatus ClickButton(int button);
   GUIEntity* Scene();
   // Captions of buttons 1-4 and which are shown.

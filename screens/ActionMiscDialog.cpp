@@ -9,6 +9,7 @@
 #include "gui/core/GUIMLTextBox.h"
 #include "gui/core/GUIScrollBar.h"
 #include "screens/KeyCodeToName.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/EventManager.h"
@@ -35,52 +36,72 @@ void ActionMiscDialog::SetBoxText(const char* box, const std::string& text) {
 }
 
 CoreStatus ActionMiscDialog::Execute(cEntity_Base* target, uintptr_t source, const std::string& params) {
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.word.empty()) return screens::kNotHandled;
-  auto* scenario = table_ ? dynamic_cast<cKV9_GameScenario*>(table_->scenario) : nullptr;
-  if (command.Is("ShowWin")) {
-    if (scenario) SetBoxText("mlWinMessage", scenario->GetWinText());
-    return 0;
-  }
-  if (command.Is("ShowLose")) {
-    if (scenario) SetBoxText("mlLoseMessage", scenario->GetLoseText());
-    return 0;
-  }
-  if (command.Is("ShowObjectives")) {
-    if (scenario) SetBoxText("mlOMMessage", scenario->GetDescription());
-    return 0;
-  }
-  if (command.Is("ShowRequirements")) {
-    ShowRequirements();
-    return 0;
-  }
-  if (command.Is("ShowNextHelpPart")) {
-    cEntity_EventManager* events = table_ ? table_->eventManager : nullptr;
-    if (!events || !events->ShowNextHelpMessage()) {
-      if (GUIEntity* help = table_ && table_->gui ? table_->gui->FindEntity("scnHelp") : nullptr) help->SetVisible(0);
-    }
-    return screens::kNotHandled;
-  }
-  if (command.Is("ShowMiniMap")) {
-    cCore_ConfigManager* config = table_ ? table_->configManager : nullptr;
-    if (config && config->GetWidth() == kNarrowScreen) return screens::kNotHandled;
-    auto* map = screens::FindWidget<GUIEntity>(table_ ? table_->gui : nullptr, "scnMap", kScreen);
-    if (!map) return screens::kNotHandled;
-    map->OnMessage(0, screens::kMsgShow, 0);
-    return 0;
-  }
-  if (command.Is("HandleKeyPress")) return HandleKeyPress(target, source, command.rest);
-  if (command.Is("TakeFocus")) return TakeFocus(target);
-  if (command.Is("EndHelp")) {
-    // The help scene closed (CLOSE, Escape, or the topic's end): the topic
-    // ends with it, so its next message does not bring it back.
-    if (cEntity_EventManager* events = table_ ? table_->eventManager : nullptr) {
-      events->helpActive = 0;
-      events->helpWaiting = 0;
-    }
-    return 0;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar), target, source});
+}
+
+std::span<const ActionMiscDialog::EventRow> ActionMiscDialog::Events() {
+  using Dialog = ActionMiscDialog;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"ShowWin",
+       [](Dialog& s, const Event&) {
+         if (cKV9_GameScenario* scenario = s.Scenario()) s.SetBoxText("mlWinMessage", scenario->GetWinText());
+         return CoreStatus{0};
+       }},
+      {"ShowLose",
+       [](Dialog& s, const Event&) {
+         if (cKV9_GameScenario* scenario = s.Scenario()) s.SetBoxText("mlLoseMessage", scenario->GetLoseText());
+         return CoreStatus{0};
+       }},
+      {"ShowObjectives",
+       [](Dialog& s, const Event&) {
+         if (cKV9_GameScenario* scenario = s.Scenario()) s.SetBoxText("mlOMMessage", scenario->GetDescription());
+         return CoreStatus{0};
+       }},
+      {"ShowRequirements",
+       [](Dialog& s, const Event&) {
+         s.ShowRequirements();
+         return CoreStatus{0};
+       }},
+      {"ShowNextHelpPart", [](Dialog& s, const Event&) { return s.ShowNextHelpPart(); }},
+      {"ShowMiniMap", [](Dialog& s, const Event&) { return s.ShowMiniMap(); }},
+      {"HandleKeyPress",
+       [](Dialog& s, const Event& e) { return s.HandleKeyPress(e.sender, e.source, e.command.rest); }},
+      {"TakeFocus", [](Dialog& s, const Event& e) { return s.TakeFocus(e.sender); }},
+      {"EndHelp", [](Dialog& s, const Event&) { return s.EndHelp(); }},
+  };
+  return kRows;
+}
+
+cKV9_GameScenario* ActionMiscDialog::Scenario() {
+  return table_ ? dynamic_cast<cKV9_GameScenario*>(table_->scenario) : nullptr;
+}
+
+CoreStatus ActionMiscDialog::ShowNextHelpPart() {
+  cEntity_EventManager* events = table_ ? table_->eventManager : nullptr;
+  if (!events || !events->ShowNextHelpMessage()) {
+    if (GUIEntity* help = table_ && table_->gui ? table_->gui->FindEntity("scnHelp") : nullptr) help->SetVisible(0);
   }
   return screens::kNotHandled;
+}
+
+CoreStatus ActionMiscDialog::ShowMiniMap() {
+  cCore_ConfigManager* config = table_ ? table_->configManager : nullptr;
+  if (config && config->GetWidth() == kNarrowScreen) return screens::kNotHandled;
+  auto* map = screens::FindWidget<GUIEntity>(table_ ? table_->gui : nullptr, "scnMap", kScreen);
+  if (!map) return screens::kNotHandled;
+  map->OnMessage(0, screens::kMsgShow, 0);
+  return 0;
+}
+
+// The help scene closed (CLOSE, Escape, or the topic's end): the topic ends
+// with it, so its next message does not bring it back.
+CoreStatus ActionMiscDialog::EndHelp() {
+  if (cEntity_EventManager* events = table_ ? table_->eventManager : nullptr) {
+    events->helpActive = 0;
+    events->helpWaiting = 0;
+  }
+  return 0;
 }
 
 // A dialog that has just opened takes the keyboard focus, so that Escape

@@ -22,6 +22,7 @@
 #include "platform/window/Window.h"
 #include "scene/AudioManager.h"
 #include "scene/ParticleFactoryManager.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/AmbientManager.h"
@@ -108,42 +109,74 @@ ActionOptionsMenu::ActionOptionsMenu(cCore_GlobalWrapper* table)
 
 CoreStatus ActionOptionsMenu::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
   if (!table_ || params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  if (command.Is("ApplySettings")) {
-    ApplySettings();
-    return status::Ok;
-  }
-  if (command.Is("ApplyAutopauseSettings")) {
-    ApplyAutopauseSettings();
-    return screens::kNotHandled;
-  }
-  if (command.Is("SetDefaultEvents")) {
-    SetDefaultEvents();
-    return screens::kNotHandled;
-  }
-  if (command.Is("SetDefaultOptions")) {
-    SetDefaultOptions();
-    return screens::kNotHandled;
-  }
-  if (command.Is("LoadSettings")) {
-    LoadSettings();
-    return status::Ok;
-  }
-  if (command.Is("LoadAutopauseSettings")) {
-    LoadAutopauseSettings();
-    return status::Ok;
-  }
-  if (command.Is(kAlwaysSlow.toggle) || command.Is(kNeverSlow.toggle)) {
-    ToggleMaster(command.Is(kAlwaysSlow.toggle));
-    return status::Ok;
-  }
-  for (int row = 0; row < AutoslowFlags::kHappenings; ++row) {
-    if (command.Is(kEventRows[row].toggle)) {
-      ToggleEventRow(row);
-      return status::Ok;
-    }
-  }
-  return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlank)});
+}
+
+template <int Row>
+CoreStatus ActionOptionsMenu::ToggleEventRowWord(ActionOptionsMenu& menu, const screens::ScreenEvent&) {
+  menu.ToggleEventRow(Row);
+  return status::Ok;
+}
+
+std::span<const ActionOptionsMenu::EventRow> ActionOptionsMenu::Events() {
+  using Menu = ActionOptionsMenu;
+  using Event = screens::ScreenEvent;
+  // One toggle word per event box below.
+  static_assert(AutoslowFlags::kHappenings == 11);
+  static constexpr EventRow kRows[] = {
+      {"ApplySettings",
+       [](Menu& s, const Event&) {
+         s.ApplySettings();
+         return status::Ok;
+       }},
+      {"ApplyAutopauseSettings",
+       [](Menu& s, const Event&) {
+         s.ApplyAutopauseSettings();
+         return screens::kNotHandled;
+       }},
+      {"SetDefaultEvents",
+       [](Menu& s, const Event&) {
+         s.SetDefaultEvents();
+         return screens::kNotHandled;
+       }},
+      {"SetDefaultOptions",
+       [](Menu& s, const Event&) {
+         s.SetDefaultOptions();
+         return screens::kNotHandled;
+       }},
+      {"LoadSettings",
+       [](Menu& s, const Event&) {
+         s.LoadSettings();
+         return status::Ok;
+       }},
+      {"LoadAutopauseSettings",
+       [](Menu& s, const Event&) {
+         s.LoadAutopauseSettings();
+         return status::Ok;
+       }},
+      {kAlwaysSlow.toggle,
+       [](Menu& s, const Event&) {
+         s.ToggleMaster(true);
+         return status::Ok;
+       }},
+      {kNeverSlow.toggle,
+       [](Menu& s, const Event&) {
+         s.ToggleMaster(false);
+         return status::Ok;
+       }},
+      {kEventRows[0].toggle, &ToggleEventRowWord<0>},
+      {kEventRows[1].toggle, &ToggleEventRowWord<1>},
+      {kEventRows[2].toggle, &ToggleEventRowWord<2>},
+      {kEventRows[3].toggle, &ToggleEventRowWord<3>},
+      {kEventRows[4].toggle, &ToggleEventRowWord<4>},
+      {kEventRows[5].toggle, &ToggleEventRowWord<5>},
+      {kEventRows[6].toggle, &ToggleEventRowWord<6>},
+      {kEventRows[7].toggle, &ToggleEventRowWord<7>},
+      {kEventRows[8].toggle, &ToggleEventRowWord<8>},
+      {kEventRows[9].toggle, &ToggleEventRowWord<9>},
+      {kEventRows[10].toggle, &ToggleEventRowWord<10>},
+  };
+  return kRows;
 }
 
 // Display and sound.

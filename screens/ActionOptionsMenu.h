@@ -4,17 +4,24 @@
 // page, writes them back to the configuration and the running managers, and
 // saves "KV9.cfg".
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
 
 class ActionOptionsMenu : public cAction_Base, public Singleton<ActionOptionsMenu> {
  public:
+  using EventRow = screens::EventRow<ActionOptionsMenu>;
+
   explicit ActionOptionsMenu(cCore_GlobalWrapper* table);
+  // Every event word the options and autopause pages take, each with its
+  // handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // Forgets the remembered resolution, so the next apply resets the device.
@@ -50,6 +57,9 @@ class ActionOptionsMenu : public cAction_Base, public Singleton<ActionOptionsMen
   void SetDefaultEvents();
   void ToggleMaster(bool always);
   void ToggleEventRow(int row);
+  // The handler of event box Row's toggle word.
+  template <int Row>
+  static CoreStatus ToggleEventRowWord(ActionOptionsMenu& menu, const screens::ScreenEvent& event);
   void SetEventBoxesEnabled(bool on);
   void SetManagerVolume(bool music, int32_t value);
 

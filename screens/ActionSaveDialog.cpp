@@ -18,6 +18,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Directory.h"
 #include "platform/Paths.h"
+#include "screens/CommandTable.h"
 #include "screens/SaveGameFiles.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
@@ -51,34 +52,46 @@ void ActionSaveDialog::Reset() {
 CoreStatus ActionSaveDialog::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
   if (!table_ || params.empty()) return screens::kNotHandled;
   // The event word ends at a blank only: "LoadSaveGames|x" is no command.
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  std::string_view rest = command.rest;
-  if (command.Is("LoadSaveGames")) {
-    const std::string name = savefiles::Parameter(&rest);
-    auto* list = name.empty() ? nullptr : screens::FindWidget<GUIListBox>(table_->gui, name, kScreen);
-    if (!list) return screens::kNotHandled;
-    list->ClearLines();
-    LoadSaveGames(list);
-    PutDefaultName();
-    HandleUpdate();
-    return status::Ok;
-  }
-  if (command.Is("Save")) return Save();
-  if (command.Is("SaveFile")) return SaveFile();
-  if (command.Is("HandleUpdate")) {
-    HandleUpdate();
-    return screens::kNotHandled;
-  }
-  if (command.Is("Show")) return screens::kNotHandled;
-  if (command.Is("SetGameFile")) {
-    SetGameFile(savefiles::Parameter(&rest));
-    return status::Ok;
-  }
-  if (command.Is("DeleteScenario")) {
-    DeleteScenario();
-    return screens::kNotHandled;
-  }
-  return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlank)});
+}
+
+std::span<const ActionSaveDialog::EventRow> ActionSaveDialog::Events() {
+  using Dialog = ActionSaveDialog;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"LoadSaveGames", [](Dialog& s, const Event& e) { return s.OnLoadSaveGames(e.command.rest); }},
+      {"Save", [](Dialog& s, const Event&) { return s.Save(); }},
+      {"SaveFile", [](Dialog& s, const Event&) { return s.SaveFile(); }},
+      {"HandleUpdate",
+       [](Dialog& s, const Event&) {
+         s.HandleUpdate();
+         return screens::kNotHandled;
+       }},
+      {"Show", [](Dialog&, const Event&) { return screens::kNotHandled; }},
+      {"SetGameFile",
+       [](Dialog& s, const Event& e) {
+         std::string_view rest = e.command.rest;
+         s.SetGameFile(savefiles::Parameter(&rest));
+         return status::Ok;
+       }},
+      {"DeleteScenario",
+       [](Dialog& s, const Event&) {
+         s.DeleteScenario();
+         return screens::kNotHandled;
+       }},
+  };
+  return kRows;
+}
+
+CoreStatus ActionSaveDialog::OnLoadSaveGames(std::string_view rest) {
+  const std::string name = savefiles::Parameter(&rest);
+  auto* list = name.empty() ? nullptr : screens::FindWidget<GUIListBox>(table_->gui, name, kScreen);
+  if (!list) return screens::kNotHandled;
+  list->ClearLines();
+  LoadSaveGames(list);
+  PutDefaultName();
+  HandleUpdate();
+  return status::Ok;
 }
 
 CoreStatus ActionSaveDialog::Save() {

@@ -6,10 +6,13 @@
 // replaced, takes a fresh picture of the game as the preview and hands the
 // save to the scenario.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 #include "screens/SaveGameFiles.h"
 
 class GUIListBox;
@@ -18,7 +21,11 @@ class cKV9_GlobalWrapper;
 
 class ActionSaveDialog : public cAction_Base, public Singleton<ActionSaveDialog> {
  public:
+  using EventRow = screens::EventRow<ActionSaveDialog>;
+
   explicit ActionSaveDialog(cCore_GlobalWrapper* table);
+  // Every event word the dialog takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // saveName and gameFile empty, gameType "Normal\".
@@ -39,6 +46,9 @@ class ActionSaveDialog : public cAction_Base, public Singleton<ActionSaveDialog>
   std::string gameFile;
 
  private:
+  // Lists the saves into the named list box, proposes a name and sets the
+  // buttons.
+  CoreStatus OnLoadSaveGames(std::string_view rest);
   CoreStatus Save();
   void DeleteScenario();
   void PutDefaultName();

@@ -9,6 +9,7 @@
 #include "game/WorldPartOps.h"
 #include "platform/DebugOutput.h"
 #include "scene/AudioManager.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "simulation/GameScenario.h"
 
@@ -17,11 +18,21 @@ ActionStartScenario::ActionStartScenario(cCore_GlobalWrapper* table) : cAction_B
 CoreStatus ActionStartScenario::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
   if (!dynamic_cast<cKV9_GlobalWrapper*>(table_)) return screens::kNotHandled;
   // Only a blank ends the command word here: "new|random" is one word.
-  const screens::Command command = screens::CutCommand(params, screens::kBlank);
-  if (command.word.empty()) return screens::kNotHandled;
-  if (command.Is("new")) return StartNew(command.rest);
-  if (command.Is("load")) return Load(command.rest);
-  return status::Ok;
+  const screens::ScreenEvent event{screens::CutCommand(params, screens::kBlank)};
+  if (event.command.word.empty()) return screens::kNotHandled;
+  // Any other word is taken and does nothing.
+  const EventRow* row = screens::FindCommandRow(Events(), event.command.word);
+  return row ? row->run(*this, event) : status::Ok;
+}
+
+std::span<const ActionStartScenario::EventRow> ActionStartScenario::Events() {
+  using Start = ActionStartScenario;
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"new", [](Start& s, const Event& e) { return s.StartNew(e.command.rest); }},
+      {"load", [](Start& s, const Event& e) { return s.Load(e.command.rest); }},
+  };
+  return kRows;
 }
 
 CoreStatus ActionStartScenario::StartNew(std::string_view rest) {

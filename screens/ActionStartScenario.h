@@ -3,17 +3,23 @@
 // location ("new random", "new image|<name>") or a saved one ("load
 // <file>"), then puts the camera into its overview, starts the location's
 // music and closes the loading screen.
+#include <span>
 #include <string_view>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
 
 class ActionStartScenario : public cAction_Base, public Singleton<ActionStartScenario> {
  public:
+  using EventRow = screens::EventRow<ActionStartScenario>;
+
   explicit ActionStartScenario(cCore_GlobalWrapper* table);
+  // Every event word the action takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
 

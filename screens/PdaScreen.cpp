@@ -15,6 +15,7 @@
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/actions/GUIActions.h"
 #include "scene/AudioManager.h"
+#include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/EventManager.h"
@@ -64,61 +65,73 @@ PdaScreen::PdaScreen(cCore_GlobalWrapper* table) : table_(dynamic_cast<cKV9_Glob
 
 CoreStatus PdaScreen::Execute(cEntity_Base*, uintptr_t, const std::string& params) {
   if (params.empty()) return screens::kNotHandled;
-  const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
-  if (command.Is("SelectMessage")) {
-    ShowSelectedMessage();
-    return status::Ok;
-  }
-  if (command.Is("SubjectsIncreaseStart")) {
-    StartScrolling(kScrollUp);
-    return status::Ok;
-  }
-  if (command.Is("SubjectsIncreaseEnd")) {
-    StopScrolling(kScrollUp);
-    return status::Ok;
-  }
-  if (command.Is("SubjectsDecreaseStart")) {
-    StartScrolling(kScrollDown);
-    return status::Ok;
-  }
-  if (command.Is("SubjectsDecreaseEnd")) {
-    StopScrolling(kScrollDown);
-    return status::Ok;
-  }
-  if (command.Is("DeleteAll")) {
-    DeleteAll();
-    return status::Ok;
-  }
-  if (command.Is("DeleteMessage")) {
-    DeleteMessage();
-    return status::Ok;
-  }
-  if (command.Is("show")) {
-    if (table_ && table_->eventManager) table_->eventManager->StartHelpTopic(kHelpTopic);
-    StopBlinking();
-    if (table_ && table_->gamePlot) table_->gamePlot->Placement().LeaveDemolishMode();
-    return status::Ok;
-  }
-  if (command.Is("hide")) {
-    // An arrow held while the PDA closes would go on scrolling a list
-    // nobody sees.
-    StopScrolling(kScrollUp);
-    StopScrolling(kScrollDown);
-    return screens::kNotHandled;
-  }
-  if (command.Is("PauseBlinking")) {
-    if (blinking_) {
-      paused_ = true;
-      ShowButtonState(1);
-    }
-    return screens::kNotHandled;
-  }
-  if (command.Is("ResumeBlinking")) {
-    if (blinking_) {
-      paused_ = false;
-      ShowButtonState(3);
-    }
-    return screens::kNotHandled;
+  return screens::RunEventRow(Events(), *this, {screens::CutCommand(params, screens::kBlankOrBar)});
+}
+
+std::span<const PdaScreen::EventRow> PdaScreen::Events() {
+  using Event = screens::ScreenEvent;
+  static constexpr EventRow kRows[] = {
+      {"SelectMessage",
+       [](PdaScreen& s, const Event&) {
+         s.ShowSelectedMessage();
+         return status::Ok;
+       }},
+      {"SubjectsIncreaseStart",
+       [](PdaScreen& s, const Event&) {
+         s.StartScrolling(kScrollUp);
+         return status::Ok;
+       }},
+      {"SubjectsIncreaseEnd",
+       [](PdaScreen& s, const Event&) {
+         s.StopScrolling(kScrollUp);
+         return status::Ok;
+       }},
+      {"SubjectsDecreaseStart",
+       [](PdaScreen& s, const Event&) {
+         s.StartScrolling(kScrollDown);
+         return status::Ok;
+       }},
+      {"SubjectsDecreaseEnd",
+       [](PdaScreen& s, const Event&) {
+         s.StopScrolling(kScrollDown);
+         return status::Ok;
+       }},
+      {"DeleteAll",
+       [](PdaScreen& s, const Event&) {
+         s.DeleteAll();
+         return status::Ok;
+       }},
+      {"DeleteMessage",
+       [](PdaScreen& s, const Event&) {
+         s.DeleteMessage();
+         return status::Ok;
+       }},
+      {"show", [](PdaScreen& s, const Event&) { return s.OnShow(); }},
+      {"hide",
+       [](PdaScreen& s, const Event&) {
+         // An arrow held while the PDA closes would go on scrolling a list
+         // nobody sees.
+         s.StopScrolling(kScrollUp);
+         s.StopScrolling(kScrollDown);
+         return screens::kNotHandled;
+       }},
+      {"PauseBlinking", [](PdaScreen& s, const Event&) { return s.SetBlinkingPaused(true); }},
+      {"ResumeBlinking", [](PdaScreen& s, const Event&) { return s.SetBlinkingPaused(false); }},
+  };
+  return kRows;
+}
+
+CoreStatus PdaScreen::OnShow() {
+  if (table_ && table_->eventManager) table_->eventManager->StartHelpTopic(kHelpTopic);
+  StopBlinking();
+  if (table_ && table_->gamePlot) table_->gamePlot->Placement().LeaveDemolishMode();
+  return status::Ok;
+}
+
+CoreStatus PdaScreen::SetBlinkingPaused(bool paused) {
+  if (blinking_) {
+    paused_ = paused;
+    ShowButtonState(paused ? 1 : 3);
   }
   return screens::kNotHandled;
 }

@@ -7,11 +7,13 @@
 // is held, and announces a new message with the mail sound, the subject in
 // the bar's "sttIGPDAMessage" and the two message buttons blinking.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/entity/Singleton.h"
+#include "screens/CommandTable.h"
 #include "simulation/ActionPDA.h"
 #include "simulation/PdaArchive.h"
 
@@ -38,7 +40,12 @@ class PdaScreen : public ActionPDA, public PdaArchive, public Singleton<PdaScree
   static constexpr const char* kMailSound = "Sounds\\INT_mail.wav";
   static constexpr const char* kDeleteSound = "Sounds\\INT_delmail.wav";
 
+  using EventRow = screens::EventRow<PdaScreen>;
+
   explicit PdaScreen(cCore_GlobalWrapper* table);
+
+  // Every event word the PDA takes, each with its handler.
+  static std::span<const EventRow> Events();
 
   CoreStatus Execute(cEntity_Base* sender, uintptr_t code, const std::string& params) override;
   // Empties the inbox and the store, registers the built-in messages, sets
@@ -72,6 +79,10 @@ class PdaScreen : public ActionPDA, public PdaArchive, public Singleton<PdaScree
   float blinkDuration = 10.0f;
 
  private:
+  // Starts the PDA's help topic, stops the blinking, leaves demolish mode.
+  CoreStatus OnShow();
+  // Holds or resumes a blinking button; never handled.
+  CoreStatus SetBlinkingPaused(bool paused);
   void ShowSelectedMessage();
   void DeleteAll();
   void DeleteMessage();

@@ -725,6 +725,61 @@ TEST_F(SaveScreensRig, InGameLoadDialogTable) {
     EXPECT_EQ(Run("IGLoadMenu", command), kNo) << command;
 }
 
+// Both load screens delete alike; the front end's menu reports a delete as
+// done, the in-game dialog's event is never handled. Either way the buttons
+// follow what is left: with the last save gone nothing can be loaded or
+// deleted.
+TEST_F(SaveScreensRig, DeletingTheLastSaveLeavesTheButtonsOff) {
+  struct Case {
+    const char* screen;
+    const char* list;
+    const char* name;  // the box that names the save to delete; null: the selected line
+    std::vector<const char*> buttons;
+    CoreStatus deleted;
+  };
+  // The in-game dialog first: the front end's menu is reached by ending the
+  // game.
+  const Case cases[] = {
+      {"IGLoadMenu", "lbLSaveGames", "stLSaveName", {"btnLLoad", "btnLDelete"}, kNo},
+      {"LoadMenu", "lbLMSaveGames", nullptr, {"btnLMDelete"}, status::Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    ASSERT_EQ(SaveAs("Only"), status::Ok);
+    if (std::string(c.screen) == "LoadMenu") {
+      Run("InGameDialog", "EndScenario");
+      rig.Frames(2);
+      ASSERT_TRUE(rig.Visible("scnMainMenu"));
+    }
+    ASSERT_EQ(Run(c.screen, std::string("LoadSaveGames|") + c.list), status::Ok);
+    for (const char* button : c.buttons) ASSERT_TRUE(rig.Enabled(button)) << button;
+    if (c.name) ASSERT_EQ(rig.Text(c.name), "Only");
+    EXPECT_EQ(Run(c.screen, "DeleteScenario"), c.deleted);
+    EXPECT_FALSE(std::filesystem::exists(Normal() / "Only.kv9"));
+    EXPECT_TRUE(Lines(c.list).empty());
+    for (const char* button : c.buttons) EXPECT_FALSE(rig.Enabled(button)) << button;
+    // Nothing selected: the front end's delete is not done.
+    if (!c.name) EXPECT_EQ(Run(c.screen, "DeleteScenario"), kNo);
+  }
+}
+
+// The in-game DELETE button as the player presses it: its binding stops
+// at the delete's unhandled answer, and the buttons are still switched off.
+TEST_F(SaveScreensRig, InGameDeleteButtonOnTheLastSaveSwitchesTheButtonsOff) {
+  ASSERT_EQ(SaveAs("Only"), status::Ok);
+  rig.Widget("scnSave")->OnMessage(0, screens::kMsgHide, 0);
+  rig.Widget("scnIGLoad")->OnMessage(0, screens::kMsgShow, 0);
+  rig.Frames(1);
+  ASSERT_TRUE(rig.Visible("scnIGLoad"));
+  ASSERT_TRUE(rig.Enabled("btnLDelete"));
+  ASSERT_TRUE(rig.ClickWidget("btnLDelete"));
+  rig.Frames(1);
+  EXPECT_FALSE(std::filesystem::exists(Normal() / "Only.kv9"));
+  EXPECT_EQ(rig.Text("stLSaveName"), "");
+  EXPECT_FALSE(rig.Enabled("btnLDelete"));
+  EXPECT_FALSE(rig.Enabled("btnLLoad"));
+}
+
 // The front end's load menu, reached after the game is ended.
 TEST_F(SaveScreensRig, LoadMenuListsDeletesAndLoadsFromTheMainMenu) {
   Cash() = 31337;
