@@ -20,6 +20,8 @@ constexpr int kMaxTreeDepth = 1024;
 // Lists this short are scanned: most hold a handful of settings, and a hash
 // table each would cost more than it saves.
 constexpr size_t kIndexFrom = 16;
+// Slots name places in 32 bits; a longer list (never met) is scanned.
+constexpr size_t kIndexUpTo = size_t{1} << 31;
 
 struct ResolveBudget {
   size_t copied = 0;
@@ -187,7 +189,7 @@ void ObjectDefList::ResolveAll(ObjectDefList& rootList) {
 
 template <typename Accept>
 ObjectDef* ObjectDefList::Find(std::string_view name, Accept accept) const {
-  if (items_.size() < kIndexFrom) {
+  if (items_.size() < kIndexFrom || items_.size() >= kIndexUpTo) {
     for (ObjectDef* def : items_)
       if (accept(def) && str::EqualsNoCase(def->name, name)) return def;
     return nullptr;
@@ -197,9 +199,9 @@ ObjectDef* ObjectDefList::Find(std::string_view name, Accept accept) const {
   const Index& index = *index_;
   for (size_t i = hash & index.mask;; i = (i + 1) & index.mask) {
     const Slot& slot = index.slots[i];
-    if (!slot.def) return nullptr;
+    if (slot.item == 0) return nullptr;
     if (slot.hash != hash) continue;
-    ObjectDef* def = slot.def;
+    ObjectDef* def = items_[slot.item - 1];
     if (!str::EqualsNoCase(def->name, name)) {
       // Another name of the same hash, or an element renamed in place since
       // it was filed: then it no longer belongs here, so file everything
@@ -226,14 +228,14 @@ ObjectDef* ObjectDefList::FindValueEntry(std::string_view name) const {
   return Find(name, [](const ObjectDef* def) { return def->isValue != 0; });
 }
 
-void ObjectDefList::PutSlot(Index& index, ObjectDef* def, uint32_t hash) {
+void ObjectDefList::PutSlot(Index& index, uint32_t item, uint32_t hash) {
   size_t i = hash & index.mask;
-  while (index.slots[i].def) i = (i + 1) & index.mask;
-  index.slots[i] = Slot{def, hash};
+  while (index.slots[i].item != 0) i = (i + 1) & index.mask;
+  index.slots[i] = Slot{hash, item};
   ++index.used;
 }
 
-void ObjectDefList::IndexElement(ObjectDef* def, uint32_t hash) {
+void ObjectDefList::IndexLast(uint32_t hash) {
   if (2 * (index_->used + 1) > index_->mask + 1) {
     // Twice the room, filled from the old slots: their hashes are kept, so
     // no element is visited. Each run of occupied slots is walked from its
@@ -244,14 +246,14 @@ void ObjectDefList::IndexElement(ObjectDef* def, uint32_t hash) {
     grown.slots = std::make_unique<Slot[]>(grown.mask + 1);
     const size_t size = index_->mask + 1;
     size_t start = 0;
-    while (index_->slots[start].def) ++start;  // the table is never full
+    while (index_->slots[start].item != 0) ++start;  // the table is never full
     for (size_t k = 1; k <= size; ++k) {
       const Slot& slot = index_->slots[(start + k) & index_->mask];
-      if (slot.def) PutSlot(grown, slot.def, slot.hash);
+      if (slot.item != 0) PutSlot(grown, slot.item, slot.hash);
     }
     *index_ = std::move(grown);
   }
-  PutSlot(*index_, def, hash);
+  PutSlot(*index_, static_cast<uint32_t>(items_.size()), hash);
 }
 
 void ObjectDefList::BuildIndex(size_t room) {
@@ -260,11 +262,12 @@ void ObjectDefList::BuildIndex(size_t room) {
   index_ = std::make_unique<Index>();
   index_->mask = slots - 1;
   index_->slots = std::make_unique<Slot[]>(slots);
-  for (ObjectDef* def : items_) PutSlot(*index_, def, str::HashNoCase(def->name));
+  for (size_t i = 0; i < items_.size(); ++i)
+    PutSlot(*index_, static_cast<uint32_t>(i + 1), str::HashNoCase(items_[i]->name));
 }
 
 void ObjectDefList::Reindex() {
-  if (items_.size() < kIndexFrom) {
+  if (items_.size() < kIndexFrom || items_.size() >= kIndexUpTo) {
     DropIndex();
     return;
   }
@@ -307,8 +310,13 @@ std::string ObjectDefList::ToText(bool marked) const {
 
 void ObjectDefList::Append(ObjectDef* def) {
   if (!def) return;
+  // Room for a few from the first: most lists are an object's settings.
+  if (items_.empty()) items_.reserve(4);
   items_.push_back(def);
-  if (index_) IndexElement(def, str::HashNoCase(def->name));
+  if (index_) {
+    if (items_.size() >= kIndexUpTo) DropIndex();
+    else IndexLast(str::HashNoCase(def->name));
+  }
 }
 
 bool ObjectDefList::Detach(ObjectDef* def) {

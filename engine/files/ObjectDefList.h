@@ -4,7 +4,7 @@
 //
 // Lookups by name are answered from an index beside the list, built once the
 // list is long enough for a scan to cost more than a hash: one flat table of
-// (case-blind name hash, element) slots, probed in turn, so that a list of
+// (case-blind name hash, place in the list) slots, probed in turn, so that a list of
 // many thousand elements costs no allocation per element and a lookup that
 // finds nothing touches no element at all. The index files each element
 // under the name it had when appended; a lookup that meets an element
@@ -75,9 +75,11 @@ class ObjectDefList {
   // name meet a probe in the order they were filed, which is list order, so
   // the first hit is the first such element of the list. (Detaching drops
   // the table; the next lookup builds it again.)
+  // Eight bytes, so that the table of a long list stays small enough to be
+  // found in cache; the element is named by its place in the list.
   struct Slot {
-    ObjectDef* def = nullptr;  // null: empty
-    uint32_t hash = 0;         // str::HashNoCase of the name it was filed under
+    uint32_t hash = 0;  // str::HashNoCase of the name it was filed under
+    uint32_t item = 0;  // place in the list + 1; 0: empty
   };
   struct Index {
     std::unique_ptr<Slot[]> slots;
@@ -90,9 +92,10 @@ class ObjectDefList {
   // Files every element under its current name in a table of room for at
   // least `room` elements.
   void BuildIndex(size_t room);
-  // Files `def` under `hash`, growing the table when it is half full.
-  void IndexElement(ObjectDef* def, uint32_t hash);
-  static void PutSlot(Index& index, ObjectDef* def, uint32_t hash);
+  // Files the last element under `hash`, growing the table when it is half
+  // full.
+  void IndexLast(uint32_t hash);
+  static void PutSlot(Index& index, uint32_t item, uint32_t hash);
   void DropIndex() { index_.reset(); }
 
   std::vector<ObjectDef*> items_;
