@@ -4,11 +4,12 @@
 //
 // Lookups by name are answered from an index beside the list, built once the
 // list is long enough for a scan to cost more than a hash: one flat table of
-// (case-blind name hash, place in the list) slots, probed in turn, so that a list of
-// many thousand elements costs no allocation per element and a lookup that
-// finds nothing touches no element at all. The index files each element
-// under the name it had when appended; a lookup that meets an element
-// renamed since files everything again, and Reindex() does so at once.
+// (case-blind name hash, place in the list) slots, probed in turn, so that a
+// list of many thousand elements costs no allocation per element and a
+// lookup that finds nothing touches no element at all. The index files each
+// element under the name it had when appended; a lookup that meets an
+// element renamed since files everything again, and Reindex() does so at
+// once.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -74,9 +75,9 @@ class ObjectDefList {
   // Open addressing with linear probing and no removal: elements of one
   // name meet a probe in the order they were filed, which is list order, so
   // the first hit is the first such element of the list. (Detaching drops
-  // the table; the next lookup builds it again.)
-  // Eight bytes, so that the table of a long list stays small enough to be
-  // found in cache; the element is named by its place in the list.
+  // the table; the next lookup builds it again.) A slot takes eight bytes,
+  // so that the table of a long list stays small enough to be found in
+  // cache; it names its element by its place in the list.
   struct Slot {
     uint32_t hash = 0;  // str::HashNoCase of the name it was filed under
     uint32_t item = 0;  // place in the list + 1; 0: empty

@@ -111,7 +111,7 @@ bool ObjectParser::ParseFile(const std::string& fileName) {
   // since the last read is read again.
   const bool outermost = openFiles_.empty();
   if (outermost) readFiles_.clear();
-  // Held here: the text outlives the cache entry an include may not keep.
+  // Held for the walk below: the lines it hands on are views into it.
   const std::shared_ptr<const std::string> text = TextOf(fileName);
   if (!text) {
     if (outermost) readFiles_.clear();
