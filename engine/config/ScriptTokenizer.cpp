@@ -152,15 +152,34 @@ size_t FindEither(std::string_view raw, size_t i, char a, char b, size_t* semico
 }  // namespace
 
 ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
-  enum class State { Normal, Quotes };
-  State state = State::Normal;
-  Outline outline;
-  bool quotes = false;
+  CheckWalk walk;
+  CheckPiece(raw, &walk);
+  return CheckResult(walk);
+}
+
+ScriptTokenizer::Outline ScriptTokenizer::CheckResult(const CheckWalk& walk) {
+  Outline outline = walk.outline;
+  outline.endsOpen = walk.inBlockComment || walk.inQuotes;
+  outline.quotesOpen = walk.quotes;
+  return outline;
+}
+
+void ScriptTokenizer::CheckPiece(std::string_view raw, CheckWalk* walk) {
+  Outline& outline = walk->outline;
+  bool inQuotes = walk->inQuotes;
+  bool quotes = walk->quotes;
   const size_t n = raw.size();
   size_t i = 0;
+  if (walk->inBlockComment) {
+    // A block comment left open by the last piece.
+    const size_t end = raw.find("*/");
+    if (end == std::string_view::npos) return;
+    walk->inBlockComment = false;
+    i = end + 2;
+  }
   while (i < n) {
     const char c = raw[i];
-    if (state == State::Quotes) {
+    if (inQuotes) {
       // Only quote marks and escapes matter inside quotes.
       if (c != '"' && c != '\\') {
         i = FindEither(raw, i + 1, '"', '\\', nullptr);
@@ -172,7 +191,7 @@ ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
         continue;
       }
       if (c == '"') {
-        state = State::Normal;
+        inQuotes = false;
         quotes = !quotes;
       }
       ++i;
@@ -188,7 +207,7 @@ ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
     if (c == '/' && i + 1 < n && (raw[i + 1] == '/' || raw[i + 1] == '*')) {
       const size_t end = raw[i + 1] == '/' ? raw.find('\n', i + 2) : raw.find("*/", i + 2);
       if (end == std::string_view::npos) {
-        outline.endsOpen = raw[i + 1] == '*';
+        walk->inBlockComment = raw[i + 1] == '*';
         i = n;
         break;
       }
@@ -196,7 +215,7 @@ ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
       continue;
     }
     if (c == '"') {
-      state = State::Quotes;
+      inQuotes = true;
       quotes = !quotes;
     }
     // Anything but white space outside comments makes a token: a quote mark
@@ -205,9 +224,8 @@ ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
     outline.statementEnds += c == ';';
     ++i;
   }
-  outline.endsOpen = outline.endsOpen || state == State::Quotes;
-  outline.quotesOpen = quotes;
-  return outline;
+  walk->inQuotes = inQuotes;
+  walk->quotes = quotes;
 }
 
 ScriptTokenizer::~ScriptTokenizer() {
@@ -225,10 +243,11 @@ void ScriptTokenizer::GrowTokens(size_t room) {
   tokenRoom_ = room;
 }
 
-void ScriptTokenizer::Start(std::string_view raw, size_t maxStatementTokens, size_t batchTokens) {
+void ScriptTokenizer::Start(std::string_view raw, size_t maxStatementTokens, size_t batchTokens, bool last) {
   raw_ = raw;
   maxTokens_ = maxStatementTokens;
   batchTokens_ = batchTokens;
+  last_ = last;
   pos_ = 0;
   state_ = State::Normal;
   atEnd_ = false;
@@ -245,17 +264,44 @@ void ScriptTokenizer::Start(std::string_view raw, size_t maxStatementTokens, siz
     state_ = State::BlockComment;
     pos_ = raw.size();
     atEnd_ = true;
+    last_ = true;
     return;
   }
+  Prepare(raw.size());
+}
+
+void ScriptTokenizer::Continue(std::string_view piece, bool last) {
+  // The walk's state is that of the last statement end, where the piece
+  // starts (ReadBatch left it so).
+  raw_ = piece;
+  last_ = last;
+  pos_ = 0;
+  atEnd_ = false;
+  tokenEnd_ = 0;
+  statements_.clear();
+  if (piece.size() >= kMaxText) {
+    state_ = State::BlockComment;
+    pos_ = piece.size();
+    atEnd_ = true;
+    last_ = true;
+    return;
+  }
+  Prepare(piece.size());
+}
+
+void ScriptTokenizer::Prepare(size_t size) {
   // A batch's spelled-out tokens never take more bytes than the text they
   // come from, so the buffer never moves and tokens in it are plain views.
-  buffer_.reset(new char[raw.size() + kSpare]);
+  if (size + kSpare > bufferRoom_ || !buffer_) {
+    buffer_.reset(new char[size + kSpare]);
+    bufferRoom_ = size + kSpare;
+  }
   // About one token in 16 bytes of a settings file; a batch never holds more
   // than one statement past its limit.
-  const size_t likely = std::min(raw.size() / 16 + 64, batchTokens + maxStatementTokens + 1);
+  const size_t likely = std::min(size / 16 + 64, batchTokens_ + maxTokens_ + 1);
   if (likely > tokenRoom_) GrowTokens(likely);
   // And about one statement in 64 bytes.
-  statements_.reserve(std::min(raw.size() / 64 + 16, batchTokens + 1));
+  statements_.reserve(std::min(size / 64 + 16, batchTokens_ + 1));
 }
 
 ScriptTokenizer::Outline ScriptTokenizer::GetOutline() const {
@@ -406,6 +452,13 @@ bool ScriptTokenizer::ReadBatch() {
   const std::string_view raw = raw_;
   State state = state_;
   size_t i = pos_;
+  // The last statement end seen, with the walk's state there: where a piece
+  // that ends inside a statement is left, to be read again with the next.
+  // A batch starts at one.
+  size_t resumePos = i, resumeStatements = 0, resumeTokenEnd = 0;
+  State resumeState = state;
+  bool resumeCanBlank = canBlank;
+  int64_t resumeTokenCount = tokenCount;
   RunEnds ends;
   ends.base = n + 64;  // no block yet: every position is outside it
   // Each state of the cleaning has its own loop, so the branches of one are
@@ -417,6 +470,14 @@ bool ScriptTokenizer::ReadBatch() {
 normal:
   while (i < n && !batchFull) {
     if (!inQuotes && current.length == 0 && !quoted) {
+      if (tokenEnd == statementFirst && !tooLong) {
+        resumePos = i;
+        resumeStatements = statements_.size();
+        resumeTokenEnd = tokenEnd;
+        resumeState = state;
+        resumeCanBlank = canBlank;
+        resumeTokenCount = tokenCount;
+      }
       // Between tokens, outside quotes: up to the block's next quote mark,
       // ";" or "/", the text is words and white space only, so every word
       // there is a token. They are taken from the block's masks at once,
@@ -584,9 +645,23 @@ quotes:
   }
 
 done:
-  if (i >= n && !batchFull) {
+  if (i >= n && !batchFull && last_) {
     if (current.length > 0 || quoted) finishToken();
     finishStatement();
+    atEnd_ = true;
+  } else if (i >= n && !batchFull) {
+    // A piece with more to come: what follows the last statement end is
+    // read again from the next piece, which starts there.
+    statements_.resize(resumeStatements);
+    tokenEnd = resumeTokenEnd;
+    tokenCount = resumeTokenCount;
+    state = resumeState;
+    canBlank = resumeCanBlank;
+    i = resumePos;
+    tooLong = false;
+    current = Current{};
+    inQuotes = false;
+    quoted = false;
     atEnd_ = true;
   }
   pos_ = i;
