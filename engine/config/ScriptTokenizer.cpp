@@ -103,52 +103,6 @@ template <uint8_t kWhat>
   }
 }
 
-// Eight bytes at a time: the high bit of each byte of the answer is set
-// exactly where `w` holds `c`.
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-inline uint64_t BytesEqual(uint64_t w, char c) {
-  const uint64_t x = w ^ (kOnes * static_cast<unsigned char>(c));
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-inline uint64_t LoadWord(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-constexpr bool kWordScan = std::endian::native == std::endian::little;
-// How many bytes of a BytesEqual answer are marked.
-inline size_t CountMarked(uint64_t marks) { return static_cast<size_t>(((marks >> 7) * kOnes) >> 56); }
-
-// The first position from `i` holding `a` or `b`, or `n`; the ";" passed
-// on the way are added to `semicolons` when it is given.
-size_t FindEither(std::string_view raw, size_t i, char a, char b, size_t* semicolons) {
-  const size_t n = raw.size();
-  const char* p = raw.data();
-  if constexpr (kWordScan) {
-    for (; i + 8 <= n; i += 8) {
-      const uint64_t w = LoadWord(p + i);
-      const uint64_t stop = BytesEqual(w, a) | BytesEqual(w, b);
-      const uint64_t semis = semicolons ? BytesEqual(w, ';') : 0;
-      if (stop == 0) {
-        if (semicolons) *semicolons += CountMarked(semis);
-        continue;
-      }
-      const int at = std::countr_zero(stop) / 8;
-      if (semicolons && at > 0) {
-        const uint64_t before = ~uint64_t{0} >> (64 - 8 * at);
-        *semicolons += CountMarked(semis & before);
-      }
-      return i + static_cast<size_t>(at);
-    }
-  }
-  for (; i < n; ++i) {
-    if (p[i] == a || p[i] == b) return i;
-    if (semicolons && p[i] == ';') ++*semicolons;
-  }
-  return n;
-}
-
 }  // namespace
 
 ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
@@ -168,6 +122,9 @@ void ScriptTokenizer::CheckPiece(std::string_view raw, CheckWalk* walk) {
   Outline& outline = walk->outline;
   bool inQuotes = walk->inQuotes;
   bool quotes = walk->quotes;
+  bool hasTokens = outline.hasTokens;
+  size_t statementEnds = outline.statementEnds;
+  const char* const p = raw.data();
   const size_t n = raw.size();
   size_t i = 0;
   if (walk->inBlockComment) {
@@ -177,55 +134,78 @@ void ScriptTokenizer::CheckPiece(std::string_view raw, CheckWalk* walk) {
     walk->inBlockComment = false;
     i = end + 2;
   }
+  // Block by block: only quote marks and backslashes matter inside quotes;
+  // outside them quote marks, comment starts, ";" and the first token.
+  script_blocks::Marks marks;
   while (i < n) {
-    const char c = raw[i];
-    if (inQuotes) {
-      // Only quote marks and escapes matter inside quotes.
-      if (c != '"' && c != '\\') {
-        i = FindEither(raw, i + 1, '"', '\\', nullptr);
-        continue;
+    const size_t base = i & ~size_t{63};
+    if (base + 64 <= n) {
+      script_blocks::Mark(p + base, &marks);
+    } else {
+      // The last, short block: padded with blanks, which matter nowhere.
+      char padded[64];
+      std::memset(padded, ' ', sizeof padded);
+      std::memcpy(padded, p + base, n - base);
+      script_blocks::Mark(padded, &marks);
+    }
+    const size_t blockEnd = base + 64;
+    while (i < blockEnd && i < n) {
+      const uint64_t from = ~uint64_t{0} << (i - base);
+      const uint64_t events = (inQuotes ? marks.quote | marks.backslash : marks.quote | marks.slash) & from;
+      const size_t e = events != 0 ? base + static_cast<size_t>(std::countr_zero(events)) : blockEnd;
+      if (!inQuotes) {
+        // What lies before the event: tokens and statement ends.
+        const uint64_t before = e < blockEnd ? from & ~(~uint64_t{0} << (e - base)) : from;
+        // Seldom more than one: a bit at a time (a population count is a
+        // library call on the baseline processor).
+        for (uint64_t semis = marks.semicolon & before; semis != 0; semis &= semis - 1) ++statementEnds;
+        hasTokens = hasTokens || (marks.notBlank & before) != 0;
       }
-      if (c == '\\' && i + 1 < n && str::EscapedChar(raw[i + 1]) != 0) {
-        if (raw[i + 1] == '"') quotes = !quotes;
-        i += 2;
+      if (e >= blockEnd || e >= n) {
+        i = blockEnd;
+        break;
+      }
+      const char c = p[e];
+      if (inQuotes) {
+        if (c == '"') {
+          inQuotes = false;
+          quotes = !quotes;
+          i = e + 1;
+        } else if (e + 1 < n && str::EscapedChar(p[e + 1]) != 0) {
+          if (p[e + 1] == '"') quotes = !quotes;
+          i = e + 2;
+        } else {
+          i = e + 1;
+        }
         continue;
       }
       if (c == '"') {
-        inQuotes = false;
+        hasTokens = true;
+        inQuotes = true;
         quotes = !quotes;
+        i = e + 1;
+        continue;
       }
-      ++i;
-      continue;
-    }
-    if (outline.hasTokens && c != '"' && c != '/') {
-      // Once a token is known, only quote marks, comment starts and
-      // statement ends matter.
-      outline.statementEnds += c == ';';
-      i = FindEither(raw, i + 1, '"', '/', &outline.statementEnds);
-      continue;
-    }
-    if (c == '/' && i + 1 < n && (raw[i + 1] == '/' || raw[i + 1] == '*')) {
-      const size_t end = raw[i + 1] == '/' ? raw.find('\n', i + 2) : raw.find("*/", i + 2);
-      if (end == std::string_view::npos) {
-        walk->inBlockComment = raw[i + 1] == '*';
-        i = n;
-        break;
+      // A slash: a comment start, or part of a token.
+      const char next = e + 1 < n ? p[e + 1] : '\0';
+      if (next == '/' || next == '*') {
+        const size_t end = next == '/' ? raw.find('\n', e + 2) : raw.find("*/", e + 2);
+        if (end == std::string_view::npos) {
+          walk->inBlockComment = next == '*';
+          i = n;
+          break;
+        }
+        i = end + (next == '/' ? 1 : 2);
+        break;  // the comment may end in another block
       }
-      i = end + (raw[i + 1] == '/' ? 1 : 2);
-      continue;
+      hasTokens = true;
+      i = e + 1;
     }
-    if (c == '"') {
-      inQuotes = true;
-      quotes = !quotes;
-    }
-    // Anything but white space outside comments makes a token: a quote mark
-    // a quoted one, ";" its own, anything else part of one.
-    if (c != ' ' && !IsControlSpace(c)) outline.hasTokens = true;
-    outline.statementEnds += c == ';';
-    ++i;
   }
   walk->inQuotes = inQuotes;
   walk->quotes = quotes;
+  outline.hasTokens = hasTokens;
+  outline.statementEnds = statementEnds;
 }
 
 ScriptTokenizer::~ScriptTokenizer() {
