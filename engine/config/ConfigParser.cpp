@@ -200,8 +200,10 @@ CoreStatus ConfigParser::ReadFile(const std::string& fileName, StatementHandler 
   ScriptTokenizer::CheckWalk walk;
   bool binary = false;
   for (;;) {
-    binary = binary || std::memchr(piece.data(), '\0', piece.size()) != nullptr;
-    if (!binary) ScriptTokenizer::CheckPiece(piece, &walk);
+    // A NUL byte anywhere refuses the file: the rest need not be read.
+    binary = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+    if (binary) break;
+    ScriptTokenizer::CheckPiece(piece, &walk);
     if (last) break;
     if (!file.Next(piece.size(), &piece, &last, &why)) return readError();
   }
@@ -212,7 +214,11 @@ CoreStatus ConfigParser::ReadFile(const std::string& fileName, StatementHandler 
   tokenizer.Start(piece, kMaxStatementTokens, ScriptTokenizer::kBatchTokens, last);
   tokenizer.ReadBatch();
   PrepareStore(handler, walk.outline.statementEnds, file.Size());
-  if (!RunStatements(&tokenizer, handler, fileName, &file, &why)) return readError();
+  if (!RunStatements(&tokenizer, handler, fileName, &file, &why)) {
+    // The statements before the failed piece have run.
+    why += " (after part of it ran)";
+    return readError();
+  }
   return status::Ok;
 }
 

@@ -61,7 +61,8 @@ class ConfigParser : public CoreParser {
 
   // Reads a script file (opened through the path resolver). Fail when it
   // cannot be opened, is too large, is not text, ends inside quotes or a
-  // block comment, or holds no token; nothing is run then.
+  // block comment, or holds no token; nothing is run then. A file that
+  // changes while it is read fails too.
   CoreStatus ReadFile(const std::string& fileName, StatementHandler handler);
   // The file is read through a buffer of about `pieceBytes` (a line longer
   // than that makes it grow); a file that fits is read whole and judged with
