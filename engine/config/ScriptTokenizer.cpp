@@ -103,6 +103,25 @@ template <uint8_t kWhat>
   }
 }
 
+// The bytes of a 64-byte block that a backslash escapes: those after an
+// odd run of backslashes. Inside quotes a backslash and the byte after it
+// go together whether or not that byte has an escape of its own: a quote
+// mark or a backslash always has one, and no other byte matters to the
+// check. `carry` says that the byte after the last block is escaped, and
+// is set for the next block.
+inline uint64_t EscapedBytes(uint64_t backslash, uint64_t* carry) {
+  backslash &= ~*carry;
+  const uint64_t followsEscape = backslash << 1 | *carry;
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  const uint64_t oddStarts = backslash & ~kEven & ~followsEscape;
+  uint64_t evenStarts = 0;
+  *carry = __builtin_add_overflow(oddStarts, backslash, &evenStarts) ? 1 : 0;
+  return (kEven ^ (evenStarts << 1)) & followsEscape;
+}
+
+// No block is marked yet (blocks start at multiples of 64).
+constexpr size_t kNoBlock = static_cast<size_t>(-1);
+
 }  // namespace
 
 ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
@@ -134,52 +153,61 @@ void ScriptTokenizer::CheckPiece(std::string_view raw, CheckWalk* walk) {
     walk->inBlockComment = false;
     i = end + 2;
   }
-  // Block by block: only quote marks and backslashes matter inside quotes;
-  // outside them quote marks, comment starts, ";" and the first token.
+  // Block by block. Inside quotes only the quote mark that closes them
+  // matters, and the escaped ones before it (each switches the split's
+  // quoting); outside them quote marks, comment starts, ";" and the first
+  // token.
   script_blocks::Marks marks;
+  size_t markedBase = kNoBlock;
+  uint64_t escaped = 0, escapeCarry = 0;
   while (i < n) {
     const size_t base = i & ~size_t{63};
-    if (base + 64 <= n) {
-      script_blocks::Mark(p + base, &marks);
-    } else {
-      // The last, short block: padded with blanks, which matter nowhere.
-      char padded[64];
-      std::memset(padded, ' ', sizeof padded);
-      std::memcpy(padded, p + base, n - base);
-      script_blocks::Mark(padded, &marks);
+    if (base != markedBase) {
+      if (base + 64 <= n) {
+        script_blocks::Mark(p + base, &marks);
+      } else {
+        // The last, short block: padded with blanks, which matter nowhere.
+        char padded[64];
+        std::memset(padded, ' ', sizeof padded);
+        std::memcpy(padded, p + base, n - base);
+        script_blocks::Mark(padded, &marks);
+      }
+      // A run of backslashes from the block before goes on into this one
+      // only when the walk went through that block's end.
+      if (base != markedBase + 64) escapeCarry = 0;
+      escaped = EscapedBytes(marks.backslash, &escapeCarry);
+      markedBase = base;
     }
     const size_t blockEnd = base + 64;
     while (i < blockEnd && i < n) {
       const uint64_t from = ~uint64_t{0} << (i - base);
-      const uint64_t events = (inQuotes ? marks.quote | marks.backslash : marks.quote | marks.slash) & from;
+      const uint64_t events = (inQuotes ? marks.quote & ~escaped : marks.quote | marks.slash) & from;
       const size_t e = events != 0 ? base + static_cast<size_t>(std::countr_zero(events)) : blockEnd;
-      if (!inQuotes) {
-        // What lies before the event: tokens and statement ends.
-        const uint64_t before = e < blockEnd ? from & ~(~uint64_t{0} << (e - base)) : from;
-        // Seldom more than one: a bit at a time (a population count is a
-        // library call on the baseline processor).
-        for (uint64_t semis = marks.semicolon & before; semis != 0; semis &= semis - 1) ++statementEnds;
-        hasTokens = hasTokens || (marks.notBlank & before) != 0;
+      const uint64_t before = e < blockEnd ? from & ~(~uint64_t{0} << (e - base)) : from;
+      if (inQuotes) {
+        // Escaped quote marks on the way each switch the split's quoting.
+        for (uint64_t marksOn = marks.quote & escaped & before; marksOn != 0; marksOn &= marksOn - 1) {
+          quotes = !quotes;
+        }
+        if (e >= blockEnd || e >= n) {
+          i = blockEnd;
+          break;
+        }
+        inQuotes = false;
+        quotes = !quotes;
+        i = e + 1;
+        continue;
       }
+      // What lies before the event: tokens and statement ends. Seldom more
+      // than one ";": a bit at a time (a population count is a library call
+      // on the baseline processor).
+      for (uint64_t semis = marks.semicolon & before; semis != 0; semis &= semis - 1) ++statementEnds;
+      hasTokens = hasTokens || (marks.notBlank & before) != 0;
       if (e >= blockEnd || e >= n) {
         i = blockEnd;
         break;
       }
-      const char c = p[e];
-      if (inQuotes) {
-        if (c == '"') {
-          inQuotes = false;
-          quotes = !quotes;
-          i = e + 1;
-        } else if (e + 1 < n && str::EscapedChar(p[e + 1]) != 0) {
-          if (p[e + 1] == '"') quotes = !quotes;
-          i = e + 2;
-        } else {
-          i = e + 1;
-        }
-        continue;
-      }
-      if (c == '"') {
+      if (p[e] == '"') {
         hasTokens = true;
         inQuotes = true;
         quotes = !quotes;
