@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/config/ConfigManager.h"
 #include "engine/config/LanguageManager.h"
+#include "engine/config/ScriptFilePieces.h"
 #include "engine/config/ScriptTokenizer.h"
 #include "base/StringUtil.h"
 #include "platform/DebugOutput.h"
-#include "platform/FileRead.h"
 
 namespace {
 
@@ -177,13 +178,48 @@ int64_t ConfigParser::SplitStatements(std::string_view cleaned,
 }
 
 CoreStatus ConfigParser::ReadFile(const std::string& fileName, StatementHandler handler) {
-  std::string text;
-  platform::FileReadError why;
-  if (!platform::ReadFileText(fileName, kMaxScriptBytes, &text, &why)) {
-    platform::DebugPrintf("[ConfigParser::ReadFile] \"%s\" %s\n", fileName.c_str(), why.text.c_str());
+  return ReadFile(fileName, handler, kScriptPieceBytes);
+}
+
+CoreStatus ConfigParser::ReadFile(const std::string& fileName, StatementHandler handler, size_t pieceBytes) {
+  ScriptFilePieces file;
+  std::string why;
+  std::string_view piece;
+  bool last = false;
+  const auto readError = [&]() {
+    platform::DebugPrintf("[ConfigParser::ReadFile] \"%s\" %s\n", fileName.c_str(), why.c_str());
     return status::Fail;
+  };
+  if (!file.Open(fileName, kMaxScriptBytes, pieceBytes, &why) || !file.Next(0, &piece, &last, &why)) {
+    return readError();
   }
-  return ReadText(text, handler, fileName);
+  if (last) return ReadText(piece, handler, fileName);
+
+  // A longer file is judged whole in a first read, then read again for its
+  // statements: nothing runs from a file that is refused.
+  ScriptTokenizer::CheckWalk walk;
+  bool binary = false;
+  for (;;) {
+    // A NUL byte anywhere refuses the file: the rest need not be read.
+    binary = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+    if (binary) break;
+    ScriptTokenizer::CheckPiece(piece, &walk);
+    if (last) break;
+    if (!file.Next(piece.size(), &piece, &last, &why)) return readError();
+  }
+  if (!CanRead(binary, ScriptTokenizer::CheckResult(walk), fileName)) return status::Fail;
+  if (!file.Rewind(&why) || !file.Next(0, &piece, &last, &why)) return readError();
+
+  ScriptTokenizer tokenizer;
+  tokenizer.Start(piece, kMaxStatementTokens, ScriptTokenizer::kBatchTokens, last);
+  tokenizer.ReadBatch();
+  PrepareStore(handler, walk.outline.statementEnds, file.Size());
+  if (!RunStatements(&tokenizer, handler, fileName, &file, &why)) {
+    // The statements before the failed piece have run.
+    why += " (after part of it ran)";
+    return readError();
+  }
+  return status::Ok;
 }
 
 CoreStatus ConfigParser::ReadText(std::string_view text, StatementHandler handler, std::string_view sourceName) {
@@ -192,56 +228,85 @@ CoreStatus ConfigParser::ReadText(std::string_view text, StatementHandler handle
     platform::DebugPrintf("[ConfigParser::ReadText] %s: too large for a script; not read\n", name.c_str());
     return status::Fail;
   }
-  // Text never holds a NUL byte; a file that does is binary, not a script.
-  if (text.find('\0') != std::string_view::npos) {
-    platform::DebugPrintf("[ConfigParser::ReadText] %s: binary data, not a script; not read\n", name.c_str());
-    return status::Fail;
-  }
-  if (nesting_ >= kMaxNesting) {
-    platform::DebugPrintf("[ConfigParser::ReadText] %s: scripts nested too deeply; not read\n", name.c_str());
-    return status::Fail;
-  }
 
   // The whole text is checked before any statement runs: a refused file
   // changes nothing. A script that fits in one batch gives its verdict with
   // its statements; a longer one is checked on its own first.
+  // Text never holds a NUL byte; a file that does is binary, not a script.
+  const bool binary = text.find('\0') != std::string_view::npos;
   ScriptTokenizer tokenizer;
-  tokenizer.Start(text, kMaxStatementTokens);
-  tokenizer.ReadBatch();
-  const ScriptTokenizer::Outline outline =
-      tokenizer.AtEnd() ? tokenizer.GetOutline() : ScriptTokenizer::Check(text);
+  ScriptTokenizer::Outline outline;
+  if (!binary && nesting_ < kMaxNesting) {
+    tokenizer.Start(text, kMaxStatementTokens);
+    tokenizer.ReadBatch();
+    outline = tokenizer.AtEnd() ? tokenizer.GetOutline() : ScriptTokenizer::Check(text);
+  }
+  if (!CanRead(binary, outline, name)) return status::Fail;
+  PrepareStore(handler, outline.statementEnds, text.size());
+  RunStatements(&tokenizer, handler, name, nullptr, nullptr);
+  return status::Ok;
+}
+
+bool ConfigParser::CanRead(bool binary, const ScriptTokenizer::Outline& outline, const std::string& name) const {
+  if (binary) {
+    platform::DebugPrintf("[ConfigParser::ReadText] %s: binary data, not a script; not read\n", name.c_str());
+    return false;
+  }
+  if (nesting_ >= kMaxNesting) {
+    platform::DebugPrintf("[ConfigParser::ReadText] %s: scripts nested too deeply; not read\n", name.c_str());
+    return false;
+  }
   if (outline.endsOpen) {
     platform::DebugPrintf("[ConfigParser::ReadText] %s: ends inside quotes or a comment (truncated?); not read\n",
                           name.c_str());
-    return status::Fail;
+    return false;
   }
   if (outline.quotesOpen) {
     platform::DebugPrintf("[ConfigParser::ReadText] %s: quotes never close; not read\n", name.c_str());
-    return status::Fail;
+    return false;
   }
   if (!outline.hasTokens) {
     platform::DebugPrintf("[ConfigParser::ReadText] %s: holds no statement\n", name.c_str());
-    return status::Fail;
+    return false;
   }
+  return true;
+}
 
+void ConfigParser::PrepareStore(StatementHandler handler, size_t statementEnds, size_t textBytes) {
   if (handler == StatementHandler::Settings && configManager_) {
     // Every statement may be a setting, and the shortest takes 12 bytes
     // ("setting a b;"); the cap keeps a junk file from reserving much.
     constexpr size_t kShortestSetting = 12;
     constexpr size_t kMaxReserved = size_t{1} << 17;
-    configManager_->ReserveSettings(
-        std::min({outline.statementEnds, text.size() / kShortestSetting, kMaxReserved}));
+    configManager_->ReserveSettings(std::min({statementEnds, textBytes / kShortestSetting, kMaxReserved}));
   }
+}
 
+bool ConfigParser::RunStatements(ScriptTokenizer* tokenizer, StatementHandler handler, const std::string& name,
+                                 ScriptFilePieces* file, std::string* why) {
   // A command may run another script; each read keeps its own handler.
   const StatementHandler outer = handler_;
   handler_ = handler;
   ++nesting_;
   int refused = 0;
+  bool readOk = true;
+  // The next batch: of this text or piece, else of the file's next piece.
+  const auto nextBatch = [&]() {
+    if (tokenizer->ReadBatch()) return true;
+    if (!file) return false;
+    std::string_view piece;
+    bool last = false;
+    if (!file->Next(tokenizer->ResumeOffset(), &piece, &last, why)) {
+      readOk = why->empty();
+      return false;
+    }
+    tokenizer->Continue(piece, last);
+    return tokenizer->ReadBatch();
+  };
   do {
-    for (size_t s = 0; s < tokenizer.StatementCount(); ++s) {
+    for (size_t s = 0; s < tokenizer->StatementCount(); ++s) {
       bool tooLong = false;
-      const std::span<const std::string_view> statement = tokenizer.Statement(s, &tooLong);
+      const std::span<const std::string_view> statement = tokenizer->Statement(s, &tooLong);
       CoreStatus result = status::Fail;
       if (!tooLong) result = RunStatement(statement);
       if (status::Succeeded(result)) continue;
@@ -255,13 +320,13 @@ CoreStatus ConfigParser::ReadText(std::string_view text, StatementHandler handle
                               keyword.c_str(), tooLong ? " (too many tokens)" : "");
       }
     }
-  } while (tokenizer.ReadBatch());
+  } while (nextBatch());
   if (refused > kMaxReportedStatements) {
     platform::DebugPrintf("[ConfigParser::ReadText] %s: %d statements refused in all\n", name.c_str(), refused);
   }
   --nesting_;
   handler_ = outer;
-  return status::Ok;
+  return readOk;
 }
 
 CoreStatus ConfigParser::RunStatement(std::span<const std::string_view> tokens) {

@@ -8,7 +8,8 @@
 // text; statements end at ";", "{" and "}". The reader applies them all in
 // one pass (ScriptTokenizer), then hands each statement to the active
 // statement handler. The whole text is judged before any statement runs, so
-// a refused file changes nothing.
+// a refused file changes nothing. A file is read through a small buffer, a
+// piece at a time, rather than whole.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,9 +20,11 @@
 
 #include "engine/config/CommandHandler.h"
 #include "engine/config/CoreParser.h"
+#include "engine/config/ScriptTokenizer.h"
 #include "base/Status.h"
 
 class cCore_ConfigManager;
+class ScriptFilePieces;
 class cCore_GlobalWrapper;
 class LanguageManager;
 
@@ -58,8 +61,14 @@ class ConfigParser : public CoreParser {
 
   // Reads a script file (opened through the path resolver). Fail when it
   // cannot be opened, is too large, is not text, ends inside quotes or a
-  // block comment, or holds no token; nothing is run then.
+  // block comment, or holds no token; nothing is run then. A file that
+  // changes while it is read fails too.
   CoreStatus ReadFile(const std::string& fileName, StatementHandler handler);
+  // The file is read through a buffer of about `pieceBytes` (a line longer
+  // than that makes it grow); a file that fits is read whole and judged with
+  // its statements, a longer one is read twice: judged, then run.
+  static constexpr size_t kScriptPieceBytes = size_t{64} << 10;
+  CoreStatus ReadFile(const std::string& fileName, StatementHandler handler, size_t pieceBytes);
   // The same for script text already in memory; `sourceName` labels diagnostics.
   CoreStatus ReadText(std::string_view text, StatementHandler handler, std::string_view sourceName = "script");
 
@@ -87,6 +96,16 @@ class ConfigParser : public CoreParser {
   static int64_t SplitStatements(std::string_view cleaned, const std::function<void(CStringArray&, bool tooLong)>& each);
 
  private:
+  // Reports why a text is refused (binary, nested too deeply, open at its
+  // end, no token) and answers false then.
+  bool CanRead(bool binary, const ScriptTokenizer::Outline& outline, const std::string& name) const;
+  // Makes room in the store for the settings a text of that size may hold.
+  void PrepareStore(StatementHandler handler, size_t statementEnds, size_t textBytes);
+  // Runs every statement the tokenizer reads, from its current batch on, and
+  // the file's further pieces when a file is given. False when a piece
+  // cannot be read (`why` says why); the statements before it have run.
+  bool RunStatements(ScriptTokenizer* tokenizer, StatementHandler handler, const std::string& name,
+                     ScriptFilePieces* file, std::string* why);
   CoreStatus RunStatement(std::span<const std::string_view> tokens);
   // The words the settings pass answers for; every other statement belongs
   // to the command pass.

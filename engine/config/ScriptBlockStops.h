@@ -96,6 +96,71 @@ inline const bool kHasWide = HasWide();
 inline bool HasWide() { return false; }
 #endif
 
+// The bytes a check of a whole script looks at, within a 64-byte block: bit
+// k of each mask stands for byte k.
+struct Marks {
+  uint64_t quote = 0;
+  uint64_t backslash = 0;
+  uint64_t slash = 0;
+  uint64_t semicolon = 0;
+  uint64_t notBlank = 0;  // neither a blank nor a control
+};
+
+inline void MarkPortable(const char* p, Marks* marks) {
+#if defined(__SSE2__)
+  uint64_t control = 0, space = 0, quote = 0, slash = 0, semicolon = 0, backslash = 0;
+  const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))); };
+  for (int k = 0; k < 64; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const auto eq = [&x](char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
+    const __m128i upTo13 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(13)), x);
+    const __m128i upTo6 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(6)), x);
+    control |= bits(_mm_or_si128(eq('\0'), _mm_andnot_si128(upTo6, upTo13))) << k;
+    space |= bits(eq(' ')) << k;
+    quote |= bits(eq('"')) << k;
+    slash |= bits(eq('/')) << k;
+    semicolon |= bits(eq(';')) << k;
+    backslash |= bits(eq('\\')) << k;
+  }
+#else
+  uint64_t control = 0, space = 0, quote = 0, slash = 0, semicolon = 0, backslash = 0;
+  for (int k = 0; k < 64; ++k) {
+    const unsigned char c = static_cast<unsigned char>(p[k]);
+    const uint64_t bit = uint64_t{1} << k;
+    if (IsControl(c)) control |= bit;
+    if (c == ' ') space |= bit;
+    if (c == '"') quote |= bit;
+    if (c == '/') slash |= bit;
+    if (c == ';') semicolon |= bit;
+    if (c == '\\') backslash |= bit;
+  }
+#endif
+  *marks = Marks{quote, backslash, slash, semicolon, ~(control | space)};
+}
+
+#if defined(SCRIPT_BLOCK_STOPS_WIDE)
+__attribute__((target("avx512bw"))) inline void MarkWide(const char* p, Marks* marks) {
+  const __m512i x = _mm512_loadu_si512(p);
+#define SCRIPT_BLOCK_EQ(c) static_cast<uint64_t>(_mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(c)))
+  const uint64_t bellToReturn =
+      _mm512_cmple_epu8_mask(_mm512_sub_epi8(x, _mm512_set1_epi8(7)), _mm512_set1_epi8(13 - 7));
+  *marks = Marks{SCRIPT_BLOCK_EQ('"'), SCRIPT_BLOCK_EQ('\\'), SCRIPT_BLOCK_EQ('/'), SCRIPT_BLOCK_EQ(';'),
+                 ~(SCRIPT_BLOCK_EQ('\0') | bellToReturn | SCRIPT_BLOCK_EQ(' '))};
+#undef SCRIPT_BLOCK_EQ
+}
+#endif
+
+// Fills `marks` for the 64 bytes at `p`, the fastest way this processor has.
+inline void Mark(const char* p, Marks* marks) {
+#if defined(SCRIPT_BLOCK_STOPS_WIDE)
+  if (kHasWide) {
+    MarkWide(p, marks);
+    return;
+  }
+#endif
+  MarkPortable(p, marks);
+}
+
 // Fills `stops` for the 64 bytes at `p`, the fastest way this processor has.
 inline void Classify(const char* p, Stops stops) {
 #if defined(SCRIPT_BLOCK_STOPS_WIDE)

@@ -103,111 +103,137 @@ template <uint8_t kWhat>
   }
 }
 
-// Eight bytes at a time: the high bit of each byte of the answer is set
-// exactly where `w` holds `c`.
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-inline uint64_t BytesEqual(uint64_t w, char c) {
-  const uint64_t x = w ^ (kOnes * static_cast<unsigned char>(c));
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
+// The bytes of a 64-byte block that a backslash escapes: those after an
+// odd run of backslashes. Inside quotes a backslash and the byte after it
+// go together whether or not that byte has an escape of its own: a quote
+// mark or a backslash always has one, and no other byte matters to the
+// check. `carry` says that the byte after the last block is escaped, and
+// is set for the next block.
+inline uint64_t EscapedBytes(uint64_t backslash, uint64_t* carry) {
+  backslash &= ~*carry;
+  const uint64_t followsEscape = backslash << 1 | *carry;
+  constexpr uint64_t kEven = 0x5555555555555555ull;
+  const uint64_t oddStarts = backslash & ~kEven & ~followsEscape;
+  uint64_t evenStarts = 0;
+  *carry = __builtin_add_overflow(oddStarts, backslash, &evenStarts) ? 1 : 0;
+  return (kEven ^ (evenStarts << 1)) & followsEscape;
 }
-inline uint64_t LoadWord(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-constexpr bool kWordScan = std::endian::native == std::endian::little;
-// How many bytes of a BytesEqual answer are marked.
-inline size_t CountMarked(uint64_t marks) { return static_cast<size_t>(((marks >> 7) * kOnes) >> 56); }
 
-// The first position from `i` holding `a` or `b`, or `n`; the ";" passed
-// on the way are added to `semicolons` when it is given.
-size_t FindEither(std::string_view raw, size_t i, char a, char b, size_t* semicolons) {
-  const size_t n = raw.size();
-  const char* p = raw.data();
-  if constexpr (kWordScan) {
-    for (; i + 8 <= n; i += 8) {
-      const uint64_t w = LoadWord(p + i);
-      const uint64_t stop = BytesEqual(w, a) | BytesEqual(w, b);
-      const uint64_t semis = semicolons ? BytesEqual(w, ';') : 0;
-      if (stop == 0) {
-        if (semicolons) *semicolons += CountMarked(semis);
-        continue;
-      }
-      const int at = std::countr_zero(stop) / 8;
-      if (semicolons && at > 0) {
-        const uint64_t before = ~uint64_t{0} >> (64 - 8 * at);
-        *semicolons += CountMarked(semis & before);
-      }
-      return i + static_cast<size_t>(at);
-    }
-  }
-  for (; i < n; ++i) {
-    if (p[i] == a || p[i] == b) return i;
-    if (semicolons && p[i] == ';') ++*semicolons;
-  }
-  return n;
-}
+// No block is marked yet (blocks start at multiples of 64).
+constexpr size_t kNoBlock = static_cast<size_t>(-1);
 
 }  // namespace
 
 ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
-  enum class State { Normal, Quotes };
-  State state = State::Normal;
-  Outline outline;
-  bool quotes = false;
+  CheckWalk walk;
+  CheckPiece(raw, &walk);
+  return CheckResult(walk);
+}
+
+ScriptTokenizer::Outline ScriptTokenizer::CheckResult(const CheckWalk& walk) {
+  Outline outline = walk.outline;
+  outline.endsOpen = walk.inBlockComment || walk.inQuotes;
+  outline.quotesOpen = walk.quotes;
+  return outline;
+}
+
+void ScriptTokenizer::CheckPiece(std::string_view raw, CheckWalk* walk) {
+  Outline& outline = walk->outline;
+  bool inQuotes = walk->inQuotes;
+  bool quotes = walk->quotes;
+  bool hasTokens = outline.hasTokens;
+  size_t statementEnds = outline.statementEnds;
+  const char* const p = raw.data();
   const size_t n = raw.size();
   size_t i = 0;
+  if (walk->inBlockComment) {
+    // A block comment left open by the last piece.
+    const size_t end = raw.find("*/");
+    if (end == std::string_view::npos) return;
+    walk->inBlockComment = false;
+    i = end + 2;
+  }
+  // Block by block. Inside quotes only the quote mark that closes them
+  // matters, and the escaped ones before it (each switches the split's
+  // quoting); outside them quote marks, comment starts, ";" and the first
+  // token.
+  script_blocks::Marks marks;
+  size_t markedBase = kNoBlock;
+  uint64_t escaped = 0, escapeCarry = 0;
   while (i < n) {
-    const char c = raw[i];
-    if (state == State::Quotes) {
-      // Only quote marks and escapes matter inside quotes.
-      if (c != '"' && c != '\\') {
-        i = FindEither(raw, i + 1, '"', '\\', nullptr);
-        continue;
+    const size_t base = i & ~size_t{63};
+    if (base != markedBase) {
+      if (base + 64 <= n) {
+        script_blocks::Mark(p + base, &marks);
+      } else {
+        // The last, short block: padded with blanks, which matter nowhere.
+        char padded[64];
+        std::memset(padded, ' ', sizeof padded);
+        std::memcpy(padded, p + base, n - base);
+        script_blocks::Mark(padded, &marks);
       }
-      if (c == '\\' && i + 1 < n && str::EscapedChar(raw[i + 1]) != 0) {
-        if (raw[i + 1] == '"') quotes = !quotes;
-        i += 2;
-        continue;
-      }
-      if (c == '"') {
-        state = State::Normal;
+      // A run of backslashes from the block before goes on into this one
+      // only when the walk went through that block's end.
+      if (base != markedBase + 64) escapeCarry = 0;
+      escaped = EscapedBytes(marks.backslash, &escapeCarry);
+      markedBase = base;
+    }
+    const size_t blockEnd = base + 64;
+    while (i < blockEnd && i < n) {
+      const uint64_t from = ~uint64_t{0} << (i - base);
+      const uint64_t events = (inQuotes ? marks.quote & ~escaped : marks.quote | marks.slash) & from;
+      const size_t e = events != 0 ? base + static_cast<size_t>(std::countr_zero(events)) : blockEnd;
+      const uint64_t before = e < blockEnd ? from & ~(~uint64_t{0} << (e - base)) : from;
+      if (inQuotes) {
+        // Escaped quote marks on the way each switch the split's quoting.
+        for (uint64_t marksOn = marks.quote & escaped & before; marksOn != 0; marksOn &= marksOn - 1) {
+          quotes = !quotes;
+        }
+        if (e >= blockEnd || e >= n) {
+          i = blockEnd;
+          break;
+        }
+        inQuotes = false;
         quotes = !quotes;
+        i = e + 1;
+        continue;
       }
-      ++i;
-      continue;
-    }
-    if (outline.hasTokens && c != '"' && c != '/') {
-      // Once a token is known, only quote marks, comment starts and
-      // statement ends matter.
-      outline.statementEnds += c == ';';
-      i = FindEither(raw, i + 1, '"', '/', &outline.statementEnds);
-      continue;
-    }
-    if (c == '/' && i + 1 < n && (raw[i + 1] == '/' || raw[i + 1] == '*')) {
-      const size_t end = raw[i + 1] == '/' ? raw.find('\n', i + 2) : raw.find("*/", i + 2);
-      if (end == std::string_view::npos) {
-        outline.endsOpen = raw[i + 1] == '*';
-        i = n;
+      // What lies before the event: tokens and statement ends. Seldom more
+      // than one ";": a bit at a time (a population count is a library call
+      // on the baseline processor).
+      for (uint64_t semis = marks.semicolon & before; semis != 0; semis &= semis - 1) ++statementEnds;
+      hasTokens = hasTokens || (marks.notBlank & before) != 0;
+      if (e >= blockEnd || e >= n) {
+        i = blockEnd;
         break;
       }
-      i = end + (raw[i + 1] == '/' ? 1 : 2);
-      continue;
+      if (p[e] == '"') {
+        hasTokens = true;
+        inQuotes = true;
+        quotes = !quotes;
+        i = e + 1;
+        continue;
+      }
+      // A slash: a comment start, or part of a token.
+      const char next = e + 1 < n ? p[e + 1] : '\0';
+      if (next == '/' || next == '*') {
+        const size_t end = next == '/' ? raw.find('\n', e + 2) : raw.find("*/", e + 2);
+        if (end == std::string_view::npos) {
+          walk->inBlockComment = next == '*';
+          i = n;
+          break;
+        }
+        i = end + (next == '/' ? 1 : 2);
+        break;  // the comment may end in another block
+      }
+      hasTokens = true;
+      i = e + 1;
     }
-    if (c == '"') {
-      state = State::Quotes;
-      quotes = !quotes;
-    }
-    // Anything but white space outside comments makes a token: a quote mark
-    // a quoted one, ";" its own, anything else part of one.
-    if (c != ' ' && !IsControlSpace(c)) outline.hasTokens = true;
-    outline.statementEnds += c == ';';
-    ++i;
   }
-  outline.endsOpen = outline.endsOpen || state == State::Quotes;
-  outline.quotesOpen = quotes;
-  return outline;
+  walk->inQuotes = inQuotes;
+  walk->quotes = quotes;
+  outline.hasTokens = hasTokens;
+  outline.statementEnds = statementEnds;
 }
 
 ScriptTokenizer::~ScriptTokenizer() {
@@ -225,10 +251,11 @@ void ScriptTokenizer::GrowTokens(size_t room) {
   tokenRoom_ = room;
 }
 
-void ScriptTokenizer::Start(std::string_view raw, size_t maxStatementTokens, size_t batchTokens) {
+void ScriptTokenizer::Start(std::string_view raw, size_t maxStatementTokens, size_t batchTokens, bool last) {
   raw_ = raw;
   maxTokens_ = maxStatementTokens;
   batchTokens_ = batchTokens;
+  last_ = last;
   pos_ = 0;
   state_ = State::Normal;
   atEnd_ = false;
@@ -245,17 +272,44 @@ void ScriptTokenizer::Start(std::string_view raw, size_t maxStatementTokens, siz
     state_ = State::BlockComment;
     pos_ = raw.size();
     atEnd_ = true;
+    last_ = true;
     return;
   }
+  Prepare(raw.size());
+}
+
+void ScriptTokenizer::Continue(std::string_view piece, bool last) {
+  // The walk's state is that of the last statement end, where the piece
+  // starts (ReadBatch left it so).
+  raw_ = piece;
+  last_ = last;
+  pos_ = 0;
+  atEnd_ = false;
+  tokenEnd_ = 0;
+  statements_.clear();
+  if (piece.size() >= kMaxText) {
+    state_ = State::BlockComment;
+    pos_ = piece.size();
+    atEnd_ = true;
+    last_ = true;
+    return;
+  }
+  Prepare(piece.size());
+}
+
+void ScriptTokenizer::Prepare(size_t size) {
   // A batch's spelled-out tokens never take more bytes than the text they
   // come from, so the buffer never moves and tokens in it are plain views.
-  buffer_.reset(new char[raw.size() + kSpare]);
+  if (size + kSpare > bufferRoom_ || !buffer_) {
+    buffer_.reset(new char[size + kSpare]);
+    bufferRoom_ = size + kSpare;
+  }
   // About one token in 16 bytes of a settings file; a batch never holds more
   // than one statement past its limit.
-  const size_t likely = std::min(raw.size() / 16 + 64, batchTokens + maxStatementTokens + 1);
+  const size_t likely = std::min(size / 16 + 64, batchTokens_ + maxTokens_ + 1);
   if (likely > tokenRoom_) GrowTokens(likely);
   // And about one statement in 64 bytes.
-  statements_.reserve(std::min(raw.size() / 64 + 16, batchTokens + 1));
+  statements_.reserve(std::min(size / 64 + 16, batchTokens_ + 1));
 }
 
 ScriptTokenizer::Outline ScriptTokenizer::GetOutline() const {
@@ -406,6 +460,13 @@ bool ScriptTokenizer::ReadBatch() {
   const std::string_view raw = raw_;
   State state = state_;
   size_t i = pos_;
+  // The last statement end seen, with the walk's state there: where a piece
+  // that ends inside a statement is left, to be read again with the next.
+  // A batch starts at one.
+  size_t resumePos = i, resumeStatements = 0, resumeTokenEnd = 0;
+  State resumeState = state;
+  bool resumeCanBlank = canBlank;
+  int64_t resumeTokenCount = tokenCount;
   RunEnds ends;
   ends.base = n + 64;  // no block yet: every position is outside it
   // Each state of the cleaning has its own loop, so the branches of one are
@@ -417,6 +478,14 @@ bool ScriptTokenizer::ReadBatch() {
 normal:
   while (i < n && !batchFull) {
     if (!inQuotes && current.length == 0 && !quoted) {
+      if (tokenEnd == statementFirst && !tooLong) {
+        resumePos = i;
+        resumeStatements = statements_.size();
+        resumeTokenEnd = tokenEnd;
+        resumeState = state;
+        resumeCanBlank = canBlank;
+        resumeTokenCount = tokenCount;
+      }
       // Between tokens, outside quotes: up to the block's next quote mark,
       // ";" or "/", the text is words and white space only, so every word
       // there is a token. They are taken from the block's masks at once,
@@ -584,9 +653,23 @@ quotes:
   }
 
 done:
-  if (i >= n && !batchFull) {
+  if (i >= n && !batchFull && last_) {
     if (current.length > 0 || quoted) finishToken();
     finishStatement();
+    atEnd_ = true;
+  } else if (i >= n && !batchFull) {
+    // A piece with more to come: what follows the last statement end is
+    // read again from the next piece, which starts there.
+    statements_.resize(resumeStatements);
+    tokenEnd = resumeTokenEnd;
+    tokenCount = resumeTokenCount;
+    state = resumeState;
+    canBlank = resumeCanBlank;
+    i = resumePos;
+    tooLong = false;
+    current = Current{};
+    inQuotes = false;
+    quoted = false;
     atEnd_ = true;
   }
   pos_ = i;

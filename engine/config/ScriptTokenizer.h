@@ -15,6 +15,11 @@
 // so the reader can refuse a bad file before running any statement without a
 // second pass; a longer one is read batch by batch, the tokens kept being
 // those of one batch whatever the script's size.
+//
+// A text may also come in pieces (a file read through a small buffer): each
+// piece but the last is read up to the last statement that ends in it, and
+// the next piece starts with the bytes from ResumeOffset() on, so a statement
+// cut by a piece's end is read whole from the next one.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,6 +48,17 @@ class ScriptTokenizer {
   // tokens: for texts too long for one batch.
   static Outline Check(std::string_view raw);
 
+  // The same walk over a text in pieces: every piece but the last ends just
+  // after a line feed (so no comment start, comment end or escape is cut).
+  struct CheckWalk {
+    bool inQuotes = false;      // the cleaning is inside quotes
+    bool inBlockComment = false;
+    bool quotes = false;        // the token split is inside quotes
+    Outline outline;
+  };
+  static void CheckPiece(std::string_view piece, CheckWalk* walk);
+  static Outline CheckResult(const CheckWalk& walk);
+
   // How many tokens a batch holds at most (a statement is never split
   // between batches, so one long statement may go past it).
   static constexpr size_t kBatchTokens = size_t{1} << 20;
@@ -50,11 +66,18 @@ class ScriptTokenizer {
   // Starts reading `raw` (held by the caller until the reading is done). A
   // statement keeps at most `maxStatementTokens` tokens; texts of 2 GB or
   // more are not read (they end open).
-  void Start(std::string_view raw, size_t maxStatementTokens, size_t batchTokens = kBatchTokens);
+  // `last` false: `raw` is a piece, followed by more of the text.
+  void Start(std::string_view raw, size_t maxStatementTokens, size_t batchTokens = kBatchTokens, bool last = true);
+  // Once a piece is read (AtEnd): where in it the next piece must start; the
+  // bytes from there on were not read yet as far as statements go.
+  size_t ResumeOffset() const { return pos_; }
+  // Goes on with the next piece, which starts with the bytes of the last one
+  // from ResumeOffset() on.
+  void Continue(std::string_view piece, bool last);
   // Reads the next batch in place of the last; false when the text was done
   // already (the batch is then empty).
   bool ReadBatch();
-  // The whole text has been read.
+  // The whole text (or piece) has been read.
   bool AtEnd() const { return atEnd_; }
   // Once AtEnd: the same outline Check gives (statementEnds excepted: the
   // number of statements read).
@@ -102,7 +125,11 @@ class ScriptTokenizer {
   size_t pos_ = 0;
   State state_ = State::Normal;
   bool atEnd_ = false;
+  bool last_ = true;  // raw_ ends the text
+  // Sizes the buffers for a text or piece of `size` bytes.
+  void Prepare(size_t size);
   std::unique_ptr<char[]> buffer_;  // spelled-out tokens of the batch; as large as the text
+  size_t bufferRoom_ = 0;
   // The batch's tokens: room for tokenRoom_, the first tokenEnd_ in use. The
   // room is taken unfilled (a batch may hold a million tokens; filling it
   // first would cost as much as reading them) and sized from the text.

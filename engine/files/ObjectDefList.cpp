@@ -20,9 +20,13 @@ constexpr int kMaxTreeDepth = 1024;
 // Lists this short are scanned: most hold a handful of settings, and a hash
 // table each would cost more than it saves.
 constexpr size_t kIndexFrom = 16;
+// Slots name places in 32 bits; a longer list (never met) is scanned.
+constexpr size_t kIndexUpTo = size_t{1} << 31;
 
 struct ResolveBudget {
   size_t copied = 0;
+  // Objects left naming a base they are not linked to.
+  size_t left = 0;
   // Every name in the root list's trees, lower-cased. Copies made while
   // resolving only repeat names already there, so a base named nothing in
   // this set is known missing without searching the trees.
@@ -111,9 +115,9 @@ void ResolveWithin(ObjectDefList& list, ObjectDefList& rootList, ResolveBudget& 
     ResolveWithin(def->children, rootList, budget);
     if (def->baseName.empty() || def->base) continue;
     // A base that is not found leaves the object as it is.
-    if (!budget.names.count(str::ToLower(def->baseName))) continue;
-    ObjectDef* found = rootList.FindDeep(def->baseName);
+    ObjectDef* found = budget.names.count(str::ToLower(def->baseName)) ? rootList.FindDeep(def->baseName) : nullptr;
     if (found && MayInherit(def, found, budget)) def->InheritFrom(found);
+    else ++budget.left;
   }
 }
 
@@ -185,26 +189,31 @@ void ObjectDefList::ResolveAll(ObjectDefList& rootList) {
 
 template <typename Accept>
 ObjectDef* ObjectDefList::Find(std::string_view name, Accept accept) const {
-  if (items_.size() < kIndexFrom) {
+  if (items_.size() < kIndexFrom || items_.size() >= kIndexUpTo) {
     for (ObjectDef* def : items_)
       if (accept(def) && str::EqualsNoCase(def->name, name)) return def;
     return nullptr;
   }
   if (!index_) const_cast<ObjectDefList*>(this)->Reindex();
-  const auto it = index_->find(str::ToLower(name));
-  if (it == index_->end()) return nullptr;
-  const Bucket& bucket = it->second;
-  for (size_t i = 0, n = 1 + bucket.more.size(); i < n; ++i) {
-    ObjectDef* def = i == 0 ? bucket.first : bucket.more[i - 1];
-    // An element renamed in place since it was filed no longer belongs here:
-    // file everything again and look once more.
+  const uint32_t hash = str::HashNoCase(name);
+  const Index& index = *index_;
+  for (size_t i = hash & index.mask;; i = (i + 1) & index.mask) {
+    const Slot& slot = index.slots[i];
+    if (slot.item == 0) return nullptr;
+    if (slot.hash != hash) continue;
+    ObjectDef* def = items_[slot.item - 1];
     if (!str::EqualsNoCase(def->name, name)) {
-      const_cast<ObjectDefList*>(this)->Reindex();
-      return Find(name, accept);
+      // Another name of the same hash, or an element renamed in place since
+      // it was filed: then it no longer belongs here, so file everything
+      // again and look once more.
+      if (str::HashNoCase(def->name) != slot.hash) {
+        const_cast<ObjectDefList*>(this)->Reindex();
+        return Find(name, accept);
+      }
+      continue;
     }
     if (accept(def)) return def;
   }
-  return nullptr;
 }
 
 ObjectDef* ObjectDefList::FindObject(std::string_view name) const {
@@ -219,20 +228,50 @@ ObjectDef* ObjectDefList::FindValueEntry(std::string_view name) const {
   return Find(name, [](const ObjectDef* def) { return def->isValue != 0; });
 }
 
-void ObjectDefList::IndexElement(ObjectDef* def) {
-  Bucket& bucket = (*index_)[str::ToLower(def->name)];
-  if (!bucket.first) bucket.first = def;
-  else bucket.more.push_back(def);
+void ObjectDefList::PutSlot(Index& index, uint32_t item, uint32_t hash) {
+  size_t i = hash & index.mask;
+  while (index.slots[i].item != 0) i = (i + 1) & index.mask;
+  index.slots[i] = Slot{hash, item};
+  ++index.used;
+}
+
+void ObjectDefList::IndexLast(uint32_t hash) {
+  if (2 * (index_->used + 1) > index_->mask + 1) {
+    // Twice the room, filled from the old slots: their hashes are kept, so
+    // no element is visited. Each run of occupied slots is walked from its
+    // start (after an empty slot, going round the end), so elements of one
+    // name are filed again in the order they were filed before.
+    Index grown;
+    grown.mask = 2 * (index_->mask + 1) - 1;
+    grown.slots = std::make_unique<Slot[]>(grown.mask + 1);
+    const size_t size = index_->mask + 1;
+    size_t start = 0;
+    while (index_->slots[start].item != 0) ++start;  // the table is never full
+    for (size_t k = 1; k <= size; ++k) {
+      const Slot& slot = index_->slots[(start + k) & index_->mask];
+      if (slot.item != 0) PutSlot(grown, slot.item, slot.hash);
+    }
+    *index_ = std::move(grown);
+  }
+  PutSlot(*index_, static_cast<uint32_t>(items_.size()), hash);
+}
+
+void ObjectDefList::BuildIndex(size_t room) {
+  size_t slots = 32;
+  while (slots < 2 * room) slots *= 2;
+  index_ = std::make_unique<Index>();
+  index_->mask = slots - 1;
+  index_->slots = std::make_unique<Slot[]>(slots);
+  for (size_t i = 0; i < items_.size(); ++i)
+    PutSlot(*index_, static_cast<uint32_t>(i + 1), str::HashNoCase(items_[i]->name));
 }
 
 void ObjectDefList::Reindex() {
-  if (items_.size() < kIndexFrom) {
+  if (items_.size() < kIndexFrom || items_.size() >= kIndexUpTo) {
     DropIndex();
     return;
   }
-  index_ = std::make_unique<Index>();
-  index_->reserve(items_.size());
-  for (ObjectDef* def : items_) IndexElement(def);
+  BuildIndex(items_.size());
 }
 
 ObjectDef* ObjectDefList::FindDeep(std::string_view name) const {
@@ -250,13 +289,16 @@ ObjectDef* ObjectDefList::FindDeep(std::string_view name) const {
   return nullptr;
 }
 
-void ObjectDefList::ResolveBases(ObjectDefList& rootList) {
+bool ObjectDefList::ResolveBases(ObjectDefList& rootList) {
   // Most lists name no base at all: then the names of the root list's trees
   // (a set as large as the whole store) are not needed.
-  if (!HasUnresolvedBase(*this)) return;
+  if (!HasUnresolvedBase(*this)) return false;
   ResolveBudget budget;
   CollectNames(rootList, &budget.names);
   ResolveWithin(*this, rootList, budget);
+  // Copies are appended after their object's children were walked, so an
+  // unlinked base among them waits for the next pass.
+  return budget.left > 0 || budget.copied > 0;
 }
 
 std::string ObjectDefList::ToText(bool marked) const {
@@ -268,37 +310,20 @@ std::string ObjectDefList::ToText(bool marked) const {
 
 void ObjectDefList::Append(ObjectDef* def) {
   if (!def) return;
+  // Room for a few from the first: most lists are an object's settings.
+  if (items_.empty()) items_.reserve(4);
   items_.push_back(def);
-  if (index_) IndexElement(def);
+  if (index_) {
+    if (items_.size() >= kIndexUpTo) DropIndex();
+    else IndexLast(str::HashNoCase(def->name));
+  }
 }
 
 bool ObjectDefList::Detach(ObjectDef* def) {
   const auto it = std::find(items_.begin(), items_.end(), def);
   if (it == items_.end()) return false;
   items_.erase(it);
-  if (index_) {
-    const auto remove = [this, def](Index::iterator entry) {
-      Bucket& bucket = entry->second;
-      if (bucket.first == def) {
-        if (bucket.more.empty()) {
-          index_->erase(entry);
-        } else {
-          bucket.first = bucket.more.front();
-          bucket.more.erase(bucket.more.begin());
-        }
-        return true;
-      }
-      const auto at = std::find(bucket.more.begin(), bucket.more.end(), def);
-      if (at == bucket.more.end()) return false;
-      bucket.more.erase(at);
-      return true;
-    };
-    // Filed under its name, unless it was renamed since: then search all.
-    const auto named = index_->find(str::ToLower(def->name));
-    if (named == index_->end() || !remove(named)) {
-      for (auto entry = index_->begin(); entry != index_->end(); ++entry)
-        if (remove(entry)) break;
-    }
-  }
+  // The table keeps no removal; the next lookup files the rest again.
+  DropIndex();
   return true;
 }

@@ -2,16 +2,19 @@
 // ObjectDefList: an ordered list of ObjectDef pointers that owns its
 // elements. An ObjectDef owns its children list and so its whole subtree.
 //
-// Lookups by name are answered from an index beside the list (lower-cased
-// name -> the elements of that name, in list order), built once the list is
-// long enough for a scan to cost more than a hash. The index files each
-// element under the name it had when appended: code that renames an element
-// in place to another name (not merely another case) calls Reindex().
+// Lookups by name are answered from an index beside the list, built once the
+// list is long enough for a scan to cost more than a hash: one flat table of
+// (case-blind name hash, place in the list) slots, probed in turn, so that a
+// list of many thousand elements costs no allocation per element and a
+// lookup that finds nothing touches no element at all. The index files each
+// element under the name it had when appended; a lookup that meets an
+// element renamed since files everything again, and Reindex() does so at
+// once.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/Status.h"
@@ -49,8 +52,10 @@ class ObjectDefList {
   // are never matched). A value entry hit yields the object holding it.
   ObjectDef* FindDeep(std::string_view name) const;
   // Children first, then each element whose base is named but not yet
-  // linked inherits from the object FindDeep finds in `rootList`.
-  void ResolveBases(ObjectDefList& rootList);
+  // linked inherits from the object FindDeep finds in `rootList`. Answers
+  // whether the trees may still hold a base named but not linked: one that
+  // was not found or refused, or one among the copies inheritance made.
+  bool ResolveBases(ObjectDefList& rootList);
   // Every element's ToText(0, marked), concatenated.
   std::string ToText(bool marked) const;
 
@@ -67,17 +72,31 @@ class ObjectDefList {
   auto end() const { return items_.end(); }
 
  private:
-  // The elements of one name in list order. Names are nearly always unique,
-  // so the first needs no allocation of its own.
-  struct Bucket {
-    ObjectDef* first = nullptr;
-    std::vector<ObjectDef*> more;
+  // Open addressing with linear probing and no removal: elements of one
+  // name meet a probe in the order they were filed, which is list order, so
+  // the first hit is the first such element of the list. (Detaching drops
+  // the table; the next lookup builds it again.) A slot takes eight bytes,
+  // so that the table of a long list stays small enough to be found in
+  // cache; it names its element by its place in the list.
+  struct Slot {
+    uint32_t hash = 0;  // str::HashNoCase of the name it was filed under
+    uint32_t item = 0;  // place in the list + 1; 0: empty
   };
-  using Index = std::unordered_map<std::string, Bucket>;
+  struct Index {
+    std::unique_ptr<Slot[]> slots;
+    size_t mask = 0;  // slot count - 1 (a power of two)
+    size_t used = 0;
+  };
   // The first element named `name` (any case) that `accept` takes.
   template <typename Accept>
   ObjectDef* Find(std::string_view name, Accept accept) const;
-  void IndexElement(ObjectDef* def);
+  // Files every element under its current name in a table of room for at
+  // least `room` elements.
+  void BuildIndex(size_t room);
+  // Files the last element under `hash`, growing the table when it is half
+  // full.
+  void IndexLast(uint32_t hash);
+  static void PutSlot(Index& index, uint32_t item, uint32_t hash);
   void DropIndex() { index_.reset(); }
 
   std::vector<ObjectDef*> items_;

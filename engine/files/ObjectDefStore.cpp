@@ -16,8 +16,13 @@ void ObjectDefStore::CreateParser() {
 
 bool ObjectDefStore::LoadFile(const std::string& fileName) {
   ObjectDef* existing = list_.FindObject(fileName);
+  const size_t basesNamed = parser_->BasesNamed();
   ObjectDef* root = parser_->ParseInto(fileName, existing);
   if (root && !existing) list_.Append(root);
-  if (existing || root) list_.ResolveBases(list_);
+  // A tree of many thousand objects naming no base is not walked again for
+  // every file: only a read that named a base, or a base still unlinked
+  // (which this read's objects may now provide), calls for the pass.
+  if ((existing || root) && (basesLeft_ || parser_->BasesNamed() != basesNamed))
+    basesLeft_ = list_.ResolveBases(list_);
   return root != nullptr;
 }

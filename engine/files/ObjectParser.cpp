@@ -15,18 +15,25 @@ bool IsLineBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string TrimLine(std::string_view s) {
+// Ends an unquoted token: space, tab, CR and LF.
+bool IsTokenDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view TrimLineView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && IsLineBlank(s[b])) ++b;
   while (e > b && IsLineBlank(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
+  return s.substr(b, e - b);
 }
 
-std::string TrimLeft(std::string_view s) {
+std::string TrimLine(std::string_view s) { return std::string(TrimLineView(s)); }
+
+std::string_view TrimLeftView(std::string_view s) {
   size_t b = 0;
   while (b < s.size() && IsLineBlank(s[b])) ++b;
-  return std::string(s.substr(b));
+  return s.substr(b);
 }
+
+std::string TrimLeft(std::string_view s) { return std::string(TrimLeftView(s)); }
 
 std::string TrimRight(std::string_view s) {
   size_t e = s.size();
@@ -73,31 +80,13 @@ bool ObjectParser::ReadSource(const std::string& name, std::string* text) {
   return false;
 }
 
-std::shared_ptr<const ObjectParser::Lines> ObjectParser::LinesOf(const std::string& name) {
+std::shared_ptr<const std::string> ObjectParser::TextOf(const std::string& name) {
   const auto cached = readFiles_.find(name);
   if (cached != readFiles_.end()) return cached->second;
-  std::shared_ptr<Lines> lines;
-  std::string text;
-  if (ReadSource(name, &text)) {
-    lines = std::make_shared<Lines>();
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string_view line(text.data() + pos, end - pos);
-      pos = end + 1;
-      // Read as text: CR LF is one line end.
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      // A long line is handled as several lines of at most 255 characters.
-      size_t offset = 0;
-      do {
-        lines->emplace_back(line.substr(offset, kMaxLinePiece));
-        offset += kMaxLinePiece;
-      } while (offset < line.size());
-    }
-  }
-  readFiles_.emplace(name, lines);
-  return lines;
+  std::shared_ptr<std::string> text = std::make_shared<std::string>();
+  if (!ReadSource(name, text.get())) text.reset();
+  readFiles_.emplace(name, text);
+  return text;
 }
 
 bool ObjectParser::ParseFile(const std::string& fileName) {
@@ -122,23 +111,38 @@ bool ObjectParser::ParseFile(const std::string& fileName) {
   // since the last read is read again.
   const bool outermost = openFiles_.empty();
   if (outermost) readFiles_.clear();
-  const std::shared_ptr<const Lines> lines = LinesOf(fileName);
-  if (!lines) {
+  // Held for the walk below: the lines it hands on are views into it.
+  const std::shared_ptr<const std::string> text = TextOf(fileName);
+  if (!text) {
     if (outermost) readFiles_.clear();
     return false;
   }
 
   openFiles_.push_back(key);
-  // The result of a line is ignored: a bad line never stops the file.
-  for (const std::string& piece : *lines) ProcessLine(piece);
+  const std::string_view all(*text);
+  for (size_t pos = 0; pos < all.size();) {
+    size_t end = all.find('\n', pos);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(pos, end - pos);
+    pos = end + 1;
+    // Read as text: CR LF is one line end.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A long line is handled as several lines of at most 255 characters. The
+    // result of a line is ignored: a bad line never stops the file.
+    size_t offset = 0;
+    do {
+      ProcessLine(line.substr(offset, kMaxLinePiece));
+      offset += kMaxLinePiece;
+    } while (offset < line.size());
+  }
   openFiles_.pop_back();
   if (outermost) readFiles_.clear();
   return true;
 }
 
-bool ObjectParser::StartsInheritedLine(const std::string& line, std::string* keyword) const {
+bool ObjectParser::StartsInheritedLine(std::string_view line, std::string* keyword) const {
   if (line.empty() || line[0] != '*') return false;
-  const std::string rest = TrimLeft(std::string_view(line).substr(1));
+  const std::string_view rest = TrimLeftView(line.substr(1));
   size_t end = 0;
   while (end < rest.size() && !IsLineBlank(rest[end])) ++end;
   const std::string_view word(rest.data(), end);
@@ -156,11 +160,11 @@ void ObjectParser::StartSkipping() {
 // Reads past a block: its "{" and everything up to the matching "}". Returns
 // false when the line is not part of the block (no "{" came after the
 // "OBJECT" line), so that it is handled normally.
-bool ObjectParser::SkipLine(const std::string& line) {
-  const std::string text = TrimLine(line);
+bool ObjectParser::SkipLine(std::string_view line) {
+  const std::string_view text = TrimLineView(line);
   if (text.empty()) return true;
-  if (text.rfind("//", 0) == 0) return true;
-  tokenizer_ = text;
+  if (text.starts_with("//")) return true;
+  SetTokenizerText(text);
   const std::string first = ReadToken();
   if (first == "{") {
     ++skipBraces_;
@@ -174,12 +178,12 @@ bool ObjectParser::SkipLine(const std::string& line) {
   return true;
 }
 
-CoreStatus ObjectParser::ProcessLine(const std::string& line) {
+CoreStatus ObjectParser::ProcessLine(std::string_view line) {
   if (skipping_ && SkipLine(line)) return status::Ok;
 
-  const std::string text = TrimLine(line);
+  const std::string_view text = TrimLineView(line);
   if (text.empty()) return status::Ok;
-  if (text.rfind("//", 0) == 0) {
+  if (text.starts_with("//")) {
     pendingComment_ += text;
     pendingComment_ += "\n";
     return status::Ok;
@@ -195,7 +199,7 @@ CoreStatus ObjectParser::ProcessLine(const std::string& line) {
     }
     if (markedKeyword == "OBJECT") StartSkipping();
   } else {
-    tokenizer_ = TrimLine(text);
+    SetTokenizerText(text);
     const std::string first = ReadToken();
     if (first.rfind("//", 0) == 0) return status::Ok;
 
@@ -239,33 +243,42 @@ CoreStatus ObjectParser::ProcessLine(const std::string& line) {
   return status::Ok;
 }
 
+void ObjectParser::SetTokenizerText(std::string_view text) {
+  tokenizer_.assign(text);
+  tokenizerPos_ = 0;
+}
+
 std::string ObjectParser::ReadToken(int* mode) {
   std::string token;
   int lastMode = -1;
   bool found = false;
   bool quoted = false;
-  while (!tokenizer_.empty() && !found && !quoted) {
-    const char* delimiters = " \t\r\n";
-    if (tokenizer_[0] == '"') {
-      tokenizer_.erase(0, 1);
-      delimiters = "\"";
+  // What is left of the line; a token read moves its start on.
+  std::string_view rest = std::string_view(tokenizer_).substr(std::min(tokenizerPos_, tokenizer_.size()));
+  while (!rest.empty() && !found && !quoted) {
+    size_t p = 0;
+    if (rest[0] == '"') {
+      rest.remove_prefix(1);
       quoted = true;
       lastMode = 2;
+      p = rest.find('"');
     } else {
       lastMode = 1;
+      while (p < rest.size() && !IsTokenDelimiter(rest[p])) ++p;
+      if (p == rest.size()) p = std::string_view::npos;
     }
-    const size_t p = tokenizer_.find_first_of(delimiters);
-    if (p != std::string::npos) {
-      token = TrimLine(std::string_view(tokenizer_).substr(0, p));
-      tokenizer_.erase(0, p + 1);
+    if (p != std::string_view::npos) {
+      token = TrimLine(rest.substr(0, p));
+      rest.remove_prefix(p + 1);
     } else if (quoted) {
-      token = tokenizer_;
+      token = rest;
     } else {
-      token = TrimLine(tokenizer_);
-      tokenizer_.clear();
+      token = TrimLine(rest);
+      rest = {};
     }
     found = !token.empty();
   }
+  tokenizerPos_ = tokenizer_.size() - rest.size();
   if (mode) *mode = lastMode;
   return token;
 }
@@ -307,6 +320,7 @@ void ObjectParser::BeginObject() {
   status_ = 1;
   created->comment = pendingComment_;
   created->baseName = objectBase;
+  if (!objectBase.empty()) ++basesNamed_;
   pendingComment_.clear();
 }
 

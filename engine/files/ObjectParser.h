@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +64,7 @@ class ObjectParser {
   // Returns the root, or null when the file cannot be opened; a root that
   // existed before stays as it was.
   ObjectDef* ParseInto(const std::string& name, ObjectDef* existing);
-  CoreStatus ProcessLine(const std::string& line);
+  CoreStatus ProcessLine(std::string_view line);
   // The next token of the current line; `mode` gets 1 (plain), 2 (quoted)
   // or -1 (nothing read).
   std::string ReadToken(int* mode = nullptr);
@@ -74,20 +75,22 @@ class ObjectParser {
   void SetFileSource(FileSource source);
   void SetBaseDirectory(const std::string& directory) { baseDirectory_ = directory; }
   int GetState() const { return state_; }
+  // How many objects this parser has made that name a base (a running
+  // count: the reads in between made some when it has grown).
+  size_t BasesNamed() const { return basesNamed_; }
   ObjectDef* GetCurrent() const { return current_; }
 
  private:
-  // A file's lines, cut into the pieces ProcessLine takes.
-  using Lines = std::vector<std::string>;
   bool ReadSource(const std::string& name, std::string* text);
-  // The lines of `name`, read and cut once per read however often it is
-  // included (null when it cannot be read). Keyed by the name exactly as
-  // written, so names that differ in case are read separately.
-  std::shared_ptr<const Lines> LinesOf(const std::string& name);
-  bool StartsInheritedLine(const std::string& line, std::string* keyword) const;
-  bool SkipLine(const std::string& line);
+  // The text of `name`, read once per read however often it is included
+  // (null when it cannot be read). Keyed by the name exactly as written, so
+  // names that differ in case are read separately.
+  std::shared_ptr<const std::string> TextOf(const std::string& name);
+  bool StartsInheritedLine(std::string_view line, std::string* keyword) const;
+  bool SkipLine(std::string_view line);
   void StartSkipping();
   void DiscardOpenObjects(const std::string& fileName);
+  void SetTokenizerText(std::string_view text);
   void ReportSyntaxError(const char* token);
   void ReportNoObject(const std::string& key);
   // Reads the value token and sets `key` on the current object (nothing for
@@ -101,13 +104,15 @@ class ObjectParser {
   ObjectDefList* output_ = nullptr;
   int state_ = 0;
   std::string tokenizer_;
+  size_t tokenizerPos_ = 0;  // where the tokens not yet read start in tokenizer_
 
   FileSource source_;
   std::string baseDirectory_;
   std::vector<std::string> openFiles_;  // the "#include" chain, for loop detection
   size_t includeCount_ = 0;
-  // Name -> lines, for the read in progress; emptied when it ends.
-  std::unordered_map<std::string, std::shared_ptr<const Lines>> readFiles_;
+  // Name -> text, for the read in progress; emptied when it ends.
+  std::unordered_map<std::string, std::shared_ptr<const std::string>> readFiles_;
+  size_t basesNamed_ = 0;
   bool skipping_ = false;               // inside a block that is read past
   int skipBraces_ = 0;
 };

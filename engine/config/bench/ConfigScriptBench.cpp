@@ -1,7 +1,9 @@
 // Throughput of reading a large configuration script: settings in many
 // sections, comments, blocks, escapes and key bindings, about 4 MB. The
-// reference is std::getline splitting the same bytes into lines, in memory,
-// beside the reader on the same text in memory.
+// references are std::getline splitting the same bytes into lines: through
+// the same file (an ifstream opened each time) beside the reader through the
+// file (a whole LoadConfig), and in memory beside the reader on the text in
+// memory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,21 +39,48 @@ class BenchConfig : public cGM_ConfigManager {
   BenchConfig() { AddBinding(nullptr, "camera_forward", "Move camera forward"); }
 };
 
+// The script written to a scratch file, removed when the benchmark is done.
+class ScriptFile {
+ public:
+  explicit ScriptFile(const std::string& text)
+      : path_((std::filesystem::temp_directory_path() / ("cfgbench-" + std::to_string(::getpid()) + ".cfg")).string()) {
+    std::ofstream(path_, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  ~ScriptFile() { std::remove(path_.c_str()); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 void BM_ReadConfigScriptFile(benchmark::State& state) {
   platform::SetDebugStderr(false);
   const std::string script = MakeScript();
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("cfgbench-" + std::to_string(::getpid()) + ".cfg")).string();
-  std::ofstream(file, std::ios::binary).write(script.data(), static_cast<std::streamsize>(script.size()));
+  const ScriptFile scratch(script);
+  const std::string& file = scratch.Path();
   for (auto _ : state) {
     BenchConfig config;
     if (config.LoadConfig(file) != status::Ok) state.SkipWithError("script refused");
     benchmark::DoNotOptimize(config.GetStore().Size());
   }
-  std::remove(file.c_str());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(script.size()));
 }
 BENCHMARK(BM_ReadConfigScriptFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceGetlineOverScriptFile(benchmark::State& state) {
+  const std::string script = MakeScript();
+  const ScriptFile scratch(script);
+  for (auto _ : state) {
+    std::ifstream in(scratch.Path(), std::ios::binary);
+    std::string line;
+    size_t lines = 0;
+    while (std::getline(in, line)) lines += line.size() > 0 ? 1 : 0;
+    if (lines == 0) state.SkipWithError("file not read");
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(script.size()));
+}
+BENCHMARK(BM_ReferenceGetlineOverScriptFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadConfigScriptText(benchmark::State& state) {
   platform::SetDebugStderr(false);

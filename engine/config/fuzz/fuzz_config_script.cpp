@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the configuration script reader, then checks the
 // writer against it: whatever a script stored must survive being written and
 // read back, and the second writing must equal the first.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,50 @@ std::map<std::string, std::string> Sorted(const cCore_ConfigManager& config) {
 
 void Check(bool ok) {
   if (!ok) std::abort();
+}
+
+// Where a piece of `text` from `start` ends, as a file is read through a
+// small buffer: after `keep` bytes carried over and at least as many new
+// ones as that (and `pieceBytes`), just after a line feed, or at the end.
+size_t PieceEnd(std::string_view text, size_t start, size_t keep, size_t pieceBytes) {
+  size_t want = keep + std::max(pieceBytes, keep);
+  for (;;) {
+    if (start + want >= text.size()) return text.size();
+    const size_t lineEnd = text.rfind('\n', start + want - 1);
+    if (lineEnd != std::string_view::npos && lineEnd >= start + keep) return lineEnd + 1;
+    want *= 2;
+  }
+}
+
+// The statements and verdict of `text` read in pieces of about
+// `pieceBytes`, each starting where the last one's statements ended.
+struct PieceReading {
+  std::vector<std::string> statements;
+  int64_t tokens = 0;
+  ScriptTokenizer::Outline outline;
+};
+template <typename JoinFn>
+PieceReading ReadInPieces(std::string_view text, size_t pieceBytes, const JoinFn& join) {
+  PieceReading r;
+  ScriptTokenizer tokenizer;
+  size_t start = 0;
+  size_t end = PieceEnd(text, 0, 0, pieceBytes);
+  tokenizer.Start(text.substr(0, end), ConfigParser::kMaxStatementTokens, 3, end == text.size());
+  for (;;) {
+    while (tokenizer.ReadBatch()) {
+      for (size_t s = 0; s < tokenizer.StatementCount(); ++s) {
+        bool tooLong = false;
+        r.statements.push_back(join(tokenizer.Statement(s, &tooLong), tooLong));
+      }
+    }
+    if (end == text.size()) break;
+    start += tokenizer.ResumeOffset();
+    end = PieceEnd(text, start, end - start, pieceBytes);
+    tokenizer.Continue(text.substr(start, end - start), end == text.size());
+  }
+  r.tokens = tokenizer.TokenCount();
+  r.outline = tokenizer.GetOutline();
+  return r;
 }
 
 }  // namespace
@@ -114,6 +159,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(small.TokenCount() == staged);
     Check(batched == onePass);
+  }
+
+  // Read in pieces (as a file is, through a small buffer), the quick walk
+  // and the tokenizer give what they give on the whole text.
+  const size_t pieceBytes = 1 + size % 41;
+  ScriptTokenizer::CheckWalk walk;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = PieceEnd(text, start, 0, pieceBytes);
+    ScriptTokenizer::CheckPiece(text.substr(start, end - start), &walk);
+    start = end;
+  }
+  const ScriptTokenizer::Outline walked = ScriptTokenizer::CheckResult(walk);
+  Check(walked.endsOpen == outline.endsOpen && walked.quotesOpen == outline.quotesOpen &&
+        walked.hasTokens == outline.hasTokens && walked.statementEnds == outline.statementEnds);
+  if (!outline.endsOpen) {
+    const PieceReading pieces = ReadInPieces(text, pieceBytes, [](const auto& tokens, bool tooLong) {
+      std::string joined(1, tooLong ? '!' : ':');
+      for (const auto& t : tokens) (joined += t) += '\x1f';
+      return joined;
+    });
+    std::vector<std::string> whole;
+    ScriptTokenizer reference;
+    const int64_t count = reference.Scan(text, ConfigParser::kMaxStatementTokens,
+                                         [&](std::span<const std::string_view> tokens, bool tooLong) {
+                                           std::string joined(1, tooLong ? '!' : ':');
+                                           for (const auto& t : tokens) (joined += t) += '\x1f';
+                                           whole.push_back(joined);
+                                         });
+    Check(pieces.tokens == count);
+    Check(pieces.statements == whole);
+    Check(pieces.outline.quotesOpen == read.quotesOpen && pieces.outline.hasTokens == read.hasTokens);
   }
 
   // The command reader on the same text, with no languages: every command

@@ -253,6 +253,89 @@ TEST_F(ConfigReadTest, BadFilesAreRefusedCleanly) {
   EXPECT_EQ(config_.GetStore().Size(), 1u);
 }
 
+// What one read gives: its status, the store as written back, the section
+// it leaves and every diagnostic.
+struct ReadResult {
+  CoreStatus status = status::Fail;
+  std::string store;
+  std::string section;
+  std::string said;
+};
+
+template <typename ReadFn>
+ReadResult ReadInto(Handler handler, const ReadFn& read) {
+  cCore_ConfigManager config;
+  config.SetValue("keep", "me", "1");
+  platform::ScopedDebugCapture capture;
+  ReadResult result;
+  result.status = read(*config.GetParser(), handler);
+  result.store = cfgtest::Written(config);
+  result.section = config.GetParser()->GetSection();
+  result.said = capture.Text();
+  return result;
+}
+
+std::string LongStatement(size_t tokens) {
+  std::string text = "setting many";
+  for (size_t i = 0; i < tokens; ++i) text += " t" + std::to_string(i % 10);
+  return text + ";\r\n";
+}
+
+// A file read through a small buffer, a piece at a time, must read exactly
+// as its text does in memory, whichever piece a statement, a quoted text, a
+// comment or a line end falls across.
+TEST_F(ConfigReadTest, FilesReadInPiecesReadAsInMemory) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::string longValue(300, 'v');
+  const Case cases[] = {
+      {"sections, blocks and CRLF",
+       "// header\r\nsettings App;\r\n\tsetting\tMaxVersion\t\"3\";\r\nsettings \"Graphics\" {\r\n"
+       "  setting FullScreen \"TRUE\"; setting resolution \"800 x 600\";\r\n}\r\nsetting after \"x\";\r\n"},
+      {"a line longer than any piece",
+       "settings s;\nsetting long \"" + longValue + "\"; setting next \"" + longValue + "b\";\nsetting end \"e\";\n"},
+      {"quoted text over lines", "settings q;\r\nsetting multi \"one\r\n  two\r\n\tthree\";\r\nsetting b \"2\";\r\n"},
+      {"block comment over lines", "settings c;\n/* a\n setting hidden \"1\";\n comment */ setting shown \"1\";\n"
+                                   "setting x /* inside */ \"y\";\n"},
+      {"line comments and slashes in quotes",
+       "settings d; // a comment; setting no \"1\";\nsetting url \"http://a/b\"; // trailing\nsetting z \"1\";"},
+      {"escapes, and an escaped quote ending a statement inside quotes",
+       "settings e;\nsetting esc \"a\\tb\\\\c\\nd\\\"e\\\"f\";\nsetting cut \"p \\\" q ; r \\\" s\";\nsetting after \"ok\";\n"},
+      {"empty statements, lone braces, no line end at the end",
+       ";;\n settings f { setting a \"1\" ; } ; ;\n{ }\nsettings g;setting b \"\";setting c \"3\""},
+      {"refused statements", "settings r;\nsetting onlyname;\nnonsense here;\nsettings;\nsetting ok \"1\";\n"},
+      {"a statement with too many tokens",
+       "settings t;\n" + LongStatement(ConfigParser::kMaxStatementTokens + 10) + "setting after \"1\";\n"},
+      {"truncated inside quotes", "settings s; setting a \"1\";\nsetting b \"2\";\nsetting c \"value\n"},
+      {"truncated inside a block comment", "settings s;\nsetting a \"1\";\n/* trailing\n comment\n"},
+      {"unbalanced escaped quote", "settings s;\nsetting a \"x\\\"y\";\nsetting b \"2\";\n"},
+      {"binary bytes past the first line", std::string("settings s;\nsetting a \"1\";\n\0\x01 junk;\n", 36)},
+      {"comments only", "// nothing\r\n/* at\r\n all */\r\n// still nothing\r\n"},
+  };
+  const size_t pieceSizes[] = {1, 2, 3, 7, 16, 61, 1 << 16};
+  for (const Case& c : cases) {
+    const std::string file = dir_.Write("pieces.cfg", c.text);
+    for (const Handler handler : {Handler::Settings, Handler::Command}) {
+      const ReadResult whole = ReadInto(handler, [&](ConfigParser& parser, Handler h) {
+        return parser.ReadText(c.text, h, file);
+      });
+      for (const size_t pieceBytes : pieceSizes) {
+        const ReadResult pieces = ReadInto(handler, [&](ConfigParser& parser, Handler h) {
+          return parser.ReadFile(file, h, pieceBytes);
+        });
+        const std::string where = std::string(c.what) + ", pieces of " + std::to_string(pieceBytes) +
+                                  (handler == Handler::Settings ? ", settings" : ", commands");
+        EXPECT_EQ(pieces.status, whole.status) << where;
+        EXPECT_EQ(pieces.store, whole.store) << where;
+        EXPECT_EQ(pieces.section, whole.section) << where;
+        EXPECT_EQ(pieces.said, whole.said) << where;
+      }
+    }
+  }
+}
+
 // The command handler: keywords of the current language, with blocks.
 int g_calls = 0;
 std::vector<std::string> g_seen;

@@ -125,6 +125,18 @@ TEST(ScriptTokenizerTest, MatchesTheStagedRules) {
          for (int i = 0; i < 30; ++i) text += "ab { c }\td\r\n  e" + std::to_string(i) + " ";
          return text + "z;";
        }()},
+      {"backslash runs across blocks", [] {
+         // Runs of one to six backslashes before a quote mark, at every
+         // position around a 64-byte block's end: odd runs escape it.
+         std::string text;
+         for (int pad = 40; pad < 80; ++pad) {
+           for (int run = 1; run <= 6; ++run) {
+             const std::string slashes(static_cast<size_t>(run), '\\');
+             text += "s \"" + std::string(static_cast<size_t>(pad), 'p') + slashes + "\"mid" + slashes + "\"end\";\n";
+           }
+         }
+         return text;
+       }()},
       {"long escaped values", std::string(100, ' ') + "setting k \"" + std::string(70, 'v') +
                                   "\\\"a b;c\\\\d\\\" e\\tf " + std::string(70, 'w') + "\"; x}"},
   };

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/files/ObjectDef.h"
 #include "engine/files/ObjectDefArchive.h"
 #include "engine/files/tests/ObjectDefTestUtil.h"
+#include "base/StringUtil.h"
 #include "platform/DebugOutput.h"
 
 namespace {
@@ -189,6 +192,86 @@ TEST(ObjectDef, ListFindsShallowestFirstAndKeyHitsYieldTheirObject) {
   EXPECT_EQ(roots.FindDeep("file.def"), nullptr);
   EXPECT_EQ(roots.FindObject("FILE.DEF"), root);
   roots.ResolveAll(roots);
+}
+
+// The first element a plain walk of the list finds, for comparison.
+ObjectDef* FirstNamed(const ObjectDefList& list, const std::string& name, int kind) {
+  for (ObjectDef* def : list) {
+    if (kind == 1 && def->isValue) continue;
+    if (kind == 2 && !def->isValue) continue;
+    if (str::EqualsNoCase(def->name, name)) return def;
+  }
+  return nullptr;
+}
+
+void ExpectLookupsMatchAWalk(const ObjectDefList& list, const std::vector<std::string>& names, const char* what) {
+  for (const std::string& name : names) {
+    EXPECT_EQ(list.FindObject(name), FirstNamed(list, name, 0)) << what << ": " << name;
+    EXPECT_EQ(list.FindChildObject(name), FirstNamed(list, name, 1)) << what << ": " << name;
+    EXPECT_EQ(list.FindValueEntry(name), FirstNamed(list, name, 2)) << what << ": " << name;
+  }
+}
+
+TEST(ObjectDef, LongListsFindTheFirstElementOfANameInListOrder) {
+  struct Case {
+    const char* what;
+    int count;       // elements appended
+    int distinct;    // names they share, in turn
+    int valueEvery;  // every n-th element is a value entry
+  };
+  const Case cases[] = {
+      {"short list, scanned", 10, 4, 3},
+      {"long list, unique names", 300, 300, 7},
+      {"long list, names repeated in other cases", 300, 23, 5},
+      {"many elements of one name", 200, 1, 2},
+  };
+  for (const Case& c : cases) {
+    ObjectDefList list;
+    std::vector<std::string> names{"absent", "ABSENT", ""};
+    for (int i = 0; i < c.count; ++i) {
+      auto* def = new ObjectDef();
+      std::string name = "Name" + std::to_string(i % c.distinct);
+      if (i % 2) name = str::ToUpper(name);
+      def->name = name;
+      def->isValue = i % c.valueEvery == 0 ? 1 : 0;
+      list.Append(def);
+      names.push_back(name);
+      names.push_back(str::ToLower(name));
+      // Lookups between appends: the index is built early and grows.
+      if (i % 17 == 0) ExpectLookupsMatchAWalk(list, {name, "absent"}, c.what);
+    }
+    ExpectLookupsMatchAWalk(list, names, c.what);
+
+    // An element renamed in place is found under its new name once the list
+    // is filed again, and no longer under the old one.
+    ObjectDef* renamed = list[list.size() / 2];
+    const std::string oldName = renamed->name;
+    renamed->name = "Renamed";
+    list.Reindex();
+    ExpectLookupsMatchAWalk(list, {oldName, "renamed"}, c.what);
+    EXPECT_EQ(list.FindObject("RENAMED"), renamed) << c.what;
+
+    // Detached elements are found no more; the rest still are, in order.
+    ObjectDef* first = list[0];
+    ASSERT_TRUE(list.Detach(first)) << c.what;
+    ExpectLookupsMatchAWalk(list, names, c.what);
+    EXPECT_FALSE(list.Detach(first)) << c.what;
+    delete first;
+  }
+}
+
+TEST(ObjectDef, AnElementRenamedWithoutReindexIsNotFoundUnderItsOldName) {
+  ObjectDefList list;
+  for (int i = 0; i < 40; ++i) {
+    auto* def = new ObjectDef();
+    def->name = "item" + std::to_string(i);
+    list.Append(def);
+  }
+  ASSERT_EQ(list.FindObject("item7"), list[7]);
+  list[7]->name = "moved";
+  EXPECT_EQ(list.FindObject("item7"), nullptr);
+  EXPECT_EQ(list.FindObject("item8"), list[8]);
+  EXPECT_EQ(list.FindObject("moved"), list[7]);
 }
 
 TEST(ObjectDef, ArchiveRoundTripAndBadArchivesChangeNothing) {

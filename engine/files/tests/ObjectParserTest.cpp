@@ -189,6 +189,44 @@ TEST_F(ObjectParserTest, BasesAreFoundAcrossLoadedFiles) {
   EXPECT_EQ(store.GetList().size(), 2u);
 }
 
+TEST_F(ObjectParserTest, BasesNamedBeforeTheirFileIsReadAreLinkedWhenItIs) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> loads;  // file, text, in order
+    std::vector<std::string> path;                           // file root, then objects
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"base in the next file",
+       {{"a.def", "OBJECT Car:Vehicle\n{\n}\n"}, {"b.def", "OBJECT Vehicle\n{\nset Wheels 4\n}\n"}},
+       {"a.def", "Car"}, "wheels", "4"},
+      {"base two files later, a file naming no base between",
+       {{"a.def", "OBJECT Car:Vehicle\n{\n}\n"}, {"c.def", "OBJECT Other\n{\nset x 1\n}\n"},
+        {"b.def", "OBJECT Vehicle\n{\nset Wheels 4\n}\n"}},
+       {"a.def", "Car"}, "wheels", "4"},
+      {"unlinked base inside a copy that inheritance made",
+       {{"a.def", "OBJECT Frame\n{\nOBJECT Part:Shape\n{\n}\n}\nOBJECT Car:Frame\n{\n}\n"},
+        {"b.def", "OBJECT Shape\n{\nset Sides 3\n}\n"}},
+       {"a.def", "Car", "Part"}, "sides", "3"},
+      {"a base never read leaves the object unlinked",
+       {{"a.def", "OBJECT Car:Vehicle\n{\n}\n"}, {"b.def", "OBJECT Other\n{\n}\n"}},
+       {"a.def", "Car"}, "wheels", ""},
+  };
+  for (const Case& c : cases) {
+    ObjectDefStore fresh;
+    MemoryFiles mem;
+    for (const auto& [name, text] : c.loads) mem.Add(name, text);
+    fresh.GetParser()->SetFileSource(mem.Source());
+    for (const auto& load : c.loads) ASSERT_TRUE(fresh.LoadFile(load.first)) << c.what;
+    const ObjectDef* def = fresh.GetList().FindObject(c.path[0]);
+    for (size_t i = 1; def && i < c.path.size(); ++i) def = def->children.FindChildObject(c.path[i]);
+    ASSERT_NE(def, nullptr) << c.what;
+    const std::string* value = def->FindValue(c.key);
+    EXPECT_EQ(value ? *value : std::string(), c.value) << c.what;
+  }
+}
+
 TEST_F(ObjectParserTest, IncludedLinesActAsIfTheyStoodThere) {
   files.Add("settings.inc", "// from the include\nset Speed 5\n");
   files.Add("objects.inc", "OBJECT Included\n{\n}\n");
