@@ -225,4 +225,7 @@ void ActionSaveDialog::DeleteScenario() {
   savefiles::RemoveListLine(list, name);
   if (list->GetSelection() >= 0) SetGameFile(list->GetSelectedText());
   else ClearGameFile();
+  // The DELETE button's "DeleteScenario;HandleUpdate" chain stops at this
+  // word's unhandled answer, so the button is brought in line here.
+  HandleUpdate();
 }

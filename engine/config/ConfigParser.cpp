@@ -239,7 +239,7 @@ CoreStatus ConfigParser::ReadText(std::string_view text, StatementHandler handle
   if (!binary && nesting_ < kMaxNesting) {
     tokenizer.Start(text, kMaxStatementTokens);
     tokenizer.ReadBatch();
-    outline = tokenizer.AtEnd() ? tokenizer.GetOutline() : ScriptTokenizer::Check(text);
+    outline = tokenizer.AtEnd() ? tokenizer.GetOutline() : ScriptTokenizer::CheckOutline(text);
   }
   if (!CanRead(binary, outline, name)) return status::Fail;
   PrepareStore(handler, outline.statementEnds, text.size());

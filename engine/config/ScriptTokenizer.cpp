@@ -124,7 +124,7 @@ constexpr size_t kNoBlock = static_cast<size_t>(-1);
 
 }  // namespace
 
-ScriptTokenizer::Outline ScriptTokenizer::Check(std::string_view raw) {
+ScriptTokenizer::Outline ScriptTokenizer::CheckOutline(std::string_view raw) {
   CheckWalk walk;
   CheckPiece(raw, &walk);
   return CheckResult(walk);

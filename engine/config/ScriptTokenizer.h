@@ -46,7 +46,7 @@ class ScriptTokenizer {
   };
   // The outline found by a quick walk, without splitting the text into
   // tokens: for texts too long for one batch.
-  static Outline Check(std::string_view raw);
+  static Outline CheckOutline(std::string_view raw);
 
   // The same walk over a text in pieces: every piece but the last ends just
   // after a line feed (so no comment start, comment end or escape is cut).

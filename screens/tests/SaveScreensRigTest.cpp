@@ -474,9 +474,14 @@ TEST_F(SaveScreensRig, SaveDialogCommandsTable) {
   EXPECT_TRUE(std::filesystem::exists(Normal() / "Existing.kv9")) << "no save Other to delete";
   EXPECT_EQ(Lines("lbSSaveGames"), std::vector<std::string>{"Existing"}) << "a failed delete keeps its line";
   SetName("tbSSaveName", "Existing");
+  Run("SaveDialog", "HandleUpdate");
+  ASSERT_TRUE(rig.Enabled("btnSDelete"));
+  // The button's binding stops at the delete's unhandled answer, so the
+  // delete itself switches the button off once nothing is left to delete.
   EXPECT_EQ(Run("SaveDialog", "DeleteScenario"), kNo);
   EXPECT_FALSE(std::filesystem::exists(Normal() / "Existing.kv9"));
   EXPECT_TRUE(Lines("lbSSaveGames").empty());
+  EXPECT_FALSE(rig.Enabled("btnSDelete")) << "nothing left to delete";
   EXPECT_FALSE(*rig.Widget("stcSScreenshot")->IsVisiblePtr());
 }
 

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string cleaned;
   const bool cleanOk = ConfigParser::CleanScript(text, &cleaned);
   const int64_t staged = cleanOk ? ConfigParser::SplitStatements(cleaned, nullptr) : -1;
-  const ScriptTokenizer::Outline outline = ScriptTokenizer::Check(text);
+  const ScriptTokenizer::Outline outline = ScriptTokenizer::CheckOutline(text);
   Check(cleanOk == !outline.endsOpen);
   if (cleanOk) Check((staged < 0) == outline.quotesOpen);
   if (staged >= 0) Check((staged > 0) == outline.hasTokens);

@@ -57,7 +57,7 @@ Reading InOnePass(std::string_view raw, size_t limit, size_t batchTokens = Scrip
   EXPECT_TRUE(tokenizer.AtEnd());
   r.tokens = tokenizer.TokenCount();
   const ScriptTokenizer::Outline outline = tokenizer.GetOutline();
-  const ScriptTokenizer::Outline quick = ScriptTokenizer::Check(raw);
+  const ScriptTokenizer::Outline quick = ScriptTokenizer::CheckOutline(raw);
   EXPECT_EQ(outline.endsOpen, quick.endsOpen) << raw;
   if (!quick.endsOpen) {
     EXPECT_EQ(outline.quotesOpen, quick.quotesOpen) << raw;
