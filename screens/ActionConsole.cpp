@@ -308,11 +308,9 @@ bool ActionConsole::RunLine(const std::string& line, uintptr_t source) {
     } else if (!str::EqualsNoCase(value, "paused")) {
       speed = static_cast<float>(Real(value));
     }
-    // A speed the clock cannot run (below 0, past its top speed, not a
-    // number) would turn a frame into countless game seconds.
-    if (!(speed >= 0.0f && speed <= static_cast<float>(cSimulation_Clock::kMaxSpeed))) return false;
-    if (clock) clock->speed = speed;
-    return true;
+    // The clock refuses a speed it cannot run (below 0, past its top speed,
+    // not a number).
+    return !clock || clock->SetSpeedFactor(speed);
   }
   if (command.Is("SetDate")) {
     int64_t fields[6] = {};
