@@ -188,7 +188,11 @@ constexpr int64_t kSecondFrame = 1'000'000;
 // the days that passed.
 uint32_t RunDaysUntilEnded(ProgramRig& program, uint32_t days) {
   cSimulation_Clock* clock = GameClockOf(program.GameTable());
-  if (!clock || !clock->SetSpeed(kFastest)) return 0;
+  if (!clock) return 0;
+  // The run starts the clock whatever holds it (the objectives shown, the
+  // land screen), as a player who has closed and left them would.
+  clock->ReleaseAllPauses();
+  if (!clock->SetSpeed(kFastest)) return 0;
   const uint32_t start = clock->totalSeconds;
   // Ten hours a frame: a day takes under three frames; the cap stops a
   // clock that does not move.
@@ -283,7 +287,10 @@ bool RunUntil(ProgramRig& program, uint16_t dayOfYear, uint8_t hour) {
     const uint8_t now = clock->hour % 24;
     if (clock->year > 1970 || clock->dayOfYear > dayOfYear || (clock->dayOfYear == dayOfYear && now >= hour))
       return true;
-    if (clock->GetSpeed() < kFastest) clock->SetSpeed(kFastest);
+    if (clock->GetSpeed() < kFastest) {
+      clock->ReleaseAllPauses();
+      clock->SetSpeed(kFastest);
+    }
     program.AdvanceClock(kSecondFrame);
     if (!program.Frame()) return false;
   }
