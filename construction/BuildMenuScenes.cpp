@@ -1,5 +1,5 @@
 // The build menu's per-category scenes: one hidden scene "scnBM<category>"
-// under "scnBMCategories" per category, holding one button per building type
+// under the screens' categories scene per category, holding one button per building type
 // whose look and enabled state follow the technology level of the type.
 #include <cstdio>
 #include <string>
@@ -15,6 +15,7 @@
 #include "gui/core/GUIButton.h"
 #include "gui/core/GUIEntity.h"
 #include "simulation/ActionBuildMenu.h"
+#include "simulation/GameScreens.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ int32_t cBuildPlacement::CreateBuildMenu() {
   cEntity_BuildingManager* manager = Manager();
   Panelis* gui = table_ ? table_->gui : nullptr;
   if (!manager || !gui) return 1;
-  GUIEntity* categories = gui->FindEntity("scnBMCategories");
+  GameScreens* screens = GetGameScreens();
+  GUIEntity* categories = screens ? screens->BuildMenuCategories() : nullptr;
   if (!categories) return 1;
   categories->DestroyAllChildren();
   GUIEntity* scenes[kCategoryCount] = {};
@@ -127,9 +129,9 @@ int32_t cBuildPlacement::CreateBuildMenu() {
 
 void cBuildPlacement::RefreshBuildMenu() {
   cEntity_BuildingManager* manager = Manager();
-  Panelis* gui = table_ ? table_->gui : nullptr;
   if (!manager) return;
-  GUIEntity* categories = gui ? gui->FindEntity("scnBMCategories") : nullptr;
+  GameScreens* screens = GetGameScreens();
+  GUIEntity* categories = screens ? screens->BuildMenuCategories() : nullptr;
   for (uint8_t cls = 0; categories && cls < kBuildingClassCount; ++cls) {
     const uint16_t ids = manager->GetTypeIdCount(cls);
     for (uint16_t id = 0; id < ids; ++id) {

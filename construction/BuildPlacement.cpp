@@ -22,7 +22,7 @@
 #include "scene/SceneCursor.h"
 #include "simulation/ActionBuildMenu.h"
 #include "simulation/GameScenario.h"
-#include "simulation/SimulationWidgets.h"
+#include "simulation/GameScreens.h"
 #include "simulation/StatManager.h"
 
 namespace {
@@ -66,8 +66,8 @@ std::string cBuildPlacement::ResourcePath() const {
   return table_ && table_->entityManager ? table_->entityManager->GetResourcePath() : std::string();
 }
 
-void cBuildPlacement::ShowDialog(const char* scene, bool visible) {
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->ShowScene(scene, visible);
+void cBuildPlacement::ShowDemolishDialog(bool visible) {
+  if (GameScreens* screens = GetGameScreens()) screens->ShowScreen(GameScreen::DemolishDialog, visible);
 }
 
 // --- Cursor events -------------------------------------------------------------
@@ -94,7 +94,7 @@ void cBuildPlacement::OnCursorInput(const MousePacket& packet, int32_t x, int32_
     if (IsLargeForDialog(manager->GetInstanceAt(x, y))) {
       pending_ = CursorEvent{packet, x, y};
       pendingValid_ = true;
-      ShowDialog("scnDemolishDlg", true);
+      ShowDemolishDialog(true);
       return;
     }
   }
@@ -106,7 +106,7 @@ void cBuildPlacement::OnCursorInput(const MousePacket& packet, int32_t x, int32_
 }
 
 void cBuildPlacement::AcceptDemolish() {
-  ShowDialog("scnDemolishDlg", false);
+  ShowDemolishDialog(false);
   if (!pendingValid_) return;
   pendingValid_ = false;
   const CursorEvent event = pending_;
@@ -121,7 +121,7 @@ void cBuildPlacement::AcceptDemolish() {
 
 void cBuildPlacement::CancelDemolish() {
   pendingValid_ = false;
-  ShowDialog("scnDemolishDlg", false);
+  ShowDemolishDialog(false);
 }
 
 void cBuildPlacement::OnSelectInput(const MousePacket& packet, int32_t x, int32_t y) {

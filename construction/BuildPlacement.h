@@ -105,8 +105,8 @@ class cBuildPlacement {
   uint16_t GetPreviewLength() const { return previewL_; }
 
   // --- Build menu scenes -----------------------------------------------------
-  // The category scenes "scnBM<category>" under "scnBMCategories" with one
-  // button "Level <level> <name>" per type. 1.
+  // The category scenes "scnBM<category>" under the screens' build-menu
+  // categories scene with one button "Level <level> <name>" per type. 1.
   int32_t CreateBuildMenu();
   // Each button's state follows its type's technology flag; then the build
   // menu shows its category again.
@@ -138,7 +138,7 @@ class cBuildPlacement {
   void CommitBuilding(BOInstance* object, const MousePacket& packet, int32_t x, int32_t y);
   void LayStrip(BOInstance* object, int32_t x, int32_t y);
   void RemoveStrip(int32_t x, int32_t y);
-  void ShowDialog(const char* scene, bool visible);
+  void ShowDemolishDialog(bool visible);
   std::string ResourcePath() const;
   void ReleasePreview();
 

@@ -15,7 +15,7 @@
 #include "platform/MessageBox.h"
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractManager.h"
-#include "simulation/SimulationWidgets.h"
+#include "simulation/GameScreens.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ bool cBuildableObject::ReserveInstanceSerial() {
     if (!taken) break;
     word_ = OidWithSerial(word_, static_cast<uint16_t>((serial + 1) % kInstanceSerialCount));
     if (OidSerial(word_) == start) {
-      if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->ShowScene("scnZoningDialog", true);
+      if (GameScreens* screens = GetGameScreens()) screens->ShowScreen(GameScreen::ZoningDialog, true);
       return false;
     }
   }
@@ -255,7 +255,7 @@ bool cBuildableObject::ReserveInstanceSerial() {
     if (!towerType || OidLevel(tower->word) < needed) continue;
     if (static_cast<int32_t>(tower->runways.size()) != towerType->GetCapacity()) return true;
   }
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->ShowScene("scnControlTowerDialog", true);
+  if (GameScreens* screens = GetGameScreens()) screens->ShowScreen(GameScreen::ControlTowerDialog, true);
   return false;
 }
 

@@ -38,7 +38,7 @@ int32_t cEntity_BuildingManager::OnTime(uint32_t, uint32_t, uint32_t eventFlag, 
   switch (eventFlag) {
     case kTimeEvent_Tick: {
       if (gameDelta == 0.0f) return 0;
-      const float scale = clock && clock->speed > 0.0f ? clock->speed : 1.0f;
+      const float scale = clock && clock->GetSpeed() > 0.0f ? clock->GetSpeed() : 1.0f;
       const float dt = gameDelta / scale;
       if (modelUseFlag) {
         for (const ModelUse& use : modelUses) {

@@ -8,7 +8,6 @@
 #include "construction/BuildingManager.h"
 #include "construction/Facilities.h"
 #include "construction/GamePlot.h"
-#include "simulation/TaxiwayAccessNodes.h"
 #include "engine/files/SerializeRecord.h"
 #include "engine/math/Noise.h"
 #include "engine/services/GlobalWrapper.h"
@@ -16,8 +15,9 @@
 #include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
 #include "simulation/FlightContract.h"
-#include "simulation/SimulationWidgets.h"
+#include "simulation/GameScreens.h"
 #include "simulation/StatManager.h"
+#include "simulation/TaxiwayAccessNodes.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ bool RunwayInstance::OnOpen(cKV9_GlobalWrapper*) {
       return true;
     }
   }
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->ShowScene("scnControlTowerDialog", true);
+  if (GameScreens* screens = GetGameScreens()) screens->ShowScreen(GameScreen::ControlTowerDialog, true);
   return false;
 }
 

@@ -9,15 +9,15 @@
 #include "construction/BOInstance.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
-#include "simulation/PathFinder.h"
 #include "construction/PlotWorld.h"
 #include "construction/RoadManager.h"
 #include "engine/files/SerializeRecord.h"
 #include "engine/services/GlobalWrapper.h"
 #include "platform/DebugOutput.h"
+#include "simulation/GameScreens.h"
+#include "simulation/PathFinder.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
-#include "simulation/SimulationWidgets.h"
 
 const uint32_t cEntity_GamePlot::kPalette[15] = {
     0x83FF0080, 0x8480F088, 0x85FF00FF, 0x86F0FFF0, 0x8F000000, 0x8E0000FF, 0x8700FFFF, 0x88FFFF00,
@@ -36,8 +36,8 @@ cEntity_GamePlot::~cEntity_GamePlot() {
   ReleaseMeshes();
 }
 
-void cEntity_GamePlot::ShowScene(const char* scene, bool visible) {
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->ShowScene(scene, visible);
+void cEntity_GamePlot::ShowScreen(GameScreen screen, bool visible) {
+  if (GameScreens* screens = GetGameScreens()) screens->ShowScreen(screen, visible);
 }
 
 // --- Geometry -------------------------------------------------------------------
@@ -221,23 +221,16 @@ uint16_t cEntity_GamePlot::GetEntranceY() const {
 
 // --- Clock pause -------------------------------------------------------------------
 
+// The land view holds the clock under its own reason: the speed that ran
+// comes back when it lets go, unless something else still holds it.
 void cEntity_GamePlot::PauseClock() {
   ResetPlaneMaterial();
-  cSimulation_Clock* clock = GameClockOf(table_);
-  if (!clock) return;
-  if (!speedSaved_) {
-    // The code of whatever speed runs now, so resuming restores it exactly.
-    savedSpeedCode_ = static_cast<uint16_t>(clock->speed);
-    speedSaved_ = true;
-  }
-  clock->SetSpeed(kSpeedStopped);
+  if (cSimulation_Clock* clock = GameClockOf(table_)) clock->HoldPause(PauseReason::LandView);
 }
 
 void cEntity_GamePlot::ResumeClock() {
   ResetPlaneMaterial();
-  cSimulation_Clock* clock = GameClockOf(table_);
-  if (clock) clock->SetSpeed(savedSpeedCode_);
-  speedSaved_ = false;
+  if (cSimulation_Clock* clock = GameClockOf(table_)) clock->ReleasePause(PauseReason::LandView);
 }
 
 // --- Mini-map -------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/frame/RenderServiceItem.h"
 #include "engine/math/JVector.h"
 #include "scene/AlphaManager.h"
+#include "simulation/GameScreens.h"
 #include "simulation/LandPlot.h"
 
 class BOInstance;
@@ -55,7 +56,6 @@ struct CornerUndo {
 inline constexpr uint32_t kMiniMapCellsPerPixel = 5;
 inline constexpr uint32_t kPaletteNotOwned = 13;
 inline constexpr uint32_t kPaletteOwnedEmpty = 14;
-inline constexpr uint16_t kSpeedStopped = 0xFFFF;
 
 // One straight stretch of the fence between two turning points of the ring
 // of blocks around the owned land; `gap` marks the run cut at the road
@@ -183,7 +183,7 @@ class cEntity_GamePlot : public cEntity_Base,
   virtual void SellSelection();
   virtual void CancelSale();
   // Reverts the newest transaction; an undone purchase over built-on cells
-  // is refused with "scnOccupiedDialog".
+  // is refused with the occupied-land dialog.
   virtual void UndoTransaction();
   virtual bool CommitTransactions();
   void ComputeRunwayBlocks();
@@ -306,7 +306,7 @@ class cEntity_GamePlot : public cEntity_Base,
   // Whether the pointer's last pick hit the plot.
   void SetOverPlot(bool over) { overPlot_ = over; }
   bool IsOverPlot() const { return overPlot_; }
-  // The price of the selection in "sttPLMToolTip" (red while buying, green
+  // The price of the selection in the land price label (red while buying, green
   // while selling, a blank otherwise), and its size "%d x %d".
   void UpdatePriceTooltip();
   virtual void UpdateSelectionTooltip();
@@ -325,7 +325,6 @@ class cEntity_GamePlot : public cEntity_Base,
   // --- Clock pause -----------------------------------------------------------
   void PauseClock();
   void ResumeClock();
-  uint16_t GetSavedSpeedCode() const { return savedSpeedCode_; }
 
   // --- Mini-map --------------------------------------------------------------
   virtual void BuildMiniMap();
@@ -407,7 +406,7 @@ class cEntity_GamePlot : public cEntity_Base,
  private:
   bool OnCtrlKey(uint8_t scanCode);
   CoreStatus OnPlainKey(uint8_t scanCode);
-  bool ToggleScene(const char* scene);
+  void ToggleScreen(GameScreen screen);
   bool IsLandView();
   void SaveScreenShot();
   uint16_t pointerX_ = 0;
@@ -448,7 +447,7 @@ class cEntity_GamePlot : public cEntity_Base,
   void BuildPlotMeshes(const std::vector<uint16_t>& bitmap, uint32_t slot, const char* name, bool testRunway,
                        uint32_t material);
   float LandPrice();
-  void ShowScene(const char* scene, bool visible);
+  void ShowScreen(GameScreen screen, bool visible);
 
   cKV9_GlobalWrapper* table_ = nullptr;
   PlotWorld* world_ = nullptr;  // not owned
@@ -485,8 +484,6 @@ class cEntity_GamePlot : public cEntity_Base,
   uint8_t runwayBlocksA_ = 0;
   uint8_t runwayBlocksB_ = 0;
   bool runwayWarned_ = false;
-  uint16_t savedSpeedCode_ = 1;
-  bool speedSaved_ = false;
   std::vector<uint32_t> miniMap_;
   uint16_t entranceX_ = 0xFFFF;
   uint16_t entranceY_ = 0xFFFF;

@@ -13,14 +13,13 @@
 #include "engine/services/C3DMesh.h"
 #include "engine/services/C3DModel.h"
 #include "engine/services/GlobalWrapper.h"
+#include "simulation/GameScreens.h"
 #include "simulation/MoneyText.h"
-#include "simulation/SimulationWidgets.h"
 
 namespace {
 
 // Over the land overlays, so the cursor planes are never hidden by them.
 constexpr float kCursorLift = 0.05f;
-constexpr const char* kTooltip = "sttPLMToolTip";
 
 void AddQuad(std::vector<RenderVertex>& v, std::vector<uint16_t>& i, float x0, float z0, float x1, float z1, float y,
              float uMax, float vMax) {
@@ -139,8 +138,8 @@ void cEntity_GamePlot::RestoreHighlight() {
 }
 
 void cEntity_GamePlot::UpdatePriceTooltip() {
-  SimulationWidgets* widgets = GetSimulationWidgets();
-  if (!widgets) return;
+  GameScreens* screens = GetGameScreens();
+  if (!screens) return;
   const bool buying = purchaseActive_ && landMode_ == LandMode::Purchasing;
   const bool selling = saleActive_ && landMode_ == LandMode::Selling;
   std::string text;
@@ -151,15 +150,15 @@ void cEntity_GamePlot::UpdatePriceTooltip() {
   }
   // Nothing to price shows as a single blank.
   const bool blank = text.empty() || text == "$0.00";
-  widgets->SetLabelText(kTooltip, blank ? std::string(1, ' ') : text, fonts_[selling ? kFont_Green : kFont_Red]);
+  screens->SetLabelText(GameLabel::LandPrice, blank ? std::string(1, ' ') : text, fonts_[selling ? kFont_Green : kFont_Red]);
 }
 
 void cEntity_GamePlot::UpdateSelectionTooltip() {
-  SimulationWidgets* widgets = GetSimulationWidgets();
-  if (!widgets) return;
+  GameScreens* screens = GetGameScreens();
+  if (!screens) return;
   int32_t x0, y0, x1, y1;
   SelectionRect(&x0, &y0, &x1, &y1);
   char text[32];
   std::snprintf(text, sizeof text, "%d x %d", x1 - x0 + 1, y1 - y0 + 1);
-  widgets->SetLabelText(kTooltip, text, nullptr);
+  screens->SetLabelText(GameLabel::LandPrice, text, nullptr);
 }

@@ -25,15 +25,13 @@
 #include "platform/Paths.h"
 #include "scene/SceneCamera.h"
 #include "simulation/ActionBuildMenu.h"
+#include "simulation/GameScreens.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
-#include "simulation/SimulationWidgets.h"
 
 namespace {
 
 constexpr CoreStatus kNotHandled = static_cast<CoreStatus>(0x80004005);
-constexpr uint32_t kShowWidget = 30;
-constexpr uint32_t kHideWidget = 31;
 constexpr uint8_t kRightButton = 2;
 
 // DirectInput scan codes of the shortcuts.
@@ -62,26 +60,18 @@ enum Key : uint8_t {
   kKeyDelete = 0xD3,
 };
 
-// The build-category shortcuts: key, category button, category.
+// The build-category shortcuts: key, category.
 struct CategoryKey {
   uint8_t key;
-  const char* button;
-  int category;
+  uint32_t category;
 };
 constexpr CategoryKey kCategoryKeys[] = {
-    {kKeyS, "btnBMCScenery", 0},           {kKeyP, "btnBMCPublicServices", 1},
-    {kKeyA, "btnBMCAirportSupport", 2},    {kKeyF, "btnBMCStorageFacilities", 3},
-    {kKeyN, "btnBMCAirsideNavigation", 4}, {kKeyT, "btnBMCTransportation", 5},
-    {kKeyE, "btnBMCEmergencyServices", 6},
+    {kKeyS, 0}, {kKeyP, 1}, {kKeyA, 2}, {kKeyF, 3}, {kKeyN, 4}, {kKeyT, 5}, {kKeyE, 6},
 };
 
 // Screenshot names are tried from 1 up to this; a folder this full gets no
 // more.
 constexpr int kMaxScreenShots = 100000;
-
-GUIEntity* FindWidget(cKV9_GlobalWrapper* table, const char* name) {
-  return table && table->gui ? table->gui->FindEntity(name) : nullptr;
-}
 
 }  // namespace
 
@@ -201,7 +191,7 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
       selectedBuilding = building;
       cBuildableObject* type = building->GetType();
       const bool terminal = type && type->GetClass() == kClass_Terminal;
-      ShowScene(terminal ? "scnTerminal" : "scnObjectProperties", true);
+      ShowScreen(terminal ? GameScreen::TerminalPanel : GameScreen::ObjectPanel, true);
     }
     packet->pressed = 0;
     packet->held = 0;
@@ -268,12 +258,8 @@ bool cEntity_GamePlot::OnCtrlKey(uint8_t scanCode) {
   }
 }
 
-bool cEntity_GamePlot::ToggleScene(const char* scene) {
-  GUIEntity* found = FindWidget(table_, scene);
-  if (!found) return false;
-  const bool visible = *found->IsVisiblePtr() != 0;
-  found->OnMessage(reinterpret_cast<uintptr_t>(this), visible ? kHideWidget : kShowWidget, 0);
-  return true;
+void cEntity_GamePlot::ToggleScreen(GameScreen screen) {
+  if (GameScreens* screens = GetGameScreens()) screens->ToggleScreen(screen, reinterpret_cast<uintptr_t>(this));
 }
 
 void cEntity_GamePlot::SaveScreenShot() {
@@ -313,7 +299,7 @@ CoreStatus cEntity_GamePlot::OnPlainKey(uint8_t scanCode) {
       } else if (manager && manager->demolishMode) {
         Placement().LeaveDemolishMode();
       } else {
-        ShowScene("scnGameDialog", true);
+        ShowScreen(GameScreen::GameMenu, true);
       }
       return 0;
     case kKeyTab:
@@ -322,15 +308,15 @@ CoreStatus cEntity_GamePlot::OnPlainKey(uint8_t scanCode) {
     case kKeyM: {
       cCore_ConfigManager* config = table_ ? table_->configManager : nullptr;
       if (config && config->GetWidth() == 640) return kNotHandled;
-      ToggleScene("scnMap");
+      ToggleScreen(GameScreen::MiniMap);
       return 0;
     }
     case kKeyGrave:
-      ToggleScene("scnConsole");
+      ToggleScreen(GameScreen::Console);
       return 0;
     case kKeyB:
       if (camera && camera->fixedView) return 0;
-      if (menu) menu->Execute(FindWidget(table_, "btnIGBuildMenu"), 0, "ToggleMenu");
+      if (menu) menu->ToggleFromKey();
       return 0;
     case kKeyR:
       Placement().LeaveDemolishMode();
@@ -347,11 +333,9 @@ CoreStatus cEntity_GamePlot::OnPlainKey(uint8_t scanCode) {
       return 0;
     case kKeyLeftBracket:
     case kKeyRightBracket:
-      if (cSimulation_Clock* clock = GameClockOf(table_)) {
-        const bool pause = scanCode == kKeyLeftBracket;
-        clock->SetSpeed(pause ? 0 : 1);
-        clock->keyPause = pause ? 1 : 0;
-      }
+      // The player's pause: it outlasts every dialog's until the player
+      // picks a speed again.
+      if (cSimulation_Clock* clock = GameClockOf(table_)) clock->SetSpeed(scanCode == kKeyLeftBracket ? 0 : 1);
       return 0;
     default:
       break;
@@ -359,9 +343,7 @@ CoreStatus cEntity_GamePlot::OnPlainKey(uint8_t scanCode) {
   if (menu && menu->open) {
     for (const CategoryKey& entry : kCategoryKeys) {
       if (entry.key != scanCode) continue;
-      char command[32];
-      std::snprintf(command, sizeof command, "ActivateCategory %d", entry.category);
-      menu->Execute(FindWidget(table_, entry.button), 0, command);
+      menu->ActivateCategoryFromKey(entry.category);
       return 0;
     }
   }

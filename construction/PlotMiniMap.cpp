@@ -1,16 +1,15 @@
 // The mini-map picture: one pixel per 5 x 5 cells, held by the plot and
-// copied into a renderer image that the widget "stcMAPBackground" shows.
+// copied into a renderer image that the screens' mini-map picture shows.
 #include <cstdio>
 
 #include "construction/GamePlot.h"
 #include "engine/services/C3DImage.h"
 #include "engine/services/Core3D.h"
-#include "simulation/SimulationWidgets.h"
+#include "simulation/GameScreens.h"
 
 namespace {
 
 constexpr uint32_t kImageFlags = 100;
-constexpr const char* kMapWidget = "stcMAPBackground";
 
 }  // namespace
 
@@ -25,7 +24,7 @@ void cEntity_GamePlot::BuildMiniMap() {
   if (!miniMapImage_) return;
   miniMapImage_->BuildFromPixels(renderer, static_cast<uint16_t>(GetMiniMapWidth()),
                                  static_cast<uint16_t>(GetMiniMapHeight()), false, miniMap_.data());
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->SetWidgetImage(kMapWidget, miniMapImage_);
+  if (GameScreens* screens = GetGameScreens()) screens->ShowMiniMap(miniMapImage_);
 }
 
 void cEntity_GamePlot::UpdateMiniMap() {
@@ -34,7 +33,7 @@ void cEntity_GamePlot::UpdateMiniMap() {
 
 void cEntity_GamePlot::ReleaseMiniMapImage() {
   if (!miniMapImage_) return;
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->SetWidgetImage(kMapWidget, nullptr);
+  if (GameScreens* screens = GetGameScreens()) screens->ShowMiniMap(nullptr);
   if (Core3D* renderer = Renderer()) renderer->ReleaseResource(miniMapImage_);
   miniMapImage_ = nullptr;
 }

@@ -190,18 +190,18 @@ bool cEntity_GamePlot::ConfirmSale() {
   for (int32_t y = y0 * cellsPerBlock_; y < (y1 + 1) * cellsPerBlock_; ++y)
     for (int32_t x = x0 * cellsPerBlock_; x < (x1 + 1) * cellsPerBlock_; ++x) {
       if (HasEntrance() && x == GetEntranceX() && y == GetEntranceY()) {
-        ShowScene("scnInvalidSaleDialog", true);
+        ShowScreen(GameScreen::InvalidSaleDialog, true);
         CancelSale();
         return false;
       }
       const uint32_t word = GetCellWord(static_cast<uint32_t>(y) * width_ + static_cast<uint32_t>(x));
       if (word != 0 && word != 0xFF) {
-        ShowScene("scnOccupiedDialog", true);
+        ShowScreen(GameScreen::OccupiedDialog, true);
         CancelSale();
         return false;
       }
     }
-  ShowScene("scnSaleDialog", true);
+  ShowScreen(GameScreen::SaleDialog, true);
   return true;
 }
 
@@ -212,7 +212,7 @@ void cEntity_GamePlot::CancelSale() {
     stats->ShowLandCost(0);
     stats->ShowLandValue(0);
   }
-  ShowScene("scnSaleDialog", false);
+  ShowScreen(GameScreen::SaleDialog, false);
   UpdatePriceTooltip();
 }
 
@@ -270,7 +270,7 @@ void cEntity_GamePlot::UndoTransaction() {
     // Undoing a purchase would wipe whatever was built on it since.
     for (int16_t block : entry) {
       if (BlockHasBuiltCells(static_cast<uint32_t>(block))) {
-        ShowScene("scnOccupiedDialog", true);
+        ShowScreen(GameScreen::OccupiedDialog, true);
         return;
       }
     }
@@ -308,11 +308,11 @@ void cEntity_GamePlot::UndoTransaction() {
 
 bool cEntity_GamePlot::CommitTransactions() {
   if (!HasEntrance()) {
-    ShowScene("scnInvalidLandDialog", true);
+    ShowScreen(GameScreen::InvalidLandDialog, true);
     return false;
   }
   if (!enoughLand_) {
-    ShowScene("scnInsufficientLandDialog", true);
+    ShowScreen(GameScreen::InsufficientLandDialog, true);
     return false;
   }
   undoList_.clear();

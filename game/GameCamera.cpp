@@ -609,7 +609,7 @@ void cEntity_GameCamera::StepMoveTo(float dt) {
 
 void cEntity_GameCamera::Shake(float dt) {
   if (!shaking_) return;
-  const bool running = wrapper_ && wrapper_->simulation && wrapper_->simulation->clock.speed > 0.0f;
+  const bool running = wrapper_ && wrapper_->simulation && wrapper_->simulation->clock.GetSpeed() > 0.0f;
   if (!running) return;
   shakeLeft_ -= dt;
   if (shakeLeft_ <= 0.0f) {

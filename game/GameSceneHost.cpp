@@ -15,7 +15,7 @@ class GameHost : public SceneHost {
     return table && table->gameManager ? table->gameManager->GetCamera() : nullptr;
   }
   float GameSpeed(cKV9_GlobalWrapper* table) override {
-    return table && table->simulation ? table->simulation->clock.speed : 1.0f;
+    return table && table->simulation ? table->simulation->clock.GetSpeed() : 1.0f;
   }
   cEntity_ParticleFactory* ParticleFactory(cKV9_GlobalWrapper* table, uint16_t index) override {
     return table && table->gameManager ? table->gameManager->GetParticleFactory(index) : nullptr;

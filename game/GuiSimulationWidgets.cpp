@@ -37,6 +37,9 @@ void GuiSimulationWidgets::SetSliderValue(const std::string& widget, int32_t val
     platform::DebugPrintf("[GuiSimulationWidgets] no slider %s: it stays (value %d)\n", widget.c_str(), value);
     return;
   }
+  // A slider that shows the value already keeps its thumb: the player may
+  // be dragging it.
+  if (slider->GetValue() == value) return;
   // The thumb is put where the value lies, as when the player drops it.
   const uint8_t snap = slider->GetSnapThumb();
   slider->SetSnapThumb(1);

@@ -155,7 +155,7 @@ CoreStatus cKV9_GameManager::DefineLanguages() {
 }
 
 void cKV9_GameManager::Update() {
-  const bool paused = table_ && table_->simulation && table_->simulation->clock.speed == 0.0f;
+  const bool paused = table_ && table_->simulation && table_->simulation->clock.GetSpeed() == 0.0f;
   cGameManager::Update(paused);
   if (!mainMenuPending_) return;
   cEntity_Manager* entities = GetEntityManager();

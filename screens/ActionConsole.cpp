@@ -267,11 +267,9 @@ bool SetSpeed(ConsoleLine& line) {
   } else if (!str::EqualsNoCase(value, "paused")) {
     speed = static_cast<float>(Real(value));
   }
-  // A speed the clock cannot run (below 0, past its top speed, not a
-  // number) would turn a frame into countless game seconds.
-  if (!(speed >= 0.0f && speed <= static_cast<float>(cSimulation_Clock::kMaxSpeed))) return false;
-  if (clock) clock->speed = speed;
-  return true;
+  // The clock refuses a speed it cannot run (below 0, past its top speed,
+  // not a number).
+  return !clock || clock->SetSpeedFactor(speed);
 }
 
 bool SetDate(ConsoleLine& line) {

@@ -68,8 +68,9 @@ void ActionContractMenu::Initialize() {
   highlight = -1;
   highlightShader.Reset();
   backgroundShader.Reset();
-  savedSpeed = 0;
   if (!table_) return;
+  // A screen torn down with the world holds the clock no more.
+  if (cSimulation_Clock* clock = GameClockOf(table_)) clock->ReleasePause(PauseReason::ContractScreen);
   Core3D* graphics = table_->graphics;
   const std::string root = table_->entityManager ? table_->entityManager->GetResourcePath() : std::string();
   if (graphics) {
@@ -203,11 +204,7 @@ CoreStatus ActionContractMenu::ShowPendingContracts() {
 
 void ActionContractMenu::Show() {
   StartHelpTopic(16);
-  if (cSimulation_Clock* clock = GameClockOf(table_)) {
-    const float speed = std::isfinite(clock->speed) ? std::clamp(clock->speed, 0.0f, 65535.0f) : 0.0f;
-    savedSpeed = static_cast<uint16_t>(speed);
-    clock->SetSpeed(0);
-  }
+  if (cSimulation_Clock* clock = GameClockOf(table_)) clock->HoldPause(PauseReason::ContractScreen);
   // The boxes show the view and kind kept from the last visit, also on the
   // first visit after a load, whose world was cleared before the in-game
   // scenes were there to be set.
@@ -218,7 +215,7 @@ void ActionContractMenu::Show() {
 }
 
 void ActionContractMenu::Hide() {
-  if (cSimulation_Clock* clock = GameClockOf(table_)) clock->SetSpeed(savedSpeed);
+  if (cSimulation_Clock* clock = GameClockOf(table_)) clock->ReleasePause(PauseReason::ContractScreen);
 }
 
 void ActionContractMenu::SetHighlightFromRow(std::string_view rest) {

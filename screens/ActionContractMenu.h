@@ -79,7 +79,6 @@ class ActionContractMenu : public cAction_Base, public Singleton<ActionContractM
   uint8_t contractKind = kAirline;
   int32_t scrollPositions[kKinds] = {kAtEnd, kAtEnd, kAtEnd, kAtEnd, kAtEnd};
   int32_t highlight = -1;
-  uint16_t savedSpeed = 0;
   ResourceRef<C3DBaseShader> highlightShader;
   ResourceRef<C3DBaseShader> backgroundShader;
 

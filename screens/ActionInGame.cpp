@@ -34,7 +34,11 @@ void StartHelp(cKV9_GlobalWrapper* table, uint32_t topic) {
 }  // namespace
 
 ActionInGame::ActionInGame(cCore_GlobalWrapper* table)
-    : cAction_Base("InGame"), table_(dynamic_cast<cKV9_GlobalWrapper*>(table)) {}
+    : cAction_Base("InGame"), table_(dynamic_cast<cKV9_GlobalWrapper*>(table)), gameScreens_(table) {
+  gameScreens_.Install();
+}
+
+ActionInGame::~ActionInGame() { gameScreens_.Uninstall(); }
 
 CoreStatus ActionInGame::Execute(cEntity_Base* target, uintptr_t, const std::string& params) {
   const screens::Command command = screens::CutCommand(params, screens::kBlankOrBar);
@@ -75,11 +79,7 @@ CoreStatus ActionInGame::Execute(cEntity_Base* target, uintptr_t, const std::str
       screens::ReportMissingWidget(kScreen, "the speed slider", target != nullptr);
       return screens::kNotHandled;
     }
-    const CoreStatus status = SetSpeed(slider->GetValue());
-    if (status == 0) {
-      if (cSimulation_Clock* clock = ClockOf(table_)) clock->keyPause = 0;
-    }
-    return status;
+    return SetSpeed(slider->GetValue());
   }
   if (command.Is("Pause")) {
     Pause();
@@ -98,21 +98,20 @@ CoreStatus ActionInGame::SetSpeed(int32_t value) {
   return clock->SetSpeed(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu)) ? 0 : screens::kNotHandled;
 }
 
+// The dialogs' pause is the clock's: each show holds it once and each hide
+// gives one hold back, and the player's own pause outlives them all.
 void ActionInGame::Pause() {
-  if (pauseCount <= 0) {
-    if (cSimulation_Clock* clock = ClockOf(table_)) clock->Pause();
-    pauseCount = 0;
-  }
-  ++pauseCount;
+  if (cSimulation_Clock* clock = ClockOf(table_)) clock->HoldPause(PauseReason::Dialog);
 }
 
 void ActionInGame::UnPause() {
-  --pauseCount;
-  cSimulation_Clock* clock = ClockOf(table_);
-  // A player who paused with the hot key stays paused through any nest.
-  if (pauseCount > 0 || (clock && clock->keyPause)) return;
-  if (clock) clock->Resume();
-  pauseCount = 0;
+  if (cSimulation_Clock* clock = ClockOf(table_)) clock->ReleasePause(PauseReason::Dialog);
+}
+
+void ActionInGame::Reset() {
+  if (cSimulation_Clock* clock = ClockOf(table_)) {
+    while (clock->PauseHolds(PauseReason::Dialog) > 0) clock->ReleasePause(PauseReason::Dialog);
+  }
 }
 
 void ActionInGame::MapClick(cEntity_Base* target) {

@@ -1,12 +1,13 @@
 #pragma once
 // The in-game bar ("InGame"): the game speed (a value or the speed slider),
-// the nested pause, demolish mode, the time help and the mini-map. Other
-// screens pause the clock through "Pause" and "UnPause" while they are open.
+// the dialogs' pause, demolish mode, the time help and the mini-map. Dialogs
+// hold the clock through "Pause" and give it back through "UnPause".
 #include <cstdint>
 #include <string>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
+#include "screens/GameScreensByName.h"
 
 class cCore_GlobalWrapper;
 class cKV9_GlobalWrapper;
@@ -21,19 +22,18 @@ class ActionInGame final : public cAction_Base, public Singleton<ActionInGame> {
   static constexpr uint32_t kRoadPixel = 0x88000000u;
 
   explicit ActionInGame(cCore_GlobalWrapper* table);
+  ~ActionInGame() override;
 
   // 0 when the command was handled, 0x80150003 otherwise.
   CoreStatus Execute(cEntity_Base* target, uintptr_t source, const std::string& params) override;
-  // World clear: no pause outstanding.
-  void Reset() override { Initialize(); }
-  void Initialize() { pauseCount = 0; }
+  // World clear: no dialog's pause outstanding.
+  void Reset() override;
+  void Initialize() { Reset(); }
   // Paints "stcMAPBackground" from scratch, one pixel a plot cell. True.
   bool RedrawMiniMap();
   // The building hand and the build menu call it on every mode change; the
   // bar shows no tooltip of its own.
   void UpdateTooltip() {}
-
-  int32_t pauseCount = 0;
 
  private:
   CoreStatus SetSpeed(int32_t value);
@@ -42,4 +42,7 @@ class ActionInGame final : public cAction_Base, public Singleton<ActionInGame> {
   void UnPause();
 
   cKV9_GlobalWrapper* table_ = nullptr;
+  // What the simulation and the construction show, on the in-game widgets;
+  // installed while the bar lives.
+  screens::GameScreensByName gameScreens_;
 };

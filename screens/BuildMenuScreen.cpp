@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "base/StringUtil.h"
@@ -173,6 +174,23 @@ CoreStatus BuildMenuScreen::Execute(cEntity_Base* target, uintptr_t source, cons
   if (str::EqualsNoCase(word, "SelectObject"))
     return SelectObject(dynamic_cast<GUIEntity*>(target), IndexOf(words.value));
   return kNotHandled;
+}
+
+// The keys send the words the bar's and the menu's buttons send, from the
+// buttons themselves.
+void BuildMenuScreen::ToggleFromKey() {
+  Execute(screens::FindWidget<GUIEntity>(table_ ? table_->gui : nullptr, "btnIGBuildMenu", kScreen), 0,
+          "ToggleMenu");
+}
+
+void BuildMenuScreen::ActivateCategoryFromKey(uint32_t category) {
+  static constexpr const char* kCategoryButtons[] = {
+      "btnBMCScenery",           "btnBMCPublicServices",    "btnBMCAirportSupport",    "btnBMCStorageFacilities",
+      "btnBMCAirsideNavigation", "btnBMCTransportation",    "btnBMCEmergencyServices",
+  };
+  if (category >= std::size(kCategoryButtons)) return;
+  Execute(screens::FindWidget<GUIEntity>(table_ ? table_->gui : nullptr, kCategoryButtons[category], kScreen), 0,
+          "ActivateCategory " + std::to_string(category));
 }
 
 CoreStatus BuildMenuScreen::ToggleMenu(uintptr_t source) {

@@ -30,6 +30,8 @@ class BuildMenuScreen final : public ActionBuildMenu {
   // Hides the highlight and empties the name, dimensions and cost texts.
   void RefreshInfo() override;
   void StartRoadPlacement() override;
+  void ToggleFromKey() override;
+  void ActivateCategoryFromKey(uint32_t category) override;
   // True when any storage type's technology level is reached.
   bool HasStorageItems();
 

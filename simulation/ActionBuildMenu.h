@@ -15,6 +15,10 @@ class ActionBuildMenu : public cAction_Base {
   // Updates the highlight and the name, dimensions and cost texts.
   virtual void RefreshInfo() = 0;
   virtual void StartRoadPlacement() = 0;
+  // The build key opens or closes the menu, as its button on the bar does.
+  virtual void ToggleFromKey() = 0;
+  // A category key shows that category, as its button does.
+  virtual void ActivateCategoryFromKey(uint32_t category) = 0;
 
   uint8_t open = 0;
   // The category shown now.

@@ -50,7 +50,7 @@ CoreStatus cEntity_Ambient::Render(C3DPass* pass, Core3D* renderer) {
 
 float cEntity_Ambient::GameSpeed() const {
   cSimulation_Clock* clock = GameClockOf(services_);
-  return clock ? clock->speed : 0.0f;
+  return clock ? clock->GetSpeed() : 0.0f;
 }
 
 void cEntity_Ambient::TurnHeading(float distance) {

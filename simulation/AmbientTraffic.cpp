@@ -129,7 +129,7 @@ cEntity_Vehicle* cEntity_AmbientManager::MakeVehicle(uint32_t kind) {
   game->AttachToServices(services, vehicle);
   vehicle->SetScale(0.05f, 0.05f, 0.05f);
   cSimulation_Clock* clock = GameClockOf(table);
-  if (clock && clock->speed <= kSoundSpeedLimit && table->audioManager)
+  if (clock && clock->GetSpeed() <= kSoundSpeedLimit && table->audioManager)
     table->audioManager->AddObjectSound(vehicle, kRunningSound, 1.0f, 1.0f);
   if (clock) clock->RegisterTimeObject(vehicle);
   return vehicle;

@@ -12,9 +12,9 @@
 #include "simulation/BusinessContract.h"
 #include "simulation/ContractManager.h"
 #include "simulation/FlightContract.h"
+#include "simulation/GameScreens.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
-#include "simulation/SimulationWidgets.h"
 #include "simulation/SlowDown.h"
 #include "simulation/TerminalItem.h"
 
@@ -56,12 +56,12 @@ void cEntity_ContractManager::ShowDissatisfied(const std::string& name) {
   cKV9_GlobalWrapper* table = Table();
   cSimulation_Clock* clock = GameClockOf(table);
   const bool slow = table && table->eventManager && SlowDownFor(table, Happening::ContractRenew);
-  if (!(clock && clock->speed == 1.0f) && !slow) return;
+  if (!(clock && clock->GetSpeed() == 1.0f) && !slow) return;
   if (clock) clock->SetSpeed(1);
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) {
-    widgets->SetMultiLineText("scnContractorDissatisfied", "mlConDMessage",
-                              Printf("%s is dissatisfied with your airport and may not renew.", name));
-    widgets->ShowScene("scnContractorDissatisfied", true);
+  if (GameScreens* screens = GetGameScreens()) {
+    screens->SetScreenText(GameScreen::ContractorDissatisfied,
+                           Printf("%s is dissatisfied with your airport and may not renew.", name));
+    screens->ShowScreen(GameScreen::ContractorDissatisfied, true);
   }
 }
 

@@ -23,10 +23,10 @@
 #include "simulation/Calendar.h"
 #include "simulation/DecimalValue.h"
 #include "simulation/GameScenario.h"
+#include "simulation/GameScreens.h"
 #include "simulation/LandPlot.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationServices.h"
-#include "simulation/SimulationWidgets.h"
 #include "simulation/StatManager.h"
 #include "simulation/WeatherManager.h"
 
@@ -80,14 +80,14 @@ void cEntity_EventManager::Clear() {
 int32_t cEntity_EventManager::OnTime(uint32_t, uint32_t, uint32_t eventFlag, float gameDelta) {
   cKV9_GlobalWrapper* table = Table();
   cSimulation_Clock* clock = GameClockOf(table);
-  const float s = clock ? clock->speed : 0.0f;
+  const float s = clock ? clock->GetSpeed() : 0.0f;
   if (eventFlag == kTimeEvent_Tick) {
     const float step = s > 0.0f ? gameDelta / s : kPausedStep;
     helpTimer -= step;
     if (helpTimer <= 0.0f && helpActive && !helpWaiting && HelperCharacterOn()) {
       ++helpIndex;
       if (!ShowHelpMessage()) {
-        if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->ShowScene("scnHelp", false);
+        if (GameScreens* screens = GetGameScreens()) screens->ShowScreen(GameScreen::Help, false);
         helpActive = 0;
       }
     }
@@ -110,7 +110,7 @@ int32_t cEntity_EventManager::OnTime(uint32_t, uint32_t, uint32_t eventFlag, flo
           table->scenario->ShowLoseScreen();
         }
       }
-      if (clock && clock->speed != 0.0f) clock->Pause();
+      if (clock) clock->HoldPause(PauseReason::GameOver);
     }
     // The date fields agree with each other only at the tick: during the
     // year change's week event the year is already new while the day of
@@ -277,7 +277,7 @@ void cEntity_EventManager::Dispatch(const EventRecord& event) {
       break;
     case kEvent_EndGame:
       if (table && table->scenario) table->scenario->ShowLoseScreen();
-      if (clock) clock->Pause();
+      if (clock) clock->HoldPause(PauseReason::GameOver);
       break;
     case kEvent_PassengerFlight:
     case kEvent_CargoFlight:
@@ -302,7 +302,7 @@ void cEntity_EventManager::StartTornado() {
 void cEntity_EventManager::StartEarthquake() {
   cKV9_GlobalWrapper* table = Table();
   cSimulation_Clock* clock = GameClockOf(table);
-  if (!clock || clock->speed <= 0.0f) return;
+  if (!clock || clock->GetSpeed() <= 0.0f) return;
   const float m = Noise_RandomFloatInRange(0.0f, 10.0f);
   const float k = Noise_RandomFloatInRange(0.0f, m);
   if (cGameManager* gameManager = GameManagerOf(table)) {
@@ -353,9 +353,9 @@ bool cEntity_EventManager::ShowHelpMessage() {
     }
   }
   if (text.empty()) return false;
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) {
-    widgets->ShowScene("scnHelp", true);
-    widgets->SetMultiLineText("scnHelp", "mlHelpText", text);
+  if (GameScreens* screens = GetGameScreens()) {
+    screens->ShowScreen(GameScreen::Help, true);
+    screens->SetScreenText(GameScreen::Help, text);
   }
   return true;
 }

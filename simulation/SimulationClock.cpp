@@ -15,8 +15,8 @@
 #include "engine/services/SoundMgr.h"
 #include "simulation/Calendar.h"
 #include "simulation/GameScenario.h"
+#include "simulation/GameScreens.h"
 #include "simulation/SimulationServices.h"
-#include "simulation/SimulationWidgets.h"
 #include "simulation/TimeObject.h"
 
 namespace {
@@ -57,27 +57,57 @@ bool cSimulation_Clock::IsRegistered(const cSimulation_TimeObject* object) const
 bool cSimulation_Clock::SetSpeed(uint16_t value) {
   if (value == 0xFFFF) value = 0;
   if (value > kMaxSpeed) return false;
-  SoundMgr* sound = table_ ? table_->sound : nullptr;
-  if (sound) {
-    if (speed == 0.0f && value != 0) {
-      sound->PauseAllMusic(false);
-      sound->PauseAllSounds(false);
-    } else if (speed != 0.0f && value == 0) {
-      sound->PauseAllSounds(true);
-    }
+  return SetSpeedFactor(static_cast<float>(value));
+}
+
+bool cSimulation_Clock::SetSpeedFactor(float value) {
+  // Not a number, below 0 or past the top speed would turn a frame into
+  // countless game seconds.
+  if (!(value >= 0.0f && value <= static_cast<float>(kMaxSpeed))) return false;
+  uint32_t& player = holds_[static_cast<size_t>(PauseReason::Player)];
+  if (value == 0.0f) {
+    player = 1;
+  } else {
+    player = 0;
+    runSpeed_ = value;
   }
-  speed = static_cast<float>(value);
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->SetSliderValue("sldGameSpeed", value);
+  ApplySpeed();
   return true;
 }
 
-void cSimulation_Clock::Pause() {
-  if (speed == 0.0f) return;
-  savedSpeed = speed;
-  SetSpeed(0);
+void cSimulation_Clock::HoldPause(PauseReason reason) {
+  uint32_t& held = holds_[static_cast<size_t>(reason)];
+  held = reason == PauseReason::Dialog ? held + 1 : 1;
+  ApplySpeed();
 }
 
-void cSimulation_Clock::Resume() { SetSpeed(static_cast<uint16_t>(savedSpeed)); }
+void cSimulation_Clock::ReleasePause(PauseReason reason) {
+  uint32_t& held = holds_[static_cast<size_t>(reason)];
+  if (held == 0) return;
+  --held;
+  ApplySpeed();
+}
+
+void cSimulation_Clock::ReleaseAllPauses() {
+  std::fill(std::begin(holds_), std::end(holds_), 0u);
+  ApplySpeed();
+}
+
+void cSimulation_Clock::ApplySpeed() {
+  const bool held = std::any_of(std::begin(holds_), std::end(holds_), [](uint32_t n) { return n != 0; });
+  const float value = held ? 0.0f : runSpeed_;
+  SoundMgr* sound = table_ && value != speed_ ? table_->sound : nullptr;
+  if (sound) {
+    if (speed_ == 0.0f) {
+      sound->PauseAllMusic(false);
+      sound->PauseAllSounds(false);
+    } else if (value == 0.0f) {
+      sound->PauseAllSounds(true);
+    }
+  }
+  speed_ = value;
+  if (GameScreens* screens = GetGameScreens()) screens->ShowGameSpeed(speed_);
+}
 
 uint32_t cSimulation_Clock::DaysInMonth(uint32_t m) const { return calendar::DaysInMonth(m, year); }
 
@@ -159,7 +189,6 @@ void cSimulation_Clock::Start(uint32_t seconds, bool keepTimeOfDay) {
   RefreshTexts();
   BindTexts();
   StringHolder::Get(dateText_) = FormatText("%02d/%02d/%d", month, day, year);
-  keyPause = 0;
   autosaveThreshold = kAutosaveInterval;
   for (uint32_t i = 0; i < seconds; ++i) SecondStep(totalSeconds);
   RecomputeSeconds();
@@ -179,25 +208,24 @@ void cSimulation_Clock::Reset() {
   removals_.clear();
   wantedEvents_ = 0;
   // A game that ended paused leaves no pause to the next: it starts at the
-  // normal speed, and a resume with nothing put aside keeps that speed.
-  speed = 1.0f;
-  savedSpeed = 1.0f;
-  keyPause = 0;
+  // normal speed with no reason holding it.
+  runSpeed_ = 1.0f;
+  ReleaseAllPauses();
 }
 
 void cSimulation_Clock::Tick(float realSeconds) {
   ApplyRemovals();
   realTime += realSeconds;
   lastFrameTime = realSeconds;
-  fraction += realSeconds * speed;
+  fraction += realSeconds * speed_;
   frameSeconds = static_cast<uint32_t>(fraction);
-  if (speed > 0.0f) fraction -= static_cast<float>(frameSeconds);
+  if (speed_ > 0.0f) fraction -= static_cast<float>(frameSeconds);
   if (realTime > autosaveThreshold) Autosave();
   const uint32_t frameStart = totalSeconds;
   for (uint32_t i = 0; i < frameSeconds; ++i) SecondStep(frameStart);
   totalSeconds += frameSeconds;
-  const uint32_t interval = static_cast<uint32_t>(static_cast<float>(static_cast<uint32_t>(realSeconds)) * speed);
-  Deliver(kTimeEvent_Tick, totalSeconds, interval, realSeconds * speed);
+  const uint32_t interval = static_cast<uint32_t>(static_cast<float>(static_cast<uint32_t>(realSeconds)) * speed_);
+  Deliver(kTimeEvent_Tick, totalSeconds, interval, realSeconds * speed_);
   RefreshTexts();
 }
 
@@ -330,7 +358,7 @@ void cSimulation_Clock::Autosave() {
 
 void cSimulation_Clock::RefreshTexts() {
   std::string& time = StringHolder::Get(timeText_);
-  if (speed == 0.0f) {
+  if (speed_ == 0.0f) {
     time = "PAUSED";
   } else {
     const int dial = hour > 12 ? hour - 12 : hour;
@@ -341,12 +369,12 @@ void cSimulation_Clock::RefreshTexts() {
 }
 
 void cSimulation_Clock::BindTexts() {
-  SimulationWidgets* widgets = GetSimulationWidgets();
-  if (!widgets) return;
+  GameScreens* screens = GetGameScreens();
+  if (!screens) return;
   StringHolder::Get(timeText_);
   StringHolder::Get(dateText_);
-  widgets->BindText("sttIGTime", timeText_);
-  widgets->BindText("sttIGDate", dateText_);
+  screens->BindLabel(GameLabel::Time, timeText_);
+  screens->BindLabel(GameLabel::Date, dateText_);
 }
 
 const std::string& cSimulation_Clock::GetTimeText() const {

@@ -12,6 +12,18 @@ class cKV9_GlobalWrapper;
 class cSimulation_TimeObject;
 struct StringHolder;
 
+// Why the clock stands still. Each holder takes and gives back only its own
+// reason, and the clock runs again only when no reason holds it, so closing
+// one screen never starts a clock another screen or the player stopped.
+enum class PauseReason : uint8_t {
+  Player,          // the bar's pause button, the pause key, the slider at 0, the console
+  Dialog,          // an in-game dialog while it shows (the bar's nested "Pause")
+  ContractScreen,  // the contract screen while it shows
+  LandView,        // the land screen and the overview
+  GameOver,        // the win or lose screen
+  kCount,
+};
+
 class cSimulation_Clock {
  public:
   static constexpr uint16_t kMaxSpeed = 50000;
@@ -32,10 +44,28 @@ class cSimulation_Clock {
   int32_t UnregisterTimeObject(cSimulation_TimeObject* object);
   bool IsRegistered(const cSimulation_TimeObject* object) const;
 
-  // 0xFFFF counts as 0; above 50,000 is refused (false).
+  // The speed chosen by the player or a slow-down rule: 0xFFFF counts as 0;
+  // above 50,000 is refused (false). 0 is the player's pause; any other
+  // value ends it and is the speed the clock runs at once nothing else
+  // holds it.
   bool SetSpeed(uint16_t speed);
-  void Pause();
-  void Resume();
+  // The same for any game seconds per real second from 0 to 50,000 (the
+  // console's fractions); false, and no change, for anything else.
+  bool SetSpeedFactor(float speed);
+  // The speed the clock runs at this frame: 0 while paused.
+  float GetSpeed() const { return speed_; }
+  // The speed it runs at once no reason holds it.
+  float GetRunSpeed() const { return runSpeed_; }
+  bool IsPaused() const { return speed_ == 0.0f; }
+
+  // Dialogs nest: each hold of a dialog needs its own release. The other
+  // reasons are held or not; holding one twice needs one release.
+  void HoldPause(PauseReason reason);
+  void ReleasePause(PauseReason reason);
+  uint32_t PauseHolds(PauseReason reason) const { return holds_[static_cast<size_t>(reason)]; }
+  // Every reason let go (a new game, the test kit's put-back); the chosen
+  // speed stays.
+  void ReleaseAllPauses();
 
   uint32_t DaysInMonth(uint32_t month) const;
   void FormatDate(std::string& out) const;
@@ -64,10 +94,8 @@ class cSimulation_Clock {
   uint32_t frameSeconds = 0;
   float realTime = 0.0f;
   float lastFrameTime = 0.0f;
-  float speed = 1.0f;
   float fraction = 0.0f;
   float autosaveThreshold = kAutosaveInterval;
-  float savedSpeed = 0.0f;
   std::string startDateText;
   uint8_t second = 0;
   uint8_t minute = 0;
@@ -79,9 +107,11 @@ class cSimulation_Clock {
   uint8_t month = 1;
   uint16_t year = 1970;
   uint16_t startYear = 1970;
-  uint8_t keyPause = 0;
 
  private:
+  // Sets the running speed from the chosen speed and the holds; the sounds
+  // pause and resume when it stops or starts, and the screens hear of it.
+  void ApplySpeed();
   // Delivers one event to every registrant whose mask has the bit.
   void Deliver(uint32_t flag, uint32_t total, uint32_t interval, float gameDelta);
   void SecondStep(uint32_t total);
@@ -104,4 +134,7 @@ class cSimulation_Clock {
   uint32_t wantedEvents_ = 0;
   StringHolder* timeText_ = nullptr;
   StringHolder* dateText_ = nullptr;
+  float speed_ = 1.0f;
+  float runSpeed_ = 1.0f;
+  uint32_t holds_[static_cast<size_t>(PauseReason::kCount)] = {};
 };

@@ -15,11 +15,11 @@
 #include "simulation/ContractManager.h"
 #include "simulation/DecimalValue.h"
 #include "simulation/GameScenario.h"
+#include "simulation/GameScreens.h"
 #include "simulation/MoneyText.h"
 #include "simulation/RoadNetwork.h"
 #include "simulation/Simulation.h"
 #include "simulation/SimulationServices.h"
-#include "simulation/SimulationWidgets.h"
 #include "simulation/TerminalItem.h"
 
 namespace {
@@ -181,11 +181,11 @@ CoreStatus cEntity_StatManager::Start() {
   budgetShown_ = std::numeric_limits<double>::quiet_NaN();
   StringHolder::Get(landCostText_) = "$0.00";
   StringHolder::Get(landValueText_) = "$0.00";
-  if (SimulationWidgets* widgets = GetSimulationWidgets()) {
-    widgets->BindText("sttPLBudget", budgetText_);
-    widgets->BindText("sttIGBudget", budgetText_);
-    widgets->BindText("sttSDCost", landCostText_);
-    widgets->BindText("sttSDValue", landValueText_);
+  if (GameScreens* screens = GetGameScreens()) {
+    screens->BindLabel(GameLabel::LandBudget, budgetText_);
+    screens->BindLabel(GameLabel::Budget, budgetText_);
+    screens->BindLabel(GameLabel::LandCost, landCostText_);
+    screens->BindLabel(GameLabel::LandValue, landValueText_);
   }
   return status::Ok;
 }

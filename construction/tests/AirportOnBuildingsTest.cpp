@@ -177,7 +177,7 @@ class AirportRun : public ::testing::Test {
     for (int frame = 0; frame < 200000; ++frame) {
       bool moving = false;
       for (const cEntity_Airplane* a : AllAirplanes()) moving = moving || (a && a->phase != kPhase_AtGate);
-      sim.RunFrame(moving && Clock().speed <= kDefaultDetailSpeedLimit ? 0.05f : 1.0f);
+      sim.RunFrame(moving && Clock().GetSpeed() <= kDefaultDetailSpeedLimit ? 0.05f : 1.0f);
       const bool live = !AllAirplanes().empty();
       appeared = appeared || live;
       if (appeared && !live) return true;

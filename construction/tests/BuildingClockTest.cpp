@@ -88,7 +88,7 @@ TEST(BuildingClock, TwoRuinsInOnePassAreBothRemovedAndTheirNeighboursStillDecay)
   EXPECT_LT(d->health, 1.0f);
   EXPECT_EQ(w.manager.decayCounter, 4u);
   EXPECT_EQ(w.Subjects().size(), 2u);
-  EXPECT_FLOAT_EQ(w.Clock().speed, 1.0f);
+  EXPECT_FLOAT_EQ(w.Clock().GetSpeed(), 1.0f);
 }
 
 TEST(BuildingClock, ADecayedBuildingBelowHalfCatchesFireByTheDraw) {
@@ -204,7 +204,7 @@ TEST(BuildingClock, AMinuteCheckRemovesARuinWithItsMessage) {
   EXPECT_TRUE(w.manager.placed.empty());
   EXPECT_EQ(w.manager.statusGroups[0], std::vector<BOInstance*>{under});
   EXPECT_EQ(w.Subjects(), std::vector<std::string>{"Your Kiosk has been destroyed by decay."});
-  EXPECT_FLOAT_EQ(w.Clock().speed, 1.0f);
+  EXPECT_FLOAT_EQ(w.Clock().GetSpeed(), 1.0f);
   EXPECT_EQ(w.manager.GetInstanceAt(3, 1), nullptr);
 }
 

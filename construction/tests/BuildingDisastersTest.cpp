@@ -67,7 +67,7 @@ TEST(BuildingDisasters, EarthquakesDamageEveryBuildingButTerminalsAndRunways) {
       EXPECT_EQ(w.Subjects(), (std::vector<std::string>{"An eartquake destroyed your Office.",
                                                         "An eartquake destroyed your Office."}))
           << c.name;
-      EXPECT_FLOAT_EQ(w.Clock().speed, 1.0f) << c.name;
+      EXPECT_FLOAT_EQ(w.Clock().GetSpeed(), 1.0f) << c.name;
       EXPECT_EQ(w.manager.GetInstanceAt(1, 1), nullptr) << c.name;
     }
   }
@@ -128,6 +128,6 @@ TEST(BuildingDisasters, ATornadoDestroysWhatItHitsExceptTerminalsAndRunways) {
     EXPECT_EQ(w.manager.GetInstanceAt(1, 1) == nullptr, c.officeGone) << c.name;
     EXPECT_EQ(w.manager.GetInstanceAt(0, 1), edge) << c.name;
     EXPECT_FLOAT_EQ(s.terminal->health, std::string(c.name) == "over the terminal" ? 1.0f : 0.5f) << c.name;
-    EXPECT_FLOAT_EQ(w.Clock().speed, c.officeGone ? 1.0f : 100.0f) << c.name;
+    EXPECT_FLOAT_EQ(w.Clock().GetSpeed(), c.officeGone ? 1.0f : 100.0f) << c.name;
   }
 }

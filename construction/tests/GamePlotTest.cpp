@@ -17,7 +17,7 @@ TEST_F(PlotTest, ANewPlotIsUnownedWithTheClockStopped) {
   EXPECT_FLOAT_EQ(plot.GetCellSize(), 0.4f);
   EXPECT_FLOAT_EQ(plot.GetViewCellSize(), 6.4f);
   EXPECT_FLOAT_EQ(plot.GetOriginX(), -128.0f);
-  EXPECT_EQ(sim.Clock().speed, 0.0f);
+  EXPECT_EQ(sim.Clock().GetSpeed(), 0.0f);
   for (uint32_t i = 0; i < 128 * 128; ++i) ASSERT_EQ(plot.GetMiniMapPixels()[i], 0x11000000u);
   EXPECT_EQ(plot.GetCellWord(640 * 640), 0u);
   EXPECT_EQ(plot.GetCellRecord(640 * 640), nullptr);
@@ -178,10 +178,10 @@ TEST_F(PlotTest, ThePauseKeepsTheSpeedThatRan) {
   plot.ResumeClock();
   sim.Clock().SetSpeed(3);
   plot.PauseClock();
-  EXPECT_EQ(sim.Clock().speed, 0.0f);
-  EXPECT_EQ(plot.GetSavedSpeedCode(), 3);
+  EXPECT_EQ(sim.Clock().GetSpeed(), 0.0f);
+  EXPECT_EQ(sim.Clock().PauseHolds(PauseReason::LandView), 1u);
   plot.ResumeClock();
-  EXPECT_EQ(sim.Clock().speed, 3.0f);
+  EXPECT_EQ(sim.Clock().GetSpeed(), 3.0f);
 }
 
 TEST_F(PlotTest, CornerCodesOfOwnedShapes) {

@@ -90,6 +90,10 @@ class RecordingBuildMenu : public ActionBuildMenu {
   }
   void RefreshInfo() override { calls.push_back("refresh info"); }
   void StartRoadPlacement() override { calls.push_back("road placement"); }
+  void ToggleFromKey() override { calls.push_back("toggle from key"); }
+  void ActivateCategoryFromKey(uint32_t category) override {
+    calls.push_back("category " + std::to_string(category) + " from key");
+  }
   std::vector<std::string> calls;
 };
 

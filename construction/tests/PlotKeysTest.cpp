@@ -130,7 +130,7 @@ TEST(PlotKeysTest, EveryShortcutAndItsCtrlForm) {
        [](KeyWorld& w) { w.kit.gui.FindEntity("scnConsole")->SetVisible(1); }, 0,
        [](KeyWorld& w) { EXPECT_FALSE(w.Visible("scnConsole")); }},
       {"B toggles the build menu", 0x30, 0, 0, none, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls, std::vector<std::string>{"ToggleMenu from btnIGBuildMenu"}); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls, std::vector<std::string>{"toggle from key"}); }},
       {"B in the land view is used without effect", 0x30, 0, 0, [](KeyWorld& w) { w.Camera().fixedView = 1; }, 0,
        [](KeyWorld& w) { EXPECT_TRUE(w.menu->calls.empty()); }},
       {"R leaves demolish mode and starts a road", 0x13, 0, 0, [](KeyWorld& w) { w.hand().EnterDemolishMode(); }, 0,
@@ -147,35 +147,32 @@ TEST(PlotKeysTest, EveryShortcutAndItsCtrlForm) {
        }},
       {"[ stops the clock by key", 0x1A, 0, 0, none, 0,
        [](KeyWorld& w) {
-         EXPECT_EQ(w.Clock().speed, 0.0f);
-         EXPECT_EQ(w.Clock().keyPause, 1);
+         EXPECT_EQ(w.Clock().GetSpeed(), 0.0f);
+         EXPECT_EQ(w.Clock().PauseHolds(PauseReason::Player), 1u);
        }},
       {"] runs it at normal speed again", 0x1B, 0, 0,
-       [](KeyWorld& w) {
-         w.Clock().SetSpeed(0);
-         w.Clock().keyPause = 1;
-       },
+       [](KeyWorld& w) { w.Clock().SetSpeed(0); },
        0,
        [](KeyWorld& w) {
-         EXPECT_EQ(w.Clock().speed, 1.0f);
-         EXPECT_EQ(w.Clock().keyPause, 0);
+         EXPECT_EQ(w.Clock().GetSpeed(), 1.0f);
+         EXPECT_EQ(w.Clock().PauseHolds(PauseReason::Player), 0u);
        }},
       {"S with the menu open shows scenery", 0x1F, 0, 0, menuOpen, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "ActivateCategory 0 from btnBMCScenery"); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "category 0 from key"); }},
       {"P shows public services", 0x19, 0, 0, menuOpen, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "ActivateCategory 1 from btnBMCPublicServices"); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "category 1 from key"); }},
       {"A shows airport support", 0x1E, 0, 0, menuOpen, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "ActivateCategory 2 from btnBMCAirportSupport"); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "category 2 from key"); }},
       {"F shows storage", 0x21, 0, 0, menuOpen, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "ActivateCategory 3 from btnBMCStorageFacilities"); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "category 3 from key"); }},
       {"N shows airside navigation", 0x31, 0, 0, menuOpen, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "ActivateCategory 4 from btnBMCAirsideNavigation"); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "category 4 from key"); }},
       {"T shows transportation", 0x14, 0, 0, menuOpen, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "ActivateCategory 5 from btnBMCTransportation"); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "category 5 from key"); }},
       {"E shows emergency services", 0x12, 0, 0, menuOpen, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "ActivateCategory 6 from btnBMCEmergencyServices"); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "category 6 from key"); }},
       {"Ctrl+T acts like T", 0x14, kCtrl, 0, menuOpen, 0,
-       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "ActivateCategory 5 from btnBMCTransportation"); }},
+       [](KeyWorld& w) { EXPECT_EQ(w.menu->calls.back(), "category 5 from key"); }},
       {"T with the menu closed is the camera's", 0x14, 0, 0, none, kNotHandled,
        [](KeyWorld& w) { EXPECT_TRUE(w.menu->calls.empty()); }},
       {"a key with no shortcut is not handled", 0x10, 0, 0, menuOpen, kNotHandled,

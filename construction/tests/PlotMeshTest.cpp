@@ -373,22 +373,22 @@ TEST_F(PlotTest, TheOverviewTagsBuiltLandAndPausesTheClock) {
   fake3d::FakeModel* tagged = ModelOf(plot, cEntity_GamePlot::kMesh_Tagged);
   ASSERT_NE(tagged, nullptr);
   EXPECT_EQ(tagged->vertices.size(), 4u);
-  EXPECT_EQ(sim.Clock().speed, 0.0f);
+  EXPECT_EQ(sim.Clock().GetSpeed(), 0.0f);
   plot.SetGameViewActive(true);
   EXPECT_FALSE(plot.IsOverview());
   EXPECT_EQ(plot.GetModel(cEntity_GamePlot::kMesh_Tagged), nullptr);
   EXPECT_FALSE(plot.IsTagged(5 * 40 + 1));
-  EXPECT_GT(sim.Clock().speed, 0.0f);
+  EXPECT_GT(sim.Clock().GetSpeed(), 0.0f);
 }
 
 TEST_F(PlotTest, TheCostViewFlipsOutsideTheOverviewAndPausesWhenTurnedOff) {
   plot.ResumeClock();
   plot.ToggleCostView();
   EXPECT_TRUE(plot.IsCostView());
-  EXPECT_GT(sim.Clock().speed, 0.0f) << "turning it on leaves the clock running";
+  EXPECT_GT(sim.Clock().GetSpeed(), 0.0f) << "turning it on leaves the clock running";
   plot.ToggleCostView();
   EXPECT_FALSE(plot.IsCostView());
-  EXPECT_EQ(sim.Clock().speed, 0.0f);
+  EXPECT_EQ(sim.Clock().GetSpeed(), 0.0f);
 
   plot.SetGameViewActive(false);
   plot.ToggleCostView();

@@ -228,7 +228,7 @@ void cKV9_WeatherManager::EnterState(uint8_t state, uint8_t hour) {
     if (host_->GetTerrainSnow(&snow, &amount) && (snow == kSnowNone || snow == kSnowMelting))
       host_->SetTerrainSnow(kSnowAccumulating, 1.0f / 3600.0f);
     const cSimulation_Clock* clock = host_->GameClock();
-    if (clock && clock->speed <= 5.0f) host_->SpawnSnowVehicle();
+    if (clock && clock->GetSpeed() <= 5.0f) host_->SpawnSnowVehicle();
     TryBlizzard(hour);
   }
 }

@@ -205,14 +205,14 @@ struct Game {
     // paused while nothing runs.
     if (PdaScreen* pda = PdaScreen::GetInstance()) pda->Reset();
     for (cAction_Base* action : actions) action->Reset();
-    GameClockOf(&t)->speed = 0.0f;
+    GameClockOf(&t)->SetSpeed(0);
     rowShaders = {menu->highlightShader.Get(), menu->backgroundShader.Get()};
     ResetContractScreen();
     std::copy(std::begin(menu->scrollPositions), std::end(menu->scrollPositions), scrollPositions.begin());
     start = ListsOf(*m);
     nextFlightId = m->nextFlightId;
     stats = t.statManager->block;
-    speed = GameClockOf(&t)->speed;
+    speed = GameClockOf(&t)->GetSpeed();
     for (GUIEntity* child : rig.Gui().GetWorld()->Children()) {
       if (dynamic_cast<GUIScene*>(child)) sceneVisibility.emplace_back(child, child->IsVisible() ? 1 : 0);
     }
@@ -270,7 +270,6 @@ struct Game {
   void ResetContractScreen() {
     menu->signedView = false;
     menu->contractKind = ActionContractMenu::kAirline;
-    menu->savedSpeed = 0;
     menu->ResetView();
   }
 
@@ -294,10 +293,11 @@ struct Game {
     m->nextFlightId = nextFlightId;
     // The contract screen as its initialise leaves it, but on the row
     // shaders it made once: offered airlines, lists at their end, nothing
-    // highlighted, no speed saved, the rows refilled from the lists.
+    // highlighted, the rows refilled from the lists.
     ResetContractScreen();
     t.statManager->block = stats;
-    GameClockOf(&t)->speed = speed;
+    GameClockOf(&t)->ReleaseAllPauses();
+    GameClockOf(&t)->SetSpeedFactor(speed);
     for (size_t i = 0; i < awardsWon.size(); ++i) t.airportManager->awards[i]->won = awardsWon[i];
     PutBackScenes(rig.Gui(), sceneVisibility);
     if (PdaScreen* pda = PdaScreen::GetInstance(); pda && !pda->Inbox().empty()) pda->Reset();
@@ -316,9 +316,8 @@ struct Game {
     Check(m->nextFlightId == nextFlightId);
     Check(t.statManager->block.cash == stats.cash);
     Check(t.statManager->block.contractsSigned == stats.contractsSigned);
-    Check(GameClockOf(&t)->speed == speed);
+    Check(GameClockOf(&t)->GetSpeed() == speed);
     Check(menu->highlight == -1 && !menu->signedView && menu->contractKind == ActionContractMenu::kAirline);
-    Check(menu->savedSpeed == 0);
     Check(menu->highlightShader.Get() == rowShaders[0] && menu->backgroundShader.Get() == rowShaders[1]);
     Check(std::equal(std::begin(menu->scrollPositions), std::end(menu->scrollPositions), scrollPositions.begin()));
     Check(airline->offerIndex == 0 && business->offerIndex == 0);

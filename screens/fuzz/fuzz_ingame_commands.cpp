@@ -189,7 +189,7 @@ struct Game {
     start.hour = clock.hour;
     start.minute = clock.minute;
     start.second = clock.second;
-    start.speed = clock.speed;
+    start.speed = clock.GetSpeed();
     start.cash = t.statManager->block.cash;
     for (uint32_t i = 0; i < kTechnologyFlagCount; ++i) {
       start.tech[i] = buildings->technologyFlags[i];
@@ -231,8 +231,8 @@ struct Game {
     // scenes can set the clock running again.
     cSimulation_Clock& clock = Clock();
     clock.SetDate(start.year, start.month, start.day, start.hour, start.minute, start.second);
-    clock.speed = start.speed;
-    clock.keyPause = 0;
+    clock.ReleaseAllPauses();
+    clock.SetSpeedFactor(start.speed);
     clock.realTime = 0.0f;
     clock.autosaveThreshold = cSimulation_Clock::kAutosaveInterval;
     // The clock's shown time and date as at the start (asking for a date
@@ -254,7 +254,7 @@ struct Game {
     const cSimulation_Clock& clock = Clock();
     Check(clock.year == start.year && clock.month == start.month && clock.day == start.day &&
           clock.hour == start.hour && clock.minute == start.minute && clock.second == start.second);
-    Check(clock.speed == start.speed && clock.keyPause == 0);
+    Check(clock.GetSpeed() == start.speed);
     Check(t.statManager->block.cash == start.cash);
     for (uint32_t i = 0; i < kTechnologyFlagCount; ++i) {
       Check(t.buildingManager->technologyFlags[i] == start.tech[i]);
@@ -293,7 +293,7 @@ struct Game {
     Check(calendar::IsClockDate(clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second));
     Check(clock.totalSeconds == calendar::DateToSeconds(clock.year, clock.month, clock.day,
                                                         calendar::HourOfDay(clock.hour), clock.minute, clock.second));
-    Check(std::isfinite(clock.speed) && clock.speed >= 0.0f && clock.speed <= cSimulation_Clock::kMaxSpeed);
+    Check(std::isfinite(clock.GetSpeed()) && clock.GetSpeed() >= 0.0f && clock.GetSpeed() <= cSimulation_Clock::kMaxSpeed);
     // The technology table: levels set or clear, the neighbours untouched.
     cEntity_BuildingManager* buildings = t.buildingManager;
     for (uint32_t i = 0; i < kTechnologyFlagCount; ++i) Check(buildings->technologyFlags[i] <= 1);

@@ -195,7 +195,7 @@ struct Game {
     ClearGrid();
     // The game stands still: the sweep of removed widgets after each input
     // passes no game time.
-    if (cSimulation_Clock* clock = GameClockOf(&t)) clock->speed = 0.0f;
+    if (cSimulation_Clock* clock = GameClockOf(&t)) clock->SetSpeed(0);
     t.entityManager->Update(0.0f);
     records.Mark(rig.Renderer());
     items = terminal->items;

@@ -19,6 +19,7 @@
 #include "gui/core/GUIScrollBar.h"
 #include "platform/Clock.h"
 #include "platform/window/KeyCodes.h"
+#include "screens/BuildMenuScreen.h"
 #include "screens/tests/InGameRig.h"
 #include "simulation/StatManager.h"
 
@@ -87,6 +88,34 @@ class BuildMenuRig : public ::testing::Test {
   InGameRig rig;
   cEntity_BuildingManager* buildings = nullptr;
 };
+
+// With the menu open, each category key shows its category, as the
+// category's button does.
+TEST_F(BuildMenuRig, EachCategoryKeyShowsItsCategory) {
+  auto* menu = dynamic_cast<BuildMenuScreen*>(rig.Table().actionFactory->GetAction("BuildMenu"));
+  ASSERT_NE(menu, nullptr);
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  ASSERT_TRUE(menu->open);
+  struct Case {
+    const char* name;
+    uint8_t key;
+    uint32_t category;
+  };
+  const Case cases[] = {
+      {"T transportation", platform::DIK_T, 5}, {"S scenery", platform::DIK_S, 0},
+      {"P public services", platform::DIK_P, 1}, {"A airport support", platform::DIK_A, 2},
+      {"N airside navigation", platform::DIK_N, 4}, {"E emergency services", platform::DIK_E, 6},
+      {"F storage facilities", platform::DIK_F, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig.Key(c.key);
+    rig.Frames(2);
+    EXPECT_EQ(menu->currentCategory, c.category);
+  }
+  rig.Table().actionFactory->ReleaseAction(menu);
+}
 
 TEST_F(BuildMenuRig, BOpensTheMenuAndAnItemButtonPutsTheRoadInHand) {
   EXPECT_TRUE(rig.Visible("scnInGame"));

@@ -188,7 +188,11 @@ constexpr int64_t kSecondFrame = 1'000'000;
 // the days that passed.
 uint32_t RunDaysUntilEnded(ProgramRig& program, uint32_t days) {
   cSimulation_Clock* clock = GameClockOf(program.GameTable());
-  if (!clock || !clock->SetSpeed(kFastest)) return 0;
+  if (!clock) return 0;
+  // The run starts the clock whatever holds it (the objectives shown, the
+  // land screen), as a player who has closed and left them would.
+  clock->ReleaseAllPauses();
+  if (!clock->SetSpeed(kFastest)) return 0;
   const uint32_t start = clock->totalSeconds;
   // Ten hours a frame: a day takes under three frames; the cap stops a
   // clock that does not move.
@@ -196,12 +200,12 @@ uint32_t RunDaysUntilEnded(ProgramRig& program, uint32_t days) {
   for (uint32_t frame = 0; clock->totalSeconds - start < days * kDay && !Ended(program); ++frame) {
     if (frame == maxFrames) {
       ADD_FAILURE() << "the clock stands at " << clock->totalSeconds - start << " s after " << frame
-                    << " frames, speed " << clock->speed << ", title \"" << ObjectiveTitle(program) << "\"";
+                    << " frames, speed " << clock->GetSpeed() << ", title \"" << ObjectiveTitle(program) << "\"";
       break;
     }
     // A happening (a storm, an Autoslow switch) sets the normal speed; the
     // player presses the fastest again. A pause is left alone.
-    if (clock->speed > 0.0f && clock->speed < kFastest) clock->SetSpeed(kFastest);
+    if (clock->GetSpeed() > 0.0f && clock->GetSpeed() < kFastest) clock->SetSpeed(kFastest);
     program.AdvanceClock(kLongFrame);
     if (!program.Frame()) break;
   }
@@ -225,7 +229,7 @@ TEST(CampaignPlay, NoListedScenarioEndsInItsFirstMonth) {
     EXPECT_EQ(ObjectiveTitle(program), "Objectives");
     EXPECT_EQ(RunDaysUntilEnded(program, 31), 31u) << "ended early";
     EXPECT_FALSE(Ended(program)) << ObjectiveTitle(program);
-    EXPECT_EQ(GameClockOf(program.GameTable())->speed, float(kFastest)) << "the clock was paused";
+    EXPECT_EQ(GameClockOf(program.GameTable())->GetSpeed(), float(kFastest)) << "the clock was paused";
   }
   // A month at the fastest speed on slow frames outlasts the autosave's
   // interval: the autosave went to the scratch folder.
@@ -271,7 +275,7 @@ TEST(CampaignPlay, TheFirstScenarioIsWonByRaisingAControlTower) {
   RunDaysUntilEnded(program, 60);
   EXPECT_EQ(ObjectiveTitle(program), "Win");
   EXPECT_TRUE(program.Shown("scnObjectiveMenu"));
-  EXPECT_EQ(GameClockOf(table)->speed, 0.0f);
+  EXPECT_EQ(GameClockOf(table)->GetSpeed(), 0.0f);
 }
 
 // Runs the game at the fastest speed (pressed again whenever a happening
@@ -283,7 +287,10 @@ bool RunUntil(ProgramRig& program, uint16_t dayOfYear, uint8_t hour) {
     const uint8_t now = clock->hour % 24;
     if (clock->year > 1970 || clock->dayOfYear > dayOfYear || (clock->dayOfYear == dayOfYear && now >= hour))
       return true;
-    if (clock->speed < kFastest) clock->SetSpeed(kFastest);
+    if (clock->GetSpeed() < kFastest) {
+      clock->ReleaseAllPauses();
+      clock->SetSpeed(kFastest);
+    }
     program.AdvanceClock(kSecondFrame);
     if (!program.Frame()) return false;
   }

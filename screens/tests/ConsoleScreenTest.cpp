@@ -79,15 +79,15 @@ TEST_F(ConsoleScreen, CommandsAgainstTheGame) {
       {"SetCash 1234", true, [](ConsoleScreen& t) { EXPECT_DOUBLE_EQ(t.Cash(), 1234.0); }},
       {"SetBudget 99.5", true, [](ConsoleScreen& t) { EXPECT_DOUBLE_EQ(t.Cash(), 99.5); }},
       {"SetCash", false, nullptr},
-      {"SetSpeed normal", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 8760.0f); }},
-      {"SetSpeed 2.5", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 2.5f); }},
-      {"SetSpeed PAUSED", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 0.0f); }},
-      {"SetSpeed 50000", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
-      {"SetSpeed 50001", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
-      {"SetSpeed -1", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
-      {"SetSpeed 1e30", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
-      {"SetSpeed nan", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 50000.0f); }},
-      {"SetSpeed paused", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().speed, 0.0f); }},
+      {"SetSpeed normal", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 8760.0f); }},
+      {"SetSpeed 2.5", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 2.5f); }},
+      {"SetSpeed PAUSED", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 0.0f); }},
+      {"SetSpeed 50000", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 50000.0f); }},
+      {"SetSpeed 50001", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 50000.0f); }},
+      {"SetSpeed -1", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 50000.0f); }},
+      {"SetSpeed 1e30", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 50000.0f); }},
+      {"SetSpeed nan", false, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 50000.0f); }},
+      {"SetSpeed paused", true, [](ConsoleScreen& t) { EXPECT_FLOAT_EQ(t.Clock().GetSpeed(), 0.0f); }},
       {"SetDate 3 14 2004 9 30 15", true,
        [](ConsoleScreen& t) {
          EXPECT_EQ(t.Clock().month, 3);
@@ -122,6 +122,9 @@ TEST_F(ConsoleScreen, CommandsAgainstTheGame) {
       {"CodeRed", false, nullptr},
       {"Teleport", false, nullptr},
   };
+  // Off the land screen, which holds the clock of a new game: the
+  // console's speeds run at once.
+  rig.Table().gamePlot->ResumeClock();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     rig.Widget("scnConsole")->OnMessage(0, screens::kMsgShow, 0);

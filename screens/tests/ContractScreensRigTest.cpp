@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/StringUtil.h"
+#include "construction/GamePlot.h"
 #include "engine/services/C3DModel.h"
 #include "gui/core/GUICheckBox.h"
 #include "gui/core/GUIListBox.h"
@@ -178,7 +179,7 @@ TEST_F(ContractScreensRig, RowsShowTheListNewestFirstFromTheScrollPosition) {
     SCOPED_TRACE(testing::Message() << c.count << " offers, scroll " << c.scroll);
     for (; taken < c.count; ++taken) ASSERT_NE(NewAirline(kList_Offered), nullptr);
     Open();
-    EXPECT_EQ(clock->speed, 0.0f);
+    EXPECT_EQ(clock->GetSpeed(), 0.0f);
     if (c.scroll >= 0) {
       Bar()->SetValue(c.scroll);
       EXPECT_EQ(Menu("Update"), kNotHandled);
@@ -366,9 +367,11 @@ TEST_F(ContractScreensRig, ViewAndKindCommandsAndTheClockPause) {
   signedOne->MarkFlightUnscheduled(flight);
   m->allFlights.push_back(flight);
 
+  // Off the land screen, which holds the clock of a new game.
+  rig.Table().gamePlot->ResumeClock();
   clock->SetSpeed(3);
   EXPECT_EQ(Menu("Show"), kNotHandled);
-  EXPECT_EQ(clock->speed, 0.0f);
+  EXPECT_EQ(clock->GetSpeed(), 0.0f);
   EXPECT_FALSE(rig.Enabled("chkCMFlightContracts"));
   EXPECT_EQ(Menu("ShowPendingContracts"), 0) << "already the offered view";
 
@@ -415,18 +418,20 @@ TEST_F(ContractScreensRig, ViewAndKindCommandsAndTheClockPause) {
     }
   }
   EXPECT_EQ(Menu("Hide"), kNotHandled);
-  EXPECT_EQ(clock->speed, 3.0f);
+  EXPECT_EQ(clock->GetSpeed(), 3.0f);
 
   // Paused before it opened: paused after it closes; a "Hide" after a
-  // fresh start restores speed 0.
+  // fresh start lets go of nothing it holds and leaves the speed alone.
   clock->SetSpeed(0);
   Menu("Show");
   Menu("Hide");
-  EXPECT_EQ(clock->speed, 0.0f);
+  EXPECT_EQ(clock->GetSpeed(), 0.0f);
   clock->SetSpeed(2);
+  Menu("Show");
   menu->Initialize();
+  EXPECT_EQ(clock->GetSpeed(), 2.0f) << "a screen torn down holds the clock no more";
   Menu("Hide");
-  EXPECT_EQ(clock->speed, 0.0f);
+  EXPECT_EQ(clock->GetSpeed(), 2.0f);
 }
 
 // The filter boxes show the view and kind on every visit, also the first

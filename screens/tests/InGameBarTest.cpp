@@ -28,64 +28,63 @@ class InGameBar : public InGameScreens {
 TEST_F(InGameBar, SpeedAndPauseCommands) {
   struct Case {
     const char* name;
-    float speed;         // before
-    uint8_t keyPause;    // before
+    float speed;          // before
+    bool playerPaused;    // before: the player's pause on top of that speed
     std::vector<std::pair<const char*, CoreStatus>> steps;
     float speedAfter;
-    int32_t pauseCount;
+    uint32_t dialogHolds;
   };
   const Case cases[] = {
-      {"two pauses stop once, two unpauses restart", 60, 0,
+      {"two pauses stop once, two unpauses restart", 60, false,
        {{"Pause", 0}, {"Pause", 0}, {"UnPause", 0}, {"UnPause", 0}}, 60, 0},
-      {"the inner unpause keeps the clock stopped", 60, 0, {{"Pause", 0}, {"Pause", 0}, {"UnPause", 0}}, 0, 1},
-      {"unpause with none outstanding resumes", 60, 0, {{"Pause", 0}, {"UnPause", 0}, {"UnPause", 0}}, 60, 0},
-      {"the player's hot-key pause holds", 0, 1, {{"Pause", 0}, {"UnPause", 0}}, 0, 0},
-      {"a held unpause goes below zero", 0, 1, {{"UnPause", 0}, {"UnPause", 0}}, 0, -2},
-      {"the next pause counts from zero again", 0, 1, {{"UnPause", 0}, {"Pause", 0}}, 0, 1},
-      {"50000 is taken", 60, 0, {{"SetSpeed 50000", 0}}, 50000, 0},
-      {"50001 is refused", 60, 0, {{"SetSpeed 50001", kNotHandled}}, 60, 0},
-      {"65535 pauses", 60, 0, {{"SetSpeed 65535", 0}}, 0, 0},
-      {"-1 pauses", 60, 0, {{"SetSpeed -1", 0}}, 0, 0},
-      {"any case, a bar for a blank", 60, 0, {{"setspeed|120", 0}}, 120, 0},
-      {"no number: refused, no change", 60, 0, {{"SetSpeed", kNotHandled}}, 60, 0},
-      {"an empty text", 60, 0, {{"", kNotHandled}}, 60, 0},
-      {"an unknown word", 60, 0, {{"Fly 3", kNotHandled}}, 60, 0},
-      {"tooltip words do nothing", 60, 0, {{"SetTooltip some words", 0}, {"UpdateTooltip", 0}}, 60, 0},
+      {"the inner unpause keeps the clock stopped", 60, false, {{"Pause", 0}, {"Pause", 0}, {"UnPause", 0}}, 0, 1},
+      {"an unpause with none outstanding is nothing", 60, false,
+       {{"Pause", 0}, {"UnPause", 0}, {"UnPause", 0}}, 60, 0},
+      {"the player's pause holds", 60, true, {{"Pause", 0}, {"UnPause", 0}}, 0, 0},
+      {"unpauses over the player's pause hold nothing", 60, true, {{"UnPause", 0}, {"UnPause", 0}}, 0, 0},
+      {"the next pause counts from zero", 60, true, {{"UnPause", 0}, {"Pause", 0}}, 0, 1},
+      {"50000 is taken", 60, false, {{"SetSpeed 50000", 0}}, 50000, 0},
+      {"50001 is refused", 60, false, {{"SetSpeed 50001", kNotHandled}}, 60, 0},
+      {"65535 pauses", 60, false, {{"SetSpeed 65535", 0}}, 0, 0},
+      {"-1 pauses", 60, false, {{"SetSpeed -1", 0}}, 0, 0},
+      {"any case, a bar for a blank", 60, false, {{"setspeed|120", 0}}, 120, 0},
+      {"no number: refused, no change", 60, false, {{"SetSpeed", kNotHandled}}, 60, 0},
+      {"an empty text", 60, false, {{"", kNotHandled}}, 60, 0},
+      {"an unknown word", 60, false, {{"Fly 3", kNotHandled}}, 60, 0},
+      {"tooltip words do nothing", 60, false, {{"SetTooltip some words", 0}, {"UpdateTooltip", 0}}, 60, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bar().Initialize();
-    Clock().SetSpeed(60);
-    Clock().Pause();
+    Clock().ReleaseAllPauses();
     Clock().SetSpeed(static_cast<uint16_t>(c.speed));
-    Clock().keyPause = c.keyPause;
-    if (c.speed == 0) Clock().savedSpeed = 60;
+    if (c.playerPaused) Clock().SetSpeed(0);
     for (const auto& [command, result] : c.steps) EXPECT_EQ(Say(command), result) << command;
-    EXPECT_FLOAT_EQ(Clock().speed, c.speedAfter);
-    EXPECT_EQ(Bar().pauseCount, c.pauseCount);
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), c.speedAfter);
+    EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), c.dialogHolds);
   }
 }
 
 TEST_F(InGameBar, TheSliderSetsTheSpeedAndFollowsTheClock) {
   auto* slider = dynamic_cast<GUISlider*>(rig.Widget("sldGameSpeed"));
   ASSERT_NE(slider, nullptr);
-  Clock().keyPause = 1;
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(0);
   slider->SetValue(300);
   Events().helpTopic = 0;
   EXPECT_EQ(Say("SlideGameSpeed", slider), 0);
-  EXPECT_FLOAT_EQ(Clock().speed, 300.0f);
-  EXPECT_EQ(Clock().keyPause, 0) << "moving the slider ends the hot-key pause";
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 300.0f);
+  EXPECT_EQ(Clock().PauseHolds(PauseReason::Player), 0u) << "moving the slider ends the player's pause";
   EXPECT_EQ(Events().helpTopic, ActionInGame::kTimeHelp);
   // Another receiver than the slider: nothing changes.
   EXPECT_EQ(Say("SlideGameSpeed", rig.Widget("btnIGSpeedFast")), kNotHandled);
-  EXPECT_FLOAT_EQ(Clock().speed, 300.0f);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 300.0f);
   // The clock moves the thumb: a speed button sets it.
-  BuyLandThroughTheScreen();
   ASSERT_TRUE(rig.ClickWidget("btnIGSpeedFast"));
-  EXPECT_FLOAT_EQ(Clock().speed, 60.0f);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f);
   EXPECT_EQ(slider->GetValue(), 60);
   ASSERT_TRUE(rig.ClickWidget("btnIGSpeedPause"));
-  EXPECT_FLOAT_EQ(Clock().speed, 0.0f);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f);
   EXPECT_EQ(slider->GetValue(), 0);
 }
 
@@ -184,10 +183,13 @@ TEST_F(InGameBar, TheMiniMapIsRepaintedFromThePlot) {
 }
 
 TEST_F(InGameBar, InitializeDropsAnOpenNest) {
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(60);
   Say("Pause");
   Say("Pause");
   Bar().Reset();
-  EXPECT_EQ(Bar().pauseCount, 0);
+  EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f);
 }
 
 }  // namespace

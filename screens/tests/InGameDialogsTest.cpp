@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@
 #include "gui/core/GUICheckBox.h"
 #include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScrollBar.h"
+#include "gui/core/GUISlider.h"
+#include "gui/core/GUITextBox.h"
 #include "platform/window/KeyCodes.h"
+#include "screens/ActionConsole.h"
 #include "screens/ActionIGEventsDlg.h"
 #include "screens/ActionInGame.h"
 #include "screens/ActionInGameDialog.h"
@@ -129,13 +133,13 @@ TEST_F(InGameDialogs, EscapeClosesTheFocusedDialogAndTheClockWaitsMeanwhile) {
     SCOPED_TRACE(c.name);
     GUIEntity* dialog = rig.Widget("scnZoningDialog");
     Show("scnZoningDialog");
-    EXPECT_FLOAT_EQ(Clock().speed, 0.0f) << "paused while open";
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "paused while open";
     rig.Gui().SetFocus(c.focused ? dialog : nullptr);
     EXPECT_EQ(Misc(std::string("HandleKeyPress|") + c.key, dialog), c.result);
     EXPECT_EQ(rig.Visible("scnZoningDialog"), c.open);
     if (c.open) Hide("scnZoningDialog");
-    EXPECT_FLOAT_EQ(Clock().speed, 60.0f) << "running again once closed";
-    EXPECT_EQ(ActionInGame::GetInstance()->pauseCount, 0);
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f) << "running again once closed";
+    EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
   }
 }
 
@@ -151,10 +155,83 @@ TEST_F(InGameDialogs, EveryMessageDialogPausesWhileItShows) {
                              "scnIGEventsDlg"}) {
     SCOPED_TRACE(dialog);
     Show(dialog);
-    EXPECT_FLOAT_EQ(Clock().speed, 0.0f) << "paused while open";
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "paused while open";
     Hide(dialog);
-    EXPECT_FLOAT_EQ(Clock().speed, 60.0f) << "running again once closed";
-    EXPECT_EQ(ActionInGame::GetInstance()->pauseCount, 0);
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f) << "running again once closed";
+    EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
+  }
+}
+
+// The clock runs only when nothing holds it, whatever the order in which the
+// bar, the pause key, the dialogs, the load dialog, the contract screen and
+// the console stop and start it: closing a screen never starts a clock the
+// player or another screen stopped, and the player's speed waits for the
+// screens in the way. The game runs at 60 before each case.
+TEST_F(InGameDialogs, PauseAndResumeInAnyOrderAcrossTheScreens) {
+  BuyLandThroughTheScreen();
+  auto console = [&](const char* line) {
+    auto* box = dynamic_cast<GUITextBox*>(rig.Widget("tbConsole"));
+    ASSERT_NE(box, nullptr);
+    box->SetText(line, true);
+    ASSERT_EQ(ActionConsole::GetInstance()->Execute(nullptr, 1, "keydown|RET"), 0) << line;
+  };
+  const std::map<std::string, std::function<void()>> steps = {
+      {"bar pause", [&] { ASSERT_TRUE(rig.ClickWidget("btnIGSpeedPause")); }},
+      {"bar normal", [&] { ASSERT_TRUE(rig.ClickWidget("btnIGSpeedNormal")); }},
+      {"key pause", [&] { rig.Key(platform::DIK_LBRACKET); }},
+      {"key run", [&] { rig.Key(platform::DIK_RBRACKET); }},
+      {"dialog open", [&] { Show("scnZoningDialog"); }},
+      {"dialog close", [&] { Hide("scnZoningDialog"); }},
+      {"load open", [&] { Show("scnIGLoad"); }},
+      {"load cancel", [&] { ASSERT_TRUE(rig.ClickWidget("btnLCancel")); }},
+      {"contracts open", [&] { ASSERT_TRUE(rig.ClickWidget("btnIGContracts")); }},
+      {"contracts close", [&] { Hide("scnContractMenu"); }},
+      {"console 120", [&] { console("SetSpeed 120"); }},
+      {"console paused", [&] { console("SetSpeed paused"); }},
+  };
+  struct Case {
+    std::vector<const char*> steps;
+    float speed;
+  };
+  const Case cases[] = {
+      {{"bar pause", "dialog open", "dialog close"}, 0.0f},
+      {{"bar pause", "load open", "load cancel"}, 0.0f},
+      {{"key pause", "dialog open", "dialog close"}, 0.0f},
+      {{"key pause", "contracts open", "contracts close"}, 0.0f},
+      {{"contracts open", "key pause", "contracts close"}, 0.0f},
+      {{"contracts open", "key run", "contracts close"}, 1.0f},
+      {{"dialog open", "contracts open", "dialog close"}, 0.0f},
+      {{"dialog open", "contracts open", "dialog close", "contracts close"}, 60.0f},
+      {{"contracts open", "dialog open", "contracts close", "dialog close"}, 60.0f},
+      {{"dialog open", "load open", "load cancel"}, 0.0f},
+      {{"dialog open", "load open", "load cancel", "dialog close"}, 60.0f},
+      {{"dialog open", "bar normal"}, 0.0f},
+      {{"dialog open", "bar normal", "dialog close"}, 1.0f},
+      {{"bar pause", "console 120"}, 120.0f},
+      {{"key pause", "dialog open", "console 120"}, 0.0f},
+      {{"key pause", "dialog open", "console 120", "dialog close"}, 120.0f},
+      {{"console paused", "contracts open", "contracts close"}, 0.0f},
+      {{"console paused", "key run"}, 1.0f},
+  };
+  auto* slider = dynamic_cast<GUISlider*>(rig.Widget("sldGameSpeed"));
+  ASSERT_NE(slider, nullptr);
+  for (const Case& c : cases) {
+    std::string name;
+    for (const char* step : c.steps) name += std::string(name.empty() ? "" : ", ") + step;
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Clock().SetSpeed(60));
+    for (const char* step : c.steps) ASSERT_NO_FATAL_FAILURE(steps.at(step)()) << step;
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), c.speed);
+    EXPECT_EQ(slider->GetValue(), static_cast<int32_t>(c.speed)) << "the slider shows the clock";
+    const uint32_t seconds = Clock().totalSeconds;
+    rig.Frames(70);
+    EXPECT_EQ(Clock().totalSeconds != seconds, c.speed > 0.0f) << "game time passes only while it runs";
+    // Everything open is closed again for the next case.
+    for (const char* scene : {"scnZoningDialog", "scnIGLoad", "scnContractMenu"}) {
+      if (rig.Visible(scene)) Hide(scene);
+    }
+    ASSERT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
+    ASSERT_EQ(Clock().PauseHolds(PauseReason::ContractScreen), 0u);
   }
 }
 
@@ -167,12 +244,12 @@ TEST_F(InGameDialogs, LandDialogsLeaveTheLandScreensClockStopped) {
   ASSERT_TRUE(rig.ClickWidget("btnIGPurchaseLand"));
   ASSERT_TRUE(Camera()->fixedView);
   ASSERT_TRUE(rig.Visible("scnPurchaseLand"));
-  ASSERT_FLOAT_EQ(Clock().speed, 0.0f);
+  ASSERT_FLOAT_EQ(Clock().GetSpeed(), 0.0f);
   Show("scnInvalidLandDialog");
   ASSERT_TRUE(rig.ClickWidget("btnInvalidLandDialogOK"));
   EXPECT_FALSE(rig.Visible("scnInvalidLandDialog"));
   rig.Frames(2);
-  EXPECT_FLOAT_EQ(Clock().speed, 0.0f);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f);
   EXPECT_TRUE(Camera()->fixedView) << "still on the land screen";
 }
 
@@ -393,14 +470,14 @@ TEST_F(InGameDialogs, TheLoadDialogPausesWhileItShows) {
   BuyLandThroughTheScreen();
   Clock().SetSpeed(60);
   Show("scnIGLoad");
-  EXPECT_FLOAT_EQ(Clock().speed, 0.0f) << "paused while open";
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "paused while open";
   const uint32_t seconds = Clock().totalSeconds;
   rig.Frames(30);
   EXPECT_EQ(Clock().totalSeconds, seconds) << "no game time passes";
   ASSERT_TRUE(rig.ClickWidget("btnLCancel"));
   EXPECT_FALSE(rig.Visible("scnIGLoad"));
-  EXPECT_FLOAT_EQ(Clock().speed, 60.0f) << "running again once closed";
-  EXPECT_EQ(ActionInGame::GetInstance()->pauseCount, 0);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f) << "running again once closed";
+  EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
 }
 
 // Each place that starts a help topic shows its own text, and CLOSE ends
@@ -456,14 +533,14 @@ TEST_F(InGameDialogs, ANewGameRunsAfterAGameLeftPaused) {
   cAction_Factory* factory = rig.Table().actionFactory;
   ASSERT_NE(factory, nullptr);
   BuyLandThroughTheScreen();
-  ASSERT_FLOAT_EQ(Clock().speed, 1.0f) << "the game runs once its land is bought";
+  ASSERT_FLOAT_EQ(Clock().GetSpeed(), 1.0f) << "the game runs once its land is bought";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.speed) {
       ASSERT_EQ(ActionInGame::GetInstance()->Execute(nullptr, 0, c.speed), 0);
     } else {
       rig.Key(platform::DIK_LBRACKET);
-      ASSERT_EQ(Clock().keyPause, 1);
+      ASSERT_EQ(Clock().PauseHolds(PauseReason::Player), 1u);
     }
     ActionInGameDialog::GetInstance()->Execute(nullptr, 0, "EndScenario");
     rig.Frames(2);
@@ -474,12 +551,12 @@ TEST_F(InGameDialogs, ANewGameRunsAfterAGameLeftPaused) {
     factory->ReleaseAction(start);
     rig.Frames(2);
     BuyLandThroughTheScreen();
-    EXPECT_FLOAT_EQ(Clock().speed, 1.0f);
-    EXPECT_EQ(Clock().keyPause, 0);
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 1.0f);
+    EXPECT_EQ(Clock().PauseHolds(PauseReason::Player), 0u);
     // A dialog's pause and its end keep that speed.
     Show("scnZoningDialog");
     Hide("scnZoningDialog");
-    EXPECT_FLOAT_EQ(Clock().speed, 1.0f);
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 1.0f);
   }
 }
 

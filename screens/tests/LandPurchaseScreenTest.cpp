@@ -84,7 +84,7 @@ TEST_F(LandPurchaseScreen, AcceptedLandEndsInThePlayingView) {
   cEntity_GameCamera* camera = Camera();
   ASSERT_NE(camera, nullptr);
   ASSERT_TRUE(camera->fixedView) << "a new game starts in the fixed land view";
-  EXPECT_FLOAT_EQ(Clock().speed, 0.0f) << "paused while land is bought";
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "paused while land is bought";
   const double cash = Cash();
   BuyLandThroughTheScreen();
   EXPECT_LT(Cash(), cash);
@@ -93,7 +93,7 @@ TEST_F(LandPurchaseScreen, AcceptedLandEndsInThePlayingView) {
   EXPECT_FALSE(rig.Plot()->IsOverview());
   EXPECT_FALSE(rig.Visible("scnPurchaseLand"));
   EXPECT_TRUE(rig.Visible("scnInGame"));
-  EXPECT_GT(Clock().speed, 0.0f) << "the clock runs again";
+  EXPECT_GT(Clock().GetSpeed(), 0.0f) << "the clock runs again";
   EXPECT_FLOAT_EQ(camera->GetPitch(), 20.0f);
   EXPECT_FLOAT_EQ(camera->GetZoom(), 20.0f);
   // B now opens the build menu: the fixed view no longer holds it back.

@@ -235,19 +235,56 @@ TEST_F(ClockTest, SetSpeedRefusesTooFastAndMovesTheSlider) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(clock.SetSpeed(c.value), c.accepted) << c.name;
-    EXPECT_EQ(clock.speed, c.speed) << c.name;
+    EXPECT_EQ(clock.GetSpeed(), c.speed) << c.name;
     EXPECT_EQ(widgets.sliders["sldGameSpeed"], static_cast<int32_t>(c.speed)) << c.name;
   }
 }
 
-TEST_F(ClockTest, PauseKeepsTheSpeedForResume) {
-  clock.SetSpeed(20);
-  clock.Pause();
-  EXPECT_EQ(clock.speed, 0.0f);
-  clock.Pause();  // already paused: the kept speed stays
-  EXPECT_EQ(clock.savedSpeed, 20.0f);
-  clock.Resume();
-  EXPECT_EQ(clock.speed, 20.0f);
+// Each reason holds the clock until it lets go itself; the clock runs at the
+// chosen speed only when nothing holds it, and the player's pause (speed 0)
+// ends only with the player's next speed.
+TEST_F(ClockTest, EachPauseReasonHoldsTheClockUntilItLetsGo) {
+  using R = PauseReason;
+  struct Step {
+    char op;  // 's': SetSpeed, 'h': HoldPause, 'r': ReleasePause
+    R reason;
+    uint16_t speed;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    float speed;
+  } cases[] = {
+      {"a hold stops the clock, its release starts it", {{'h', R::Dialog, 0}, {'r', R::Dialog, 0}}, 20.0f},
+      {"two dialogs need two releases", {{'h', R::Dialog, 0}, {'h', R::Dialog, 0}, {'r', R::Dialog, 0}}, 0.0f},
+      {"a held reason needs one release", {{'h', R::LandView, 0}, {'h', R::LandView, 0}, {'r', R::LandView, 0}},
+       20.0f},
+      {"another reason's release does not start it", {{'h', R::ContractScreen, 0}, {'r', R::Dialog, 0}}, 0.0f},
+      {"releasing what nobody holds changes nothing", {{'r', R::Dialog, 0}, {'r', R::ContractScreen, 0}}, 20.0f},
+      {"the player's pause outlives a dialog", {{'s', R::Player, 0}, {'h', R::Dialog, 0}, {'r', R::Dialog, 0}},
+       0.0f},
+      {"a dialog over the player's pause, then the player's speed",
+       {{'s', R::Player, 0}, {'h', R::Dialog, 0}, {'s', R::Player, 60}}, 0.0f},
+      {"... and the dialog closed: the player's speed",
+       {{'s', R::Player, 0}, {'h', R::Dialog, 0}, {'s', R::Player, 60}, {'r', R::Dialog, 0}}, 60.0f},
+      {"a speed chosen while held waits", {{'h', R::ContractScreen, 0}, {'s', R::Player, 1}}, 0.0f},
+      {"overlapping screens let go in any order",
+       {{'h', R::Dialog, 0}, {'h', R::ContractScreen, 0}, {'r', R::Dialog, 0}, {'r', R::ContractScreen, 0}}, 20.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock.ReleaseAllPauses();
+    ASSERT_TRUE(clock.SetSpeed(20));
+    for (const Step& step : c.steps) {
+      if (step.op == 's') clock.SetSpeed(step.speed);
+      if (step.op == 'h') clock.HoldPause(step.reason);
+      if (step.op == 'r') clock.ReleasePause(step.reason);
+    }
+    EXPECT_EQ(clock.GetSpeed(), c.speed);
+    clock.Tick(0.0f);
+    EXPECT_EQ(clock.GetTimeText() == "PAUSED", c.speed == 0.0f) << clock.GetTimeText();
+    EXPECT_EQ(widgets.sliders["sldGameSpeed"], static_cast<int32_t>(c.speed)) << "the slider follows";
+  }
 }
 
 TEST_F(ClockTest, DateTexts) {

@@ -20,6 +20,8 @@ class RecordingBuildMenu : public ActionBuildMenu {
   void ShowCategory(uint32_t category, bool force) override { shown.push_back(force ? category : 1000 + category); }
   void RefreshInfo() override {}
   void StartRoadPlacement() override {}
+  void ToggleFromKey() override {}
+  void ActivateCategoryFromKey(uint32_t) override {}
   std::vector<uint32_t> shown;
 };
 
@@ -92,7 +94,7 @@ TEST_F(ContractOffersTest, AirlineOfferSkipsCoolDownsAndSetsTerms) {
   EXPECT_NEAR(c->signingPayment, 400000.0, 1.0);  // first step: v = base offer
   EXPECT_EQ(Subjects().back(), "New airline contract");
   EXPECT_EQ(w.world.pda->posted.back().body, c->GetName() + " has offered an airline contract");
-  EXPECT_EQ(w.world.Clock().speed, 1.0f);
+  EXPECT_EQ(w.world.Clock().GetSpeed(), 1.0f);
 }
 
 TEST_F(ContractOffersTest, AnImpossibleAirlineIsNotOffered) {

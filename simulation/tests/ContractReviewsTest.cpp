@@ -121,7 +121,7 @@ TEST_F(ContractReviewsTest, NoWarningAtSpeedWithNeverSlow) {
   airline->satisfaction = 0;
   m->UpdateAirlineContracts(kNow);
   EXPECT_FALSE(w.world.widgets.visibleScenes["scnContractorDissatisfied"]);
-  EXPECT_EQ(w.world.Clock().speed, 50.0f);
+  EXPECT_EQ(w.world.Clock().GetSpeed(), 50.0f);
 }
 
 TEST_F(ContractReviewsTest, BusinessLossAfterThirtyDays) {

@@ -126,7 +126,8 @@ TEST_F(EventManagerTest, DueEventsRunByKind) {
        200.0f},
       {"end of the scenario", 7, [](SimWorld& w) {
          EXPECT_EQ(w.scenario.calls, std::vector<std::string>{"lose"});
-         EXPECT_EQ(w.Clock().savedSpeed, 200.0f);
+         EXPECT_EQ(w.Clock().PauseHolds(PauseReason::GameOver), 1u);
+         EXPECT_EQ(w.Clock().GetRunSpeed(), 200.0f);
        }, 0.0f},
       {"flight companion", 10, [](SimWorld&) {}, 200.0f},
   };
@@ -138,7 +139,7 @@ TEST_F(EventManagerTest, DueEventsRunByKind) {
     fresh.events->ScheduleEvent(At(c.kind, 1970, 1, 12, 0, 0, 7));
     fresh.RunFrame(0.001f);
     EXPECT_TRUE(fresh.events->GetQueue().empty()) << c.name;
-    EXPECT_EQ(fresh.Clock().speed, c.speedAfter) << c.name;
+    EXPECT_EQ(fresh.Clock().GetSpeed(), c.speedAfter) << c.name;
     c.check(fresh);
   }
 }
@@ -311,7 +312,7 @@ TEST_F(EventManagerTest, AWinShowsTheScreenAndPausesOnce) {
   world.Clock().SetSpeed(4);
   world.RunFrame(0.1f);
   EXPECT_EQ(world.scenario.calls, std::vector<std::string>{"win"});
-  EXPECT_EQ(world.Clock().speed, 0.0f);
+  EXPECT_EQ(world.Clock().GetSpeed(), 0.0f);
   world.RunFrame(0.1f);
   EXPECT_EQ(world.scenario.calls.size(), 1u);  // paused: no further check
 }
@@ -363,7 +364,7 @@ TEST_F(EventManagerTest, TheSlowDownRule) {
     Events().Start();
     world.Clock().SetSpeed(500);
     EXPECT_EQ(SlowDownFor(&world.table, Happening::FlightDelay), c.slows) << c.name;
-    EXPECT_EQ(world.Clock().speed, c.slows ? 1.0f : 500.0f) << c.name;
+    EXPECT_EQ(world.Clock().GetSpeed(), c.slows ? 1.0f : 500.0f) << c.name;
   }
 }
 

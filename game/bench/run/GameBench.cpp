@@ -318,7 +318,8 @@ class GameBench {
       }
       // The game slows or pauses itself on some events; the benchmark keeps
       // it at the fastest speed.
-      if (clock->speed != static_cast<float>(kFastest)) {
+      if (clock->GetSpeed() != static_cast<float>(kFastest)) {
+        clock->ReleaseAllPauses();
         clock->SetSpeed(kFastest);
         ++speedRestored;
       }

@@ -7,7 +7,7 @@ namespace simkit {
 void RunFrame(platform::TestClock& testClock, cGameManager& manager, const cSimulation_Clock& gameClock,
               float seconds) {
   testClock.AdvanceSeconds(seconds);
-  manager.Update(gameClock.speed == 0.0f);
+  manager.Update(gameClock.GetSpeed() == 0.0f);
   // As the game's frame does: entities marked for removal during the frame
   // are destroyed here, so finished models do not pile up over a long run.
   if (cEntity_Manager* entities = manager.GetEntityManager()) entities->Update(manager.GetFrameTime());

@@ -13,17 +13,26 @@
 #include "game/GameCamera.h"
 #include "scene/AudioManager.h"
 #include "scene/ParticleFactoryManager.h"
+#include "screens/GameScreensByName.h"
 #include "simulation/ActionPDA.h"
 #include "simulation/PdaArchive.h"
 #include "simulation/SimulationWidgets.h"
 
 namespace simkit {
 
-// Installed as the simulation's widgets while it lives.
+// Installed as the simulation's widgets while it lives, with the screens'
+// names over it (`byName`), so that what the simulation shows is recorded
+// by the widget that shows it.
 class RecordingWidgets : public SimulationWidgets {
  public:
-  RecordingWidgets() : previous_(GetSimulationWidgets()) { SetSimulationWidgets(this); }
-  ~RecordingWidgets() override { SetSimulationWidgets(previous_); }
+  RecordingWidgets() : previous_(GetSimulationWidgets()) {
+    SetSimulationWidgets(this);
+    byName.Install();
+  }
+  ~RecordingWidgets() override {
+    byName.Uninstall();
+    SetSimulationWidgets(previous_);
+  }
 
   void BindText(const std::string& widget, StringHolder* holder) override {
     bound[widget] = holder;
@@ -64,6 +73,8 @@ class RecordingWidgets : public SimulationWidgets {
   std::map<std::string, C3DFont*> labelFonts;
   std::map<std::string, C3DImage*> images;
   std::vector<std::string> calls;
+  // Finds scenes in the table's GUI, when the world has one (SetTable).
+  screens::GameScreensByName byName;
 
  private:
   SimulationWidgets* previous_;

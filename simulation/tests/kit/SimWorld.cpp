@@ -28,6 +28,7 @@ constexpr const char* kStartupScript = "timeservice TimeService {\n}\n";
 std::string DataDir() { return std::string(GAME_SOURCE_DIR) + "/data"; }
 
 SimWorld::SimWorld() {
+  widgets.byName.SetTable(&table);
   table.SetGraphics(&renderer);
   table.SetConfigManager(&config);
   cEntity_Manager* entities = table.entityManager;

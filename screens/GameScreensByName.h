@@ -1,0 +1,108 @@
+#pragma once
+// The screens' side of `GameScreens`: the widget, scene and text box that
+// shows each thing the simulation and the construction ask to show, driven
+// through the installed widgets (`SimulationWidgets`) and, for a toggle or a
+// look-up, the table's GUI. Kept in this header, without state of its own,
+// so that the in-game bar installs it in the game and the simulation's test
+// kit installs the same one over its recorders.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/services/GlobalWrapper.h"
+#include "engine/services/Panelis.h"
+#include "gui/core/GUIEntity.h"
+#include "simulation/GameScreens.h"
+#include "simulation/SimulationWidgets.h"
+
+namespace screens {
+
+// By GameScreen, in its order.
+inline constexpr const char* kGameScreenScenes[] = {
+    "scnHelp",           "scnContractorDissatisfied", "scnZoningDialog",     "scnControlTowerDialog",
+    "scnDemolishDlg",    "scnSaleDialog",             "scnInvalidSaleDialog", "scnOccupiedDialog",
+    "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnGameDialog",    "scnMap",
+    "scnConsole",        "scnObjectProperties",       "scnTerminal",
+};
+static_assert(std::size(kGameScreenScenes) == static_cast<size_t>(GameScreen::kCount));
+
+// By GameLabel, in its order.
+inline constexpr const char* kGameLabelWidgets[] = {
+    "sttIGTime", "sttIGDate", "sttPLBudget", "sttIGBudget", "sttSDCost", "sttSDValue", "sttPLMToolTip",
+};
+static_assert(std::size(kGameLabelWidgets) == static_cast<size_t>(GameLabel::kCount));
+
+inline constexpr const char* kHelpTextBox = "mlHelpText";
+inline constexpr const char* kContractorMessageBox = "mlConDMessage";
+inline constexpr const char* kGameSpeedSlider = "sldGameSpeed";
+inline constexpr const char* kMiniMapPicture = "stcMAPBackground";
+inline constexpr const char* kBuildMenuCategories = "scnBMCategories";
+
+inline const char* SceneOf(GameScreen screen) {
+  const auto index = static_cast<size_t>(screen);
+  return index < std::size(kGameScreenScenes) ? kGameScreenScenes[index] : "";
+}
+
+inline const char* LabelOf(GameLabel label) {
+  const auto index = static_cast<size_t>(label);
+  return index < std::size(kGameLabelWidgets) ? kGameLabelWidgets[index] : "";
+}
+
+class GameScreensByName : public GameScreens {
+ public:
+  // The widget messages that show and hide a scene.
+  static constexpr uint32_t kShow = 30;
+  static constexpr uint32_t kHide = 31;
+
+  explicit GameScreensByName(cCore_GlobalWrapper* table = nullptr) : table_(table) {}
+  void SetTable(cCore_GlobalWrapper* table) { table_ = table; }
+
+  // Installs itself until Uninstall, keeping what was installed before.
+  void Install() {
+    previous_ = GetGameScreens();
+    SetGameScreens(this);
+  }
+  void Uninstall() {
+    if (GetGameScreens() == this) SetGameScreens(previous_);
+  }
+
+  void ShowScreen(GameScreen screen, bool visible) override {
+    if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->ShowScene(SceneOf(screen), visible);
+  }
+  void ToggleScreen(GameScreen screen, uintptr_t sender) override {
+    GUIEntity* found = Find(SceneOf(screen));
+    if (!found) return;
+    found->OnMessage(sender, *found->IsVisiblePtr() ? kHide : kShow, 0);
+  }
+  void SetScreenText(GameScreen screen, const std::string& text) override {
+    const char* box = screen == GameScreen::Help                     ? kHelpTextBox
+                      : screen == GameScreen::ContractorDissatisfied ? kContractorMessageBox
+                                                                     : nullptr;
+    SimulationWidgets* widgets = GetSimulationWidgets();
+    if (box && widgets) widgets->SetMultiLineText(SceneOf(screen), box, text);
+  }
+  void BindLabel(GameLabel label, StringHolder* holder) override {
+    if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->BindText(LabelOf(label), holder);
+  }
+  void SetLabelText(GameLabel label, const std::string& text, C3DFont* font) override {
+    if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->SetLabelText(LabelOf(label), text, font);
+  }
+  void ShowGameSpeed(float speed) override {
+    if (SimulationWidgets* widgets = GetSimulationWidgets())
+      widgets->SetSliderValue(kGameSpeedSlider, static_cast<int32_t>(speed));
+  }
+  void ShowMiniMap(C3DImage* image) override {
+    if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->SetWidgetImage(kMiniMapPicture, image);
+  }
+  GUIEntity* BuildMenuCategories() override { return Find(kBuildMenuCategories); }
+
+ private:
+  GUIEntity* Find(const char* name) const {
+    return table_ && table_->gui ? table_->gui->FindEntity(name) : nullptr;
+  }
+
+  cCore_GlobalWrapper* table_ = nullptr;
+  GameScreens* previous_ = nullptr;
+};
+
+}  // namespace screens
