@@ -328,6 +328,49 @@ TEST_F(AirplaneTest, AboveSpeedFiveAFlightArrivesPaysAndLeavesAtOnce) {
   EXPECT_EQ(a.site.GateOf(a.terminal, 1).node->lock, 1);
 }
 
+// Sped up above five wherever it is short of its gate, an airplane arrives
+// at its gate at once: it stands on the cell in front of the gate (the
+// kit's terminal is not turned: the cell after it along +y) at the ground,
+// level, turned toward its building as a taxied airplane stands, and is
+// shown.
+TEST_F(AirplaneTest, SpedUpShortOfItsGateItStandsInFrontOfTheGate) {
+  struct Case {
+    const char* name;
+    uint32_t phase;
+    float x, z;  // where it is when the game speeds up, off the approach
+  } cases[] = {
+      {"holding on the approach", kPhase_Holding, 0.0f, 0.0f},
+      {"rolled out on the runway", kPhase_Landing, -118.0f, -120.0f},
+      {"taxiing in", kPhase_TaxiIn, -120.0f, -123.0f},
+  };
+  for (const Case& c : cases) {
+    Clock().SetSpeed(1);
+    cEntity_Airplane* plane = Make();
+    if (c.phase != kPhase_Holding) {
+      plane->phase = c.phase;
+      plane->step = c.phase == kPhase_Landing ? 1 : 5;
+      plane->waitTimer = 5.0f;
+      plane->gate->lock = 1;
+      plane->holdsGateLock = 1;
+      plane->SetPosition(c.x, 0.0f, c.z);
+    }
+    Clock().SetSpeed(1000);
+    Tick(plane, 10.0f);
+    ASSERT_EQ(plane->phase, uint32_t{kPhase_AtGate}) << c.name;
+    float gx = 0.0f, gz = 0.0f;
+    PlotCellCentre(plane->gate->x, static_cast<uint16_t>(plane->gate->y + 1), &gx, &gz);
+    EXPECT_FLOAT_EQ(plane->GetPositionX(), gx) << c.name;
+    EXPECT_FLOAT_EQ(plane->GetPositionZ(), gz) << c.name;
+    EXPECT_FLOAT_EQ(plane->GetPositionY(), a.w.world.table.landPlot->GetGroundHeight()) << c.name;
+    // Facing its building: yaw pi for a building that is not turned.
+    EXPECT_FLOAT_EQ(plane->GetRotationX(), 0.0f) << c.name;
+    EXPECT_FLOAT_EQ(plane->GetRotationY(), 2.0f * 1.5707964f) << c.name;
+    EXPECT_FLOAT_EQ(plane->GetRotationZ(), 0.0f) << c.name;
+    EXPECT_TRUE(plane->IsVisible()) << c.name;
+    plane->Finish();
+  }
+}
+
 TEST_F(AirplaneTest, LandsTaxisToTheGateAndIsServed) {
   // Landing toward +x along a taxiway long enough for the roll-out.
   a.site.SetRotation(a.runway, 1);
@@ -351,8 +394,9 @@ TEST_F(AirplaneTest, LandsTaxisToTheGateAndIsServed) {
   EXPECT_EQ(plane->gate->lock, 1);
   uint16_t x = 0, y = 0;
   ASSERT_TRUE(WorldToPlotCell(plane->GetPositionX(), plane->GetPositionZ(), &x, &y));
-  EXPECT_LE(std::abs(int(x) - int(plane->gate->x)), 1);
-  EXPECT_EQ(y, plane->gate->y);
+  // On the cell in front of the gate (the terminal is not turned: +y).
+  EXPECT_EQ(x, plane->gate->x);
+  EXPECT_EQ(y, plane->gate->y + 1);
   plane->Finish();
 }
 
