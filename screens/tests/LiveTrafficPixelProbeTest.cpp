@@ -109,8 +109,9 @@ class LiveTrafficPixelProbe : public ::testing::Test {
     ASSERT_NE(table->buildingManager, nullptr);
     ASSERT_NE(table->contractManager, nullptr);
     if (program.Shown("scnHelp")) ASSERT_TRUE(program.Click("btnHelpClose"));
-    // The pointer in the view's top left, inside the band along the
-    // window's edges where it would scroll the view.
+    // The pointer near the window's top left corner, just inside the band
+    // along the edges where it would scroll the view, and away from the
+    // models probed in the middle.
     ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 70 70\n"));
     BuildAirport();
   }
@@ -194,7 +195,8 @@ class LiveTrafficPixelProbe : public ::testing::Test {
     ASSERT_FALSE(contracts->airlineLists[kList_Active].empty());
   }
 
-  // The first passenger flight's arrival in the event queue, or null.
+  // The first passenger flight's arrival in the event queue; false when
+  // none is queued.
   bool NextArrival(EventRecord* out) const {
     for (const EventRecord& e : table->eventManager->GetQueue()) {
       if (e.kind != kEvent_PassengerFlight) continue;
@@ -343,8 +345,8 @@ TEST_F(LiveTrafficPixelProbe, ACarSentAlongTheRoadIsDrawnOnIt) {
   ASSERT_TRUE(RunClock(kFastSpeed, 86400, [&] { return calendar::HourOfDay(clock->hour) == 8; }));
   cEntity_RoadManager* roads = table->roadManager;
   cEntity_Vehicle* car = nullptr;
-  // On the road, in view of the camera's limits, driving and past the first
-  // few cells from the entrance.
+  // Shown, driving, on the road along the buildings (past its corner at
+  // cell 2 7).
   ASSERT_TRUE(RunClock(kWatchSpeed, 4 * 3600, [&] {
     for (cEntity_Vehicle* v : table->ambientManager->vehicles) {
       if (!v || v->finished || !v->IsVisible() || v->stage != cEntity_Vehicle::kDriving || v->currentSpeed <= 0.0f)
