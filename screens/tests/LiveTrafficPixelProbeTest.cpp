@@ -7,7 +7,9 @@
 // 2000 meter runway), straight through the building manager and the plot's
 // hand. The game clock then runs on without drawing, fast while nothing
 // moves that a probe looks at, and at a game speed at which airplanes land
-// and taxi and vehicles drive cell by cell once it does. At each moment
+// and vehicles drive cell by cell once it does; an airplane that has rolled
+// out is brought to its gate by the fastest speed, at which it arrives
+// there at once, as a player's >>> brings it. At each moment
 // probed the clock is paused, the camera brought onto the model, and the
 // frame with the model shown compared with the frame with it hidden around
 // the window point of its model's middle; both frames are kept as
@@ -299,7 +301,7 @@ class LiveTrafficPixelProbe : public ::testing::Test {
 
 // The first flight of the first airline signed: its airplane, made by the
 // ambient manager at the flight's arrival, is drawn where it touches down
-// on the runway and where it stands at its gate.
+// on the runway, and in front of its gate, where the fastest speed parks it.
 TEST_F(LiveTrafficPixelProbe, AnArrivingAirplaneIsDrawnOnTheRunwayAndAtItsGate) {
   SignFirstAirline();
   AwaitAirplane();
