@@ -8,8 +8,7 @@
 // hand. The game clock then runs on without drawing, fast while nothing
 // moves that a probe looks at, and at a game speed at which airplanes land
 // and vehicles drive cell by cell once it does; an airplane that has rolled
-// out is brought to its gate by the fastest speed, at which it arrives
-// there at once, as a player's >>> brings it. At each moment
+// out taxis to its gate at that speed. At each moment
 // probed the clock is paused, the camera brought onto the model, and the
 // frame with the model shown compared with the frame with it hidden around
 // the window point of its model's middle; both frames are kept as
@@ -38,9 +37,11 @@
 #include "simulation/Airplane.h"
 #include "simulation/AmbientManager.h"
 #include "simulation/Calendar.h"
+#include "simulation/ContractData.h"
 #include "simulation/ContractManager.h"
 #include "simulation/EventManager.h"
 #include "simulation/EventRecord.h"
+#include "simulation/FlightContract.h"
 #include "simulation/SimulationClock.h"
 #include "simulation/SimulationServices.h"
 #include "simulation/Vehicle.h"
@@ -301,7 +302,7 @@ class LiveTrafficPixelProbe : public ::testing::Test {
 
 // The first flight of the first airline signed: its airplane, made by the
 // ambient manager at the flight's arrival, is drawn where it touches down
-// on the runway, and in front of its gate, where the fastest speed parks it.
+// on the runway, and in front of its gate, where it taxied.
 TEST_F(LiveTrafficPixelProbe, AnArrivingAirplaneIsDrawnOnTheRunwayAndAtItsGate) {
   SignFirstAirline();
   AwaitAirplane();
@@ -319,18 +320,33 @@ TEST_F(LiveTrafficPixelProbe, AnArrivingAirplaneIsDrawnOnTheRunwayAndAtItsGate) 
   EXPECT_EQ(table->buildingManager->GetInstanceAt(x, y), runway) << "it touched down on cell " << x << " " << y;
   ExpectDrawn(airplane, "live-airplane-landed");
 
-  // Rolled out, then the fastest speed, as >>> sets it: the airplane
-  // arrives at its gate at once.
+  // Rolled out, it taxis along the taxiways to its gate at the watching
+  // speed, cell by cell.
   ASSERT_TRUE(RunClock(kWatchSpeed, 3600, [&] {
     airplane = LiveAirplane();
     return !airplane || airplane->phase != kPhase_Landing;
   })) << "the airplane did not roll out within a game hour";
   ASSERT_NE(airplane, nullptr) << "the airplane left on the runway";
-  ASSERT_TRUE(RunClock(kFastSpeed, 600, [&] {
+  uint32_t cellsTaxied = 0;
+  uint16_t lastX = 0xFFFF, lastY = 0xFFFF;
+  ASSERT_TRUE(RunClock(kWatchSpeed, 1800, [&] {
     airplane = LiveAirplane();
-    return !airplane || airplane->phase == kPhase_AtGate;
-  })) << "the airplane did not arrive at its gate";
+    if (!airplane || airplane->phase != kPhase_TaxiIn) return true;
+    uint16_t cx = 0, cy = 0;
+    if (WorldToPlotCell(airplane->GetPositionX(), airplane->GetPositionZ(), &cx, &cy) && (cx != lastX || cy != lastY)) {
+      ++cellsTaxied;
+      lastX = cx;
+      lastY = cy;
+    }
+    return false;
+  })) << "the airplane did not taxi to its gate within half a game hour (taxi step "
+         << (airplane ? int(airplane->step) : -1) << ")";
   ASSERT_NE(airplane, nullptr) << "the airplane left before it arrived at its gate";
+  ASSERT_EQ(airplane->phase, uint32_t{kPhase_AtGate});
+  std::printf("the airplane (runway needed %u) taxied over %u cells to its gate\n",
+              airplane->flight && airplane->flight->airplane ? unsigned{airplane->flight->airplane->requiredRunway} : 0u,
+              cellsTaxied);
+  EXPECT_GE(cellsTaxied, 10u) << "it did not taxi there";
   ASSERT_NE(airplane->gate, nullptr);
   ASSERT_TRUE(WorldToPlotCell(airplane->GetPositionX(), airplane->GetPositionZ(), &x, &y));
   // On the taxiway cell in front of the gate, clear of the terminal (which
