@@ -194,6 +194,8 @@ void cEntity_Airplane::Shortcut() {
       gate->lock = 1;
       holdsGateLock = 1;
     }
+    // It arrives at once, wherever it was on the approach, the runway or the
+    // taxiways: parked, it stands at its gate as a taxied airplane stands.
     GateArrival(false);
     Park();
     SetVisible(true);
@@ -477,16 +479,21 @@ void cEntity_Airplane::Park() {
   if (!gate) return;
   AirportSite* site = Site();
   if (site && terminal) site->ParkAirplane(terminal, standIndex, this);
-  uint16_t x = 0, y = 0;
-  float gx = 0.0f, gz = 0.0f;
-  PlotCellCentre(gate->x, gate->y, &gx, &gz);
-  if (WorldToPlotCell(GetPositionX(), GetPositionZ(), &x, &y)) {
-    float cx = 0.0f, cz = 0.0f;
-    PlotCellCentre(x, y, &cx, &cz);
-    SetPosition((cx + gx) * 0.5f, Ground(), (cz + gz) * 0.5f);
-  } else {
-    SetPosition(gx, Ground(), gz);
-  }
+  // A gate lies on its building's last row, the side that faces the
+  // taxiways; on the gate's own cell the airplane would stand inside the
+  // building's model, hidden. It stands on the cell in front of the gate,
+  // level, facing its building, wherever it came from (the taxiways, the
+  // runway or the approach, when the game runs too fast for it to taxi).
+  BOInstance* building = terminal ? terminal : storage;
+  const uint8_t rotation = site && building ? site->BuildingRotation(building) & 3 : 0;
+  const int32_t x = gate->x + RotateGridOffsetX(rotation, 0, 1);
+  const int32_t y = gate->y + RotateGridOffsetY(rotation, 0, 1);
+  float sx = 0.0f, sz = 0.0f;
+  PlotCellCentre(static_cast<uint16_t>(std::max(x, 0)), static_cast<uint16_t>(std::max(y, 0)), &sx, &sz);
+  SetPosition(sx, Ground(), sz);
+  pitch = 0.0f;
+  roll = 0.0f;
+  SetRotation(0.0f, ((rotation + 2) & 3) * kQuarter, 0.0f);
 }
 
 void cEntity_Airplane::GateArrival(bool restored) {

@@ -68,8 +68,9 @@ class cEntity_Airplane : public cEntity_Ambient {
   void ArrivalStep();
   void DepartureStep();
   void BeginDeparture();
-  // Parks at the gate, in the terminal's list of parked airplanes; leaving
-  // the gate (or ending) takes it out again.
+  // Parks at the gate, in the terminal's list of parked airplanes (leaving
+  // the gate, or ending, takes it out again): on the cell in front of the
+  // gate, level, facing its building.
   void Park();
 
   // Cargo into and out of a storage; true when the exchange is complete

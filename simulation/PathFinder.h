@@ -81,7 +81,7 @@ struct PathRequest {
   cPathNode* start = nullptr;
   cPathNode* target = nullptr;
   uint8_t mode = 0;       // turn penalty: non-zero gives shortest-path costs, 0 random costs
-  uint8_t clearance = 0;  // 0, 1 or 2: how much linked room every entered node needs
+  uint8_t clearance = 0;  // 0, 1 or 2: how much linked room every node passed through needs
   uint8_t flag = 0;       // reserve: avoid reserved nodes and reserve the path found
   std::vector<cPathNode*> route;  // start first, target last; empty without a route
   uint8_t status = 0;             // done: the search has ended

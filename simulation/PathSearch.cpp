@@ -13,9 +13,17 @@ bool HasAllLinks(const cPathNode* node) {
   return node->neighbours[0] && node->neighbours[1] && node->neighbours[2] && node->neighbours[3];
 }
 
+// Of the nodes linked to `node` (any may be missing), whether one is reserved.
 bool AnyLinkReserved(const cPathNode* node) {
-  return node->neighbours[0]->reservation || node->neighbours[1]->reservation ||
-         node->neighbours[2]->reservation || node->neighbours[3]->reservation;
+  for (const cPathNode* around : node->neighbours) {
+    if (around && around->reservation) return true;
+  }
+  return false;
+}
+
+bool IsBeside(const cPathNode* node, const cPathNode* other) {
+  return node->neighbours[0] == other || node->neighbours[1] == other || node->neighbours[2] == other ||
+         node->neighbours[3] == other;
 }
 
 }  // namespace
@@ -64,11 +72,18 @@ void cPathFinder::ContinueSearch() {
   }
 }
 
+// The room a mover needs is room to pass through. It stops on its target,
+// which is often a narrow end (a gate at the tip of a pier, on the edge of
+// the pavement): the target is entered whatever its links, and a node beside
+// it, where the mover turns in to stop, needs no more than its own four links.
+// Reservations around them are honoured all the same.
 bool cPathFinder::HasClearance(const cPathNode* node) const {
+  const cPathNode* target = active_->target;
   const bool reserve = active_->flag != 0;
+  if (node == target) return !(reserve && AnyLinkReserved(node));
   if (!HasAllLinks(node)) return false;
   if (reserve && AnyLinkReserved(node)) return false;
-  if (active_->clearance != 2) return true;
+  if (active_->clearance != 2 || IsBeside(node, target)) return true;
   for (const cPathNode* around : node->neighbours) {
     if (!HasAllLinks(around)) return false;
     if (reserve && AnyLinkReserved(around)) return false;

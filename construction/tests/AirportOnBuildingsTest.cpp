@@ -259,9 +259,11 @@ TEST_F(AirportOnBuildingsTest, ASignedFlightLandsTaxisToItsGateIsServedPaysAndLe
                                                  kPhase_TaxiOut, kPhase_TakeOff}));
   EXPECT_FALSE(watch.foreignLock);
   ASSERT_FALSE(watch.stands.empty());
+  // On the apron cell in front of the gate, which lies on the terminal's
+  // last row.
   for (auto [x, y] : watch.stands) {
     EXPECT_EQ(x, AirportSiteWorld::kGateX);
-    EXPECT_EQ(y, AirportSiteWorld::kGateY);
+    EXPECT_EQ(y, AirportSiteWorld::kGateY + 1);
   }
   // The depot's vehicles came for baggage, maintenance and catering.
   for (uint32_t kind : {0x08u, 0x10u, 0x80u}) EXPECT_EQ(watch.serviceKinds.count(kind), 1u) << kind;

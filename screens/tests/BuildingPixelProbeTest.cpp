@@ -529,16 +529,8 @@ TEST_F(BuildingPixelProbe, AnAirplaneAndAVehicleAreDrawnWhereTheyStand) {
     model->SetRotation(0.0f, 0.6f, 0.0f);
     model->SetPosition(wx, plot->GetGroundHeight(), wz);
     // The middle of the model's box where it stands.
-    C3DModel* mesh = model->GetCurrentModel();
-    ASSERT_NE(mesh, nullptr);
-    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    JMatrix unused;
-    mesh->GetBounds(lo, hi, &unused);
-    float world[16];
-    model->GetWorldMatrix(world);
-    const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
     float p[3];
-    for (int j = 0; j < 3; ++j) p[j] = c[0] * world[j] + c[1] * world[4 + j] + c[2] * world[8 + j] + world[12 + j];
+    ASSERT_TRUE(ModelMiddle(model, p));
     int sx, sy;
     ASSERT_TRUE(program.WorldPoint(p[0], p[1], p[2], &sx, &sy) && OnScreen(sx, sy)) << sx << "," << sy;
     const Shot shown = Screenshot(std::string("world-ambient-") + m.file);

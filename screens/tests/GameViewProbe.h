@@ -1,6 +1,7 @@
 #pragma once
 // What the game-view pixel probes share: the window they read, a screenshot
-// of it, how far two colours lie apart, and a new game entered on bought land.
+// of it, how far two colours lie apart and how many pixels changed, where a
+// model's middle stands, and a new game entered on bought land.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "construction/GamePlot.h"
+#include "engine/entity/EntityModel.h"
+#include "engine/services/C3DModel.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/StatManager.h"
@@ -27,9 +30,37 @@ inline float ColourChange(platform::testing::ShotColour a, platform::testing::Sh
   return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
 }
 
-// How much of the plot a probe's game buys: all of it, or the half with
-// the low block columns.
-enum class BoughtLand { kWholePlot, kLowHalf };
+// How many pixels of the square of side 2 r + 1 around (x, y) differ
+// between two shots by more than `threshold` (as ColourChange counts).
+inline int ChangedPixels(const ProbeShot& a, const ProbeShot& b, int x, int y, int r, float threshold) {
+  int changed = 0;
+  for (int j = y - r; j <= y + r; ++j)
+    for (int i = x - r; i <= x + r; ++i)
+      if (i >= 0 && j >= 0 && i < kProbeWidth && j < kProbeHeight && ColourChange(a.Mean(i, j, 0), b.Mean(i, j, 0)) > threshold)
+        ++changed;
+  return changed;
+}
+
+// The world point of the middle of a model entity's current mesh's box,
+// where the entity stands, turned and scaled as it is. False without a
+// mesh.
+inline bool ModelMiddle(cEntity_BaseModel* model, float out[3]) {
+  C3DModel* mesh = model ? model->GetCurrentModel() : nullptr;
+  if (!mesh) return false;
+  float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  JMatrix unused;
+  mesh->GetBounds(lo, hi, &unused);
+  float world[16];
+  model->GetWorldMatrix(world);
+  const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+  for (int j = 0; j < 3; ++j) out[j] = c[0] * world[j] + c[1] * world[4 + j] + c[2] * world[8 + j] + world[12 + j];
+  return true;
+}
+
+// How much of the plot a probe's game buys: all of it, the half with the
+// low block columns, or the corner the playthrough buys (block columns 0-2,
+// rows 0-3, which puts the road entrance on the west edge at cell 0 24).
+enum class BoughtLand { kWholePlot, kLowHalf, kPlaythroughCorner };
 
 // NEW GAME on the first North American location with cash to spare for the
 // land and what is built on it; the land selected on the plot, BUY and
@@ -42,9 +73,12 @@ inline ::testing::AssertionResult EnterGameOnBoughtLand(ProgramRig& program, Bou
   if (!plot || !table->statManager) return ::testing::AssertionFailure() << "no plot or statistics in the new game";
   table->statManager->block.cash += 1.0e8;
   const int32_t blocks = plot->GetBlockCountX();
-  const int32_t lastColumn = land == BoughtLand::kWholePlot ? blocks - 1 : blocks / 2 - 1;
+  const int32_t lastColumn = land == BoughtLand::kWholePlot ? blocks - 1
+                             : land == BoughtLand::kLowHalf ? blocks / 2 - 1
+                                                            : 2;
+  const int32_t lastRow = land == BoughtLand::kPlaythroughCorner ? 3 : blocks - 1;
   plot->BeginPurchaseSelection(0, 0);
-  plot->ExtendPurchaseSelection(static_cast<uint16_t>(lastColumn), static_cast<uint16_t>(blocks - 1));
+  plot->ExtendPurchaseSelection(static_cast<uint16_t>(lastColumn), static_cast<uint16_t>(lastRow));
   if (!program.Click("btnPLPurchase") || !program.Click("btnPLAccept")) {
     return ::testing::AssertionFailure() << "BUY or ACCEPT not clicked: " << program.Failure();
   }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "simulation/Airplane.h"
+#include "simulation/PathFinder.h"
 #include "simulation/StatManager.h"
+#include "simulation/TaxiwayAccessNodes.h"
 #include "simulation/tests/AirportTestWorld.h"
 
 namespace {
@@ -328,6 +330,49 @@ TEST_F(AirplaneTest, AboveSpeedFiveAFlightArrivesPaysAndLeavesAtOnce) {
   EXPECT_EQ(a.site.GateOf(a.terminal, 1).node->lock, 1);
 }
 
+// Sped up above five wherever it is short of its gate, an airplane arrives
+// at its gate at once: it stands on the cell in front of the gate (the
+// kit's terminal is not turned: the cell after it along +y) at the ground,
+// level, turned toward its building as a taxied airplane stands, and is
+// shown.
+TEST_F(AirplaneTest, SpedUpShortOfItsGateItStandsInFrontOfTheGate) {
+  struct Case {
+    const char* name;
+    uint32_t phase;
+    float x, z;  // where it is when the game speeds up, off the approach
+  } cases[] = {
+      {"holding on the approach", kPhase_Holding, 0.0f, 0.0f},
+      {"rolled out on the runway", kPhase_Landing, -118.0f, -120.0f},
+      {"taxiing in", kPhase_TaxiIn, -120.0f, -123.0f},
+  };
+  for (const Case& c : cases) {
+    Clock().SetSpeed(1);
+    cEntity_Airplane* plane = Make();
+    if (c.phase != kPhase_Holding) {
+      plane->phase = c.phase;
+      plane->step = c.phase == kPhase_Landing ? 1 : 5;
+      plane->waitTimer = 5.0f;
+      plane->gate->lock = 1;
+      plane->holdsGateLock = 1;
+      plane->SetPosition(c.x, 0.0f, c.z);
+    }
+    Clock().SetSpeed(1000);
+    Tick(plane, 10.0f);
+    ASSERT_EQ(plane->phase, uint32_t{kPhase_AtGate}) << c.name;
+    float gx = 0.0f, gz = 0.0f;
+    PlotCellCentre(plane->gate->x, static_cast<uint16_t>(plane->gate->y + 1), &gx, &gz);
+    EXPECT_FLOAT_EQ(plane->GetPositionX(), gx) << c.name;
+    EXPECT_FLOAT_EQ(plane->GetPositionZ(), gz) << c.name;
+    EXPECT_FLOAT_EQ(plane->GetPositionY(), a.w.world.table.landPlot->GetGroundHeight()) << c.name;
+    // Facing its building: yaw pi for a building that is not turned.
+    EXPECT_FLOAT_EQ(plane->GetRotationX(), 0.0f) << c.name;
+    EXPECT_FLOAT_EQ(plane->GetRotationY(), 2.0f * 1.5707964f) << c.name;
+    EXPECT_FLOAT_EQ(plane->GetRotationZ(), 0.0f) << c.name;
+    EXPECT_TRUE(plane->IsVisible()) << c.name;
+    plane->Finish();
+  }
+}
+
 TEST_F(AirplaneTest, LandsTaxisToTheGateAndIsServed) {
   // Landing toward +x along a taxiway long enough for the roll-out.
   a.site.SetRotation(a.runway, 1);
@@ -351,9 +396,78 @@ TEST_F(AirplaneTest, LandsTaxisToTheGateAndIsServed) {
   EXPECT_EQ(plane->gate->lock, 1);
   uint16_t x = 0, y = 0;
   ASSERT_TRUE(WorldToPlotCell(plane->GetPositionX(), plane->GetPositionZ(), &x, &y));
-  EXPECT_LE(std::abs(int(x) - int(plane->gate->x)), 1);
-  EXPECT_EQ(y, plane->gate->y);
+  // On the cell in front of the gate (the terminal is not turned: +y).
+  EXPECT_EQ(x, plane->gate->x);
+  EXPECT_EQ(y, plane->gate->y + 1);
   plane->Finish();
+}
+
+// On the real path finder, a terminal whose gate is the 2 x 1 access area at
+// the tip of a pier (links only to its left and onto the pavement): an
+// airplane that rolled out at 1x taxis there, whichever room its size asks
+// of the taxiways, and later taxis back to the runway and takes off.
+TEST_F(AirplaneTest, LandsAndTaxisToAGateAtAPierEnd) {
+  struct Case {
+    const char* name;
+    uint16_t requiredRunway;  // 1000 or less asks for clearance 1, above for 2
+  } cases[] = {{"clearance 1", 1000}, {"clearance 2", 1500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cPathFinder finder;
+    finder.width = finder.height = 64;
+    finder.Start();
+    // Pavement five rows deep (rows 8 to 12) along the runway's axis (row
+    // 10, landing toward +x from cell 10), and the pier's tip over row 8.
+    for (uint16_t y = 8; y <= 12; ++y) {
+      for (uint16_t x = 10; x <= 55; ++x) {
+        cPathNode* node = finder.AddNode(x, y, kPathNode_Taxiway);
+        finder.LinkNodes(finder.GetNodeAt(x - 1, y), node);
+        finder.LinkNodes(finder.GetNodeAt(x, y - 1), node);
+      }
+    }
+    ASSERT_TRUE(AddTaxiwayAccessNodes(finder, {{14, 7, 2, 1}}));
+    cPathNode* gate = finder.GetNodeAt(15, 7);
+    ASSERT_NE(gate, nullptr);
+    a.w.world.table.pathFinder = &finder;
+    a.site.SetRotation(a.runway, 1);
+    cEntity_Airplane* plane = Make();
+    ASSERT_NE(plane, nullptr);
+    const_cast<AirplaneData*>(plane->flight->airplane)->requiredRunway = c.requiredRunway;
+    plane->gate = gate;
+    // A short-field airplane, so its roll-out stays on the pavement.
+    plane->verticalAccel = 5.0f;
+    plane->horizontalLimit = plane->horizontalSpeed = 10.0f;
+    plane->horizontalAccel = 50.0f;
+    plane->Appear();
+    bool sawTaxiing = false;
+    for (int i = 0; i < 4000 && plane->phase != kPhase_AtGate && !plane->finished; ++i) {
+      Tick(plane, 1.0f);
+      sawTaxiing = sawTaxiing || (plane->phase == kPhase_TaxiIn && plane->step != 5);
+    }
+    EXPECT_TRUE(sawTaxiing);
+    ASSERT_FALSE(plane->finished);
+    ASSERT_EQ(plane->phase, uint32_t{kPhase_AtGate}) << "step " << plane->step;
+    EXPECT_EQ(a.site.RunwayOf(a.runway).lock, 0);
+    uint16_t x = 0, y = 0;
+    ASSERT_TRUE(WorldToPlotCell(plane->GetPositionX(), plane->GetPositionZ(), &x, &y));
+    EXPECT_EQ(x, 15);
+    EXPECT_EQ(y, 8);
+
+    // Served: it leaves along the taxiways and takes off.
+    plane->serviceTime = 0.0f;
+    for (uint8_t& service : plane->serviceRequests) service = 0;
+    for (uint8_t& service : plane->servicesUnderWay) service = 0;
+    bool sawTaxiingOut = false;
+    for (int i = 0; i < 4000 && plane->phase != kPhase_TakeOff && !plane->finished; ++i) {
+      Tick(plane, 1.0f);
+      sawTaxiingOut = sawTaxiingOut || (plane->phase == kPhase_TaxiOut && plane->step != 5);
+    }
+    EXPECT_TRUE(sawTaxiingOut);
+    EXPECT_EQ(plane->phase, uint32_t{kPhase_TakeOff}) << "step " << plane->step;
+    EXPECT_EQ(gate->lock, 0);
+    plane->Finish();
+    a.w.world.table.pathFinder = &a.w.world.pathFinder;
+  }
 }
 
 }  // namespace

@@ -33,11 +33,21 @@ const SearchCase kSearchCases[] = {
     {"unreachable_target", {"ST.TE"}, 1, 0, 0, false, "", 0},
     {"road_does_not_link_taxiway", {"SRRRE"}, 1, 0, 0, false, "", 0},
     {"apron_and_access_link_taxiway", {"SPAPE"}, 1, 0, 0, true, "0,0 1,0 2,0 3,0 4,0", 4},
-    {"clearance_1_refuses_edge_tiles", {"STTTE"}, 1, 1, 0, false, "", 0},
+    // Edge tiles are never passed through; the target is entered whatever
+    // its links, and the tile beside it needs only its own four.
+    {"clearance_1_refuses_edge_tiles_on_the_way", {"STTTE"}, 1, 1, 0, false, "", 0},
     {"clearance_1_allows_an_edge_start",
      {"TTTTT", "TTTTT", "STETT", "TTTTT", "TTTTT"}, 1, 1, 0, true, "0,2 1,2 2,2", 2},
     {"clearance_2_needs_room_around_the_neighbours",
-     {"TTTTT", "TTTTT", "STETT", "TTTTT", "TTTTT"}, 1, 2, 0, false, "", 0},
+     {"TTTTT", "TTTTT", "STTET", "TTTTT", "TTTTT"}, 1, 2, 0, false, "", 0},
+    // A gate at the tip of a pier: its 2 x 1 access area ("AE", the gate
+    // node at its centre) has links only to its left and onto the pavement.
+    {"clearance_1_enters_a_gate_at_a_pier_end",
+     {"..AE...", "TTTTTTT", "TTTTTTT", "TTTTTTT", "TTTTTTT", "TTTSTTT", "TTTTTTT"}, 1, 1, 0, true,
+     "3,5 3,4 3,3 3,2 3,1 3,0", 5},
+    {"clearance_2_enters_a_gate_at_a_pier_end",
+     {"..AE...", "TTTTTTT", "TTTTTTT", "TTTTTTT", "TTTTTTT", "TTTSTTT", "TTTTTTT"}, 1, 2, 0, true,
+     "3,5 3,4 3,3 3,2 3,1 3,0", 5},
     {"clearance_2_in_open_space",
      {"TTTTTTT", "TTTTTTT", "TTTTTTT", "TTSTETT", "TTTTTTT", "TTTTTTT", "TTTTTTT"}, 1, 2, 0, true,
      "2,3 3,3 4,3", 2},

@@ -51,7 +51,7 @@ class ReferenceSearch {
         cPathNode* m = n->neighbours[d];
         if (!m || state_[Cell(m)] != 0) continue;
         if (reserve && m->reservation) continue;
-        if (clearance >= 1 && !Roomy(m, clearance, reserve)) continue;
+        if (clearance >= 1 && !Roomy(m, target, clearance, reserve)) continue;
         uint32_t g;
         if (turnPenalty) {
           g = g_[Cell(n)] + ((d == entry_[Cell(n)] || entry_[Cell(n)] == kNoDirection) ? 1 : 4);
@@ -76,12 +76,22 @@ class ReferenceSearch {
  private:
   size_t Cell(const cPathNode* node) const { return size_t{node->y} * graph_.width + node->x; }
 
-  static bool Roomy(const cPathNode* m, int clearance, bool reserve) {
+  // The target is entered whatever its links; a node beside it needs only
+  // its own four links. Reservations around both count as for any node.
+  static bool Roomy(const cPathNode* m, const cPathNode* target, int clearance, bool reserve) {
+    if (m == target) {
+      for (const cPathNode* a : m->neighbours) {
+        if (reserve && a && a->reservation) return false;
+      }
+      return true;
+    }
+    bool besideTarget = false;
     for (const cPathNode* a : m->neighbours) {
       if (!a) return false;
       if (reserve && a->reservation) return false;
+      besideTarget = besideTarget || a == target;
     }
-    if (clearance != 2) return true;
+    if (clearance != 2 || besideTarget) return true;
     for (const cPathNode* a : m->neighbours) {
       for (const cPathNode* b : a->neighbours) {
         if (!b) return false;
