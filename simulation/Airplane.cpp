@@ -372,6 +372,14 @@ bool cEntity_Airplane::RequestRoute(uint16_t toX, uint16_t toY) {
   if (!from || !to) return false;
   const uint8_t clearance = flight && flight->airplane && flight->airplane->requiredRunway <= 1000 ? 1 : 2;
   request = finder->RequestPath(from, to, 1, clearance, 0);
+  // The wide room test needs every neighbour of a cell to be open on all
+  // sides, which no cell of a runway only four cells wide is: a wide
+  // airplane whose search has ended without a route taxis by the narrow
+  // test instead of holding its runway and gate for ever.
+  if (clearance == 2 && request && request->status && !request->secondStatus) {
+    finder->CancelRequest(request);
+    request = finder->RequestPath(from, to, 1, 1, 0);
+  }
   if (request && request->status && request->route.size() >= 2) {
     CopyRoute(route, request->route);
     step = 0;

@@ -410,15 +410,20 @@ TEST_F(AirplaneTest, LandsAndTaxisToAGateAtAPierEnd) {
   struct Case {
     const char* name;
     uint16_t requiredRunway;  // 1000 or less asks for clearance 1, above for 2
-  } cases[] = {{"clearance 1", 1000}, {"clearance 2", 1500}};
+    uint16_t lastRow;         // the pavement's last row: 12 five rows deep, 11 four
+  } cases[] = {{"clearance 1", 1000, 12},
+               {"clearance 2", 1500, 12},
+               // Four rows, as wide as a runway: no cell passes the wide
+               // test, and the airplane taxis by the narrow one.
+               {"clearance 2 on four rows", 1500, 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cPathFinder finder;
     finder.width = finder.height = 64;
     finder.Start();
-    // Pavement five rows deep (rows 8 to 12) along the runway's axis (row
-    // 10, landing toward +x from cell 10), and the pier's tip over row 8.
-    for (uint16_t y = 8; y <= 12; ++y) {
+    // Pavement from row 8 to the case's last row along the runway's axis
+    // (row 10, landing toward +x from cell 10), and the pier's tip over row 8.
+    for (uint16_t y = 8; y <= c.lastRow; ++y) {
       for (uint16_t x = 10; x <= 55; ++x) {
         cPathNode* node = finder.AddNode(x, y, kPathNode_Taxiway);
         finder.LinkNodes(finder.GetNodeAt(x - 1, y), node);
