@@ -263,7 +263,7 @@ class LiveTrafficPixelProbe : public ::testing::Test {
     SCOPED_TRACE(name);
     ASSERT_TRUE(model->IsVisible()) << "the model is hidden";
     ASSERT_NE(model->GetCurrentModel(), nullptr) << "the model has no mesh";
-    clock->Pause();
+    clock->HoldPause(PauseReason::Player);
     float middle[3];
     ASSERT_TRUE(ModelMiddle(model, middle));
     cEntity_GameCamera* camera = table->gameManager->GetGameCamera();
@@ -285,7 +285,7 @@ class LiveTrafficPixelProbe : public ::testing::Test {
     std::printf("%s: %d of %d pixels around %d,%d change with the model\n", name.c_str(), changed,
                 (2 * kProbeRadius + 1) * (2 * kProbeRadius + 1), sx, sy);
     EXPECT_GE(changed, kChangedPixels) << "around " << sx << "," << sy << " the frame looks the same without the model";
-    clock->Resume();
+    clock->ReleasePause(PauseReason::Player);
   }
 
   // The square read around the model's middle, and how many of its pixels
