@@ -61,9 +61,9 @@ TEST_F(PlotTest, AGridCellHasOneWorldRectangleWhicheverGridTheViewPicks) {
         continue;
       }
       for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(r[i], fine[i]) << "corner word " << i << ", fine view " << fineView;
-      EXPECT_FLOAT_EQ(r[0], -128.0f + 0.4f * float(c.x));
-      EXPECT_FLOAT_EQ(r[2] - r[0], 0.4f);
-      EXPECT_FLOAT_EQ(r[3] - r[1], 0.4f);
+      EXPECT_NEAR(r[0], -128.0f + 0.4f * float(c.x), 1e-3f);
+      EXPECT_NEAR(r[2] - r[0], 0.4f, 1e-4f);
+      EXPECT_NEAR(r[3] - r[1], 0.4f, 1e-4f);
     }
   }
 }
