@@ -93,6 +93,17 @@ bool cEntity_GamePlot::GetCellWorldRect(uint16_t cx, uint16_t cz, float* x0, flo
   return true;
 }
 
+bool cEntity_GamePlot::GetGridCellWorldRect(uint32_t x, uint32_t y, float* x0, float* z0, float* x1, float* z1) {
+  if (x >= width_ || y >= height_) return false;
+  const float sx = worldSizeX_ / width_;
+  const float sz = worldSizeZ_ / height_;
+  *x0 = originX_ + x * sx;
+  *x1 = *x0 + sx;
+  *z0 = y * sz - originZ_;
+  *z1 = *z0 + sz;
+  return true;
+}
+
 bool cEntity_GamePlot::GetCellCentre(uint32_t x, uint32_t y, float* wx, float* wz) {
   if (x >= width_ || y >= height_) return false;
   const float s = GetCellSize();

@@ -143,6 +143,11 @@ class cEntity_GamePlot : public cEntity_Base,
   virtual float GetCellSize() { return width_ ? worldSizeX_ / width_ : 0.0f; }
   // World rectangle of a view cell; false (outputs untouched) outside.
   bool GetCellWorldRect(uint16_t cx, uint16_t cz, float* x0, float* z0, float* x1, float* z1, bool inWorld) override;
+  // World rectangle (x0 < x1, z0 < z1) of a grid cell, whichever grid the
+  // view shows: what is laid on cells (roads, pavement) is placed by it, as
+  // a load builds them while the view still picks blocks; false (outputs
+  // untouched) outside the grid.
+  virtual bool GetGridCellWorldRect(uint32_t x, uint32_t y, float* x0, float* z0, float* x1, float* z1);
   // World centre (x, z) of a grid cell; false outside the grid.
   bool GetCellCentre(uint32_t x, uint32_t y, float* wx, float* wz);
   bool WorldToCell(float x, float z, int32_t* cx, int32_t* cz);

@@ -62,7 +62,7 @@ void cEntity_RoadManager::SetQuad(RoadSection* section) {
   if (!plot) return;
   const float cell = plot->GetCellSize();
   float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-  plot->GetCellWorldRect(section->x, section->y, &x0, &z0, &x1, &z1, true);
+  plot->GetGridCellWorldRect(section->x, section->y, &x0, &z0, &x1, &z1);
   const float y = plot->GetOriginY() + cEntity_GamePlot::kPavementLift;
   const float w = cell * section->width;
   const float l = cell * section->length;

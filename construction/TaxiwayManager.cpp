@@ -299,9 +299,8 @@ void cEntity_TaxiwayManager::AddSection(Kind kind, uint16_t x, uint16_t y, uint1
   float x0 = 0, z0 = 0, x1 = 0, z1 = 0, unused = 0;
   float ground = 0;
   if (cEntity_GamePlot* plot = Plot()) {
-    plot->GetCellWorldRect(x, y, &x0, &z0, &unused, &unused, true);
-    plot->GetCellWorldRect(static_cast<uint16_t>(x + width - 1), static_cast<uint16_t>(y + length - 1), &unused,
-                           &unused, &x1, &z1, true);
+    plot->GetGridCellWorldRect(x, y, &x0, &z0, &unused, &unused);
+    plot->GetGridCellWorldRect(uint32_t{x} + width - 1, uint32_t{y} + length - 1, &unused, &unused, &x1, &z1);
     ground = plot->GetOriginY() + cEntity_GamePlot::kPavementLift;
   }
   const float w = width;

@@ -32,6 +32,42 @@ TEST_F(PlotTest, ANewPlotIsUnownedWithTheClockStopped) {
   EXPECT_EQ(plot.GetSelectionSize(), 1);
 }
 
+// What is laid on cells is placed by the cell's own rectangle, the same in
+// the land view (the view picks blocks, as while a load builds the world)
+// as in the game view (cells).
+TEST_F(PlotTest, AGridCellHasOneWorldRectangleWhicheverGridTheViewPicks) {
+  struct Case {
+    const char* name;
+    uint32_t x, y;
+    bool inside;
+  };
+  const Case cases[] = {{"the first cell", 0, 0, true},
+                        {"a cell of the third block column", 34, 24, true},
+                        {"the last cell", 639, 639, true},
+                        {"a column past the grid", 640, 3, false},
+                        {"a row past the grid", 3, 640, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plot.SetFineGrid(true);
+    float fine[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(plot.GetCellWorldRect(uint16_t(c.x), uint16_t(c.y), &fine[0], &fine[1], &fine[2], &fine[3], true),
+              c.inside);
+    for (const bool fineView : {true, false}) {
+      plot.SetFineGrid(fineView);
+      float r[4] = {-1, -1, -1, -1};
+      ASSERT_EQ(plot.GetGridCellWorldRect(c.x, c.y, &r[0], &r[1], &r[2], &r[3]), c.inside) << fineView;
+      if (!c.inside) {
+        EXPECT_EQ((std::vector<float>(r, r + 4)), (std::vector<float>{-1, -1, -1, -1})) << "outputs touched";
+        continue;
+      }
+      for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(r[i], fine[i]) << "corner word " << i << ", fine view " << fineView;
+      EXPECT_NEAR(r[0], -128.0f + 0.4f * float(c.x), 1e-3f);
+      EXPECT_NEAR(r[2] - r[0], 0.4f, 1e-4f);
+      EXPECT_NEAR(r[3] - r[1], 0.4f, 1e-4f);
+    }
+  }
+}
+
 TEST_F(PlotTest, APurchaseOnAnEdgeSetsTheRoadEntrance) {
   struct Case {
     const char* name;

@@ -3,19 +3,22 @@
 // parking lot placed and left under construction, the game saved, then
 // loaded through the in-game load screen. The frames before the save and
 // after the load are kept as screenshots beside the test's build; the
-// camera looks where it did and the buildings under construction look as
-// they did.
+// camera looks where it did, the buildings under construction look as
+// they did, and a laid road and taxiway show their pavement.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "construction/BOInstance.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
+#include "construction/RoadManager.h"
+#include "construction/TaxiwayManager.h"
 #include "engine/entity/ActionFactory.h"
 #include "engine/math/CameraView.h"
 #include "game/GameCamera.h"
@@ -32,6 +35,10 @@ namespace frontend {
 namespace {
 
 using Colour = platform::testing::ShotColour;
+
+// The window part a probe reads: clear of the window's edges, of the bar at
+// the bottom and of the helper's note at the bottom left.
+bool InProbedPart(int x, int y) { return x >= 300 && x < kProbeWidth - 20 && y >= 20 && y < 390; }
 
 // The pointer parked in the window's top left corner, off the buildings; a
 // pointer there scrolls the view to the plot's edge.
@@ -252,6 +259,87 @@ TEST_F(ReloadPixelProbe, ALoadedGameOpensOnTheViewItWasSavedWith) {
     EXPECT_NEAR(camera->GetTarget().y, target.y, 0.5f);
     EXPECT_NEAR(camera->GetTarget().z, target.z, 0.5f);
     EXPECT_EQ(plot->GetViewGridWidth(), plot->GetWidth()) << "the pointer picks blocks, not cells";
+  }
+}
+
+// A road and a taxiway laid in view show their pavement, not the grass they
+// were laid on, after the game is saved and loaded again, whichever screen
+// loads it: the load builds them while the view still picks blocks, and
+// their quads stand on the plot's cells all the same. The loaded game's
+// light may differ from the light they were laid in, so each probed cell is
+// held against the grass a few cells beside it in the same frame.
+TEST_F(ReloadPixelProbe, LaidRoadsAndTaxiwaysShowTheirPavementAfterALoad) {
+  struct Case {
+    const char* name;
+    bool fromMainMenu;
+  };
+  const Case cases[] = {{"from the in-game load screen", false}, {"from the main menu", true}};
+  cKV9_GlobalWrapper* table = program.GameTable();
+  ASSERT_NE(table->roadManager, nullptr);
+  ASSERT_NE(table->taxiwayManager, nullptr);
+  ASSERT_TRUE(program.PlayToEnd(kPointerInMiddle));
+  Settle();
+  // A road along x through the cell under the window's upper middle, and a
+  // taxiway three cells deep two rows beside it; the grass held against
+  // each lies two rows beyond it.
+  int32_t cx = 0, cz = 0;
+  ASSERT_TRUE(plot->PickCellAt(kProbeWidth / 2 + 80, 200, &cx, &cz)) << "the plot is not in view";
+  constexpr int32_t kCells = 8;
+  const int32_t roadX = cx - kCells / 2, roadY = cz, taxiX = roadX, taxiY = cz + 2;
+  ASSERT_GE(roadX, 1);
+  ASSERT_GE(roadY, 2);
+  ASSERT_LT(taxiY + 5, static_cast<int32_t>(plot->GetWidth()));
+  struct Probe {
+    std::string what;
+    int x, y;            // the pavement's cell
+    int grassX, grassY;  // grass beside it
+  };
+  std::vector<Probe> probes;
+  auto add = [&](const std::string& what, float x, float y, float grassY) {
+    Probe p{what, 0, 0, 0, 0};
+    ASSERT_TRUE(CellPoint(program, plot, x, y, 0.0f, &p.x, &p.y)) << what;
+    ASSERT_TRUE(CellPoint(program, plot, x, grassY, 0.0f, &p.grassX, &p.grassY)) << what;
+    ASSERT_TRUE(InProbedPart(p.x, p.y) && InProbedPart(p.grassX, p.grassY)) << what << " at " << p.x << "," << p.y;
+    probes.push_back(p);
+  };
+  for (int32_t i = 1; i + 1 < kCells; ++i) {
+    const float x = float(roadX + i) + 0.5f;
+    add("road cell " + std::to_string(roadX + i), x, float(roadY) + 0.5f, float(roadY) - 1.5f);
+    add("taxiway cell " + std::to_string(taxiX + i), x, float(taxiY) + 1.5f, float(taxiY) + 4.5f);
+  }
+  // Each probed cell against the grass beside it in one frame.
+  auto contrast = [](const Shot& shot, const Probe& p) {
+    return ColourChange(shot.Mean(p.x, p.y, 2), shot.Mean(p.grassX, p.grassY, 2));
+  };
+  const Shot grass = Screenshot("reload-pavement-grass");
+  for (const Probe& p : probes) ASSERT_LT(contrast(grass, p), 30.0f) << p.what << ": the ground is not even grass";
+
+  ASSERT_TRUE(table->roadManager->PlaceRoad(uint16_t(roadX), uint16_t(roadY), kCells, 1));
+  table->roadManager->FinishRoadPlacement();
+  ASSERT_TRUE(table->taxiwayManager->AddTaxiway(uint16_t(taxiX), uint16_t(taxiY), kCells, 3));
+  Settle();
+  const Shot laid = Screenshot("reload-pavement-laid");
+  for (const Probe& p : probes) {
+    ASSERT_GT(contrast(laid, p), 60.0f) << p.what << " at " << p.x << "," << p.y << ": the laid pavement does not show";
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("pavement-") + (c.fromMainMenu ? "menu" : "ingame");
+    auto* scenario = dynamic_cast<cKV9_GameScenario*>(program.GameTable()->scenario);
+    ASSERT_NE(scenario, nullptr);
+    ASSERT_EQ(scenario->SaveGame(name + ".kv9"), 0);
+    if (c.fromMainMenu) {
+      LoadFromTheMainMenu(name, kPointerInMiddle);
+    } else {
+      LoadThroughTheScreen(name, kPointerInMiddle);
+    }
+    Settle();
+    const Shot loaded = Screenshot("reload-" + name);
+    for (const Probe& p : probes) {
+      EXPECT_GT(contrast(loaded, p), 0.6f * contrast(laid, p))
+          << p.what << " at " << p.x << "," << p.y << " shows the grass around it, not its pavement";
+    }
   }
 }
 

@@ -87,6 +87,9 @@ class FakePlot : public cEntity_GamePlot {
     *z1 = cz + 1.0f;
     return true;
   }
+  bool GetGridCellWorldRect(uint32_t x, uint32_t y, float* x0, float* z0, float* x1, float* z1) override {
+    return x <= 0xFFFFu && y <= 0xFFFFu && GetCellWorldRect(uint16_t(x), uint16_t(y), x0, z0, x1, z1, true);
+  }
   uint32_t GetCellWord(uint32_t index) override { return index < cells.size() ? cells[index].content : 0; }
   PlotCell* GetCellRecord(uint32_t index) override { return index < cells.size() ? &cells[index] : nullptr; }
   void SetCell(uint32_t index, uint32_t value, uint32_t clearMask, bool reset, void* object, bool setObject) override {
