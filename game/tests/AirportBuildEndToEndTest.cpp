@@ -293,8 +293,8 @@ TEST_F(AirportBuildEndToEnd, BuildsRunsSavesReloadsAndDemolishesAnAirport) {
 
   // An airplane's taxi-in asks with the turn penalty, clearance and the
   // reserve flag. The gate is an edge of the network (the pier behind it),
-  // which a request with clearance never enters; the stand in front of it,
-  // with pavement on all four sides, it reaches.
+  // which a request with clearance passes through nowhere but ends on, as
+  // it does on the stand in front of it, with pavement on all four sides.
   ASSERT_NE(runway->node, nullptr);
   ASSERT_EQ(terminal->gates.size(), 2u);
   cPathNode* nearGate = terminal->gates[1];
@@ -303,7 +303,8 @@ TEST_F(AirportBuildEndToEnd, BuildsRunsSavesReloadsAndDemolishesAnAirport) {
   Route* toGate = Finder().RequestPath(runway->node, nearGate, 1, 1, 1);
   ASSERT_NE(toGate, nullptr);
   EXPECT_TRUE(toGate->status);
-  EXPECT_FALSE(toGate->secondStatus);
+  EXPECT_TRUE(toGate->secondStatus);
+  EXPECT_EQ(toGate->route.back(), nearGate);
   Finder().CancelRequest(toGate);
   cPathNode* nearStand = nearGate->neighbours[2];
   cPathNode* farStand = farGate->neighbours[2];

@@ -30,6 +30,7 @@
 #include "construction/RoadManager.h"
 #include "engine/math/CameraView.h"
 #include "engine/services/InputPackets.h"
+#include "platform/tests/ScratchDir.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
 #include "screens/tests/GameViewProbe.h"
@@ -104,8 +105,13 @@ class LiveTrafficPixelProbe : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(SCREENSHOT_DIR);
+    std::filesystem::create_directories(saves.Root() / "Normal");
     ASSERT_TRUE(EnterGameOnBoughtLand(program, BoughtLand::kPlaythroughCorner));
     table = program.GameTable();
+    // Days of game time outlast the autosave's interval: the autosave goes
+    // to a scratch folder, never among the run tree's saves that other
+    // tests list.
+    table->gameManager->SetSaveDirectory(saves.Root().string() + "/");
     clock = GameClockOf(table);
     ASSERT_NE(clock, nullptr);
     ASSERT_NE(table->ambientManager, nullptr);
@@ -295,6 +301,7 @@ class LiveTrafficPixelProbe : public ::testing::Test {
   static constexpr int kChangedPixels = 12;
   static constexpr float kChange = 20.0f;
 
+  ScratchDir saves;
   ProgramRig program;
   cKV9_GlobalWrapper* table = nullptr;
   cSimulation_Clock* clock = nullptr;
