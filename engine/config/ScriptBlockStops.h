@@ -39,8 +39,13 @@ inline void FromKinds(uint64_t control, uint64_t space, uint64_t quote, uint64_t
   stops[kNotBlank] = ~(control | space);
 }
 
-// Fills `stops` for the 64 bytes at `p`, on any processor.
-inline void ClassifyPortable(const char* p, Stops stops) {
+// The byte kinds of the 64 bytes at `p`, on any processor: bit k of each
+// mask stands for byte k.
+struct ByteKinds {
+  uint64_t control = 0, space = 0, quote = 0, slash = 0, semicolon = 0, backslash = 0;
+};
+
+inline ByteKinds KindsPortable(const char* p) {
 #if defined(__SSE2__)
   uint64_t control = 0, space = 0, quote = 0, slash = 0, semicolon = 0, backslash = 0;
   const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))); };
@@ -69,7 +74,13 @@ inline void ClassifyPortable(const char* p, Stops stops) {
     if (c == '\\') backslash |= bit;
   }
 #endif
-  FromKinds(control, space, quote, slash, semicolon, backslash, stops);
+  return ByteKinds{control, space, quote, slash, semicolon, backslash};
+}
+
+// Fills `stops` for the 64 bytes at `p`, on any processor.
+inline void ClassifyPortable(const char* p, Stops stops) {
+  const ByteKinds k = KindsPortable(p);
+  FromKinds(k.control, k.space, k.quote, k.slash, k.semicolon, k.backslash, stops);
 }
 
 #if defined(SCRIPT_BLOCK_STOPS_WIDE)
@@ -107,35 +118,8 @@ struct Marks {
 };
 
 inline void MarkPortable(const char* p, Marks* marks) {
-#if defined(__SSE2__)
-  uint64_t control = 0, space = 0, quote = 0, slash = 0, semicolon = 0, backslash = 0;
-  const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))); };
-  for (int k = 0; k < 64; k += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-    const auto eq = [&x](char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
-    const __m128i upTo13 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(13)), x);
-    const __m128i upTo6 = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(6)), x);
-    control |= bits(_mm_or_si128(eq('\0'), _mm_andnot_si128(upTo6, upTo13))) << k;
-    space |= bits(eq(' ')) << k;
-    quote |= bits(eq('"')) << k;
-    slash |= bits(eq('/')) << k;
-    semicolon |= bits(eq(';')) << k;
-    backslash |= bits(eq('\\')) << k;
-  }
-#else
-  uint64_t control = 0, space = 0, quote = 0, slash = 0, semicolon = 0, backslash = 0;
-  for (int k = 0; k < 64; ++k) {
-    const unsigned char c = static_cast<unsigned char>(p[k]);
-    const uint64_t bit = uint64_t{1} << k;
-    if (IsControl(c)) control |= bit;
-    if (c == ' ') space |= bit;
-    if (c == '"') quote |= bit;
-    if (c == '/') slash |= bit;
-    if (c == ';') semicolon |= bit;
-    if (c == '\\') backslash |= bit;
-  }
-#endif
-  *marks = Marks{quote, backslash, slash, semicolon, ~(control | space)};
+  const ByteKinds k = KindsPortable(p);
+  *marks = Marks{k.quote, k.backslash, k.slash, k.semicolon, ~(k.control | k.space)};
 }
 
 #if defined(SCRIPT_BLOCK_STOPS_WIDE)
