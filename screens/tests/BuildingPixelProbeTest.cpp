@@ -101,24 +101,7 @@ class BuildingPixelProbe : public ::testing::Test {
     Settle();
   }
 
-  // Frames until the camera has come to rest: the view the same three
-  // frames running.
-  void Settle() {
-    const CameraView* view = View();
-    ASSERT_NE(view, nullptr);
-    JMatrix last = view->view;
-    for (int i = 0, still = 0; still < 3; ++i) {
-      ASSERT_LT(i, 1200) << "the camera does not come to rest";
-      ASSERT_TRUE(program.RunFrames(1));
-      view = View();
-      ASSERT_NE(view, nullptr);
-      bool same = true;
-      for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) same = same && std::fabs(view->view.m[r][c] - last.m[r][c]) < 1e-4f;
-      still = same ? still + 1 : 0;
-      last = view->view;
-    }
-  }
+  void Settle() { ASSERT_TRUE(SettleCamera(program)); }
 
   const CameraView* View() const { return program.WorldView(); }
 

@@ -67,18 +67,9 @@ bool OnTheGround(const cEntity_Airplane& airplane) {
 }
 
 // The window point of the middle of an entity's model box where it stands.
-bool ModelMiddle(const ProgramRig& program, cEntity_Ambient* model, int* sx, int* sy) {
-  C3DModel* mesh = model->GetCurrentModel();
-  if (!mesh) return false;
-  float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  JMatrix unused;
-  mesh->GetBounds(lo, hi, &unused);
-  float world[16];
-  model->GetWorldMatrix(world);
-  const float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+bool ModelWindowPoint(const ProgramRig& program, cEntity_Ambient* model, int* sx, int* sy) {
   float p[3];
-  for (int j = 0; j < 3; ++j) p[j] = c[0] * world[j] + c[1] * world[4 + j] + c[2] * world[8 + j] + world[12 + j];
-  return program.WorldPoint(p[0], p[1], p[2], sx, sy);
+  return ModelMiddle(model, p) && program.WorldPoint(p[0], p[1], p[2], sx, sy);
 }
 
 class FirstLandingPixelProbe : public ::testing::Test {
@@ -169,7 +160,7 @@ TEST_F(FirstLandingPixelProbe, TheFirstLandingsPictureShowsThePavementAndTheAirp
   std::vector<std::pair<cEntity_Airplane*, std::pair<int, int>>> grounded;
   for (cEntity_Airplane* airplane : ambient->airplanes) {
     int sx = 0, sy = 0;
-    if (airplane && OnTheGround(*airplane) && ModelMiddle(program, airplane, &sx, &sy) && OnScreen(sx, sy)) {
+    if (airplane && OnTheGround(*airplane) && ModelWindowPoint(program, airplane, &sx, &sy) && OnScreen(sx, sy)) {
       grounded.push_back({airplane, {sx, sy}});
     }
   }

@@ -41,6 +41,26 @@ inline int ChangedPixels(const ProbeShot& a, const ProbeShot& b, int x, int y, i
   return changed;
 }
 
+// Frames until the camera has come to rest: the view the same three frames
+// running.
+inline ::testing::AssertionResult SettleCamera(ProgramRig& program) {
+  const CameraView* view = program.WorldView();
+  if (!view) return ::testing::AssertionFailure() << "no world view";
+  JMatrix last = view->view;
+  for (int i = 0, still = 0; still < 3; ++i) {
+    if (i >= 1200) return ::testing::AssertionFailure() << "the camera does not come to rest";
+    if (!program.RunFrames(1)) return ::testing::AssertionFailure() << "a frame did not run";
+    view = program.WorldView();
+    if (!view) return ::testing::AssertionFailure() << "no world view";
+    bool same = true;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) same = same && std::fabs(view->view.m[r][c] - last.m[r][c]) < 1e-4f;
+    still = same ? still + 1 : 0;
+    last = view->view;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The world point of the middle of a model entity's current mesh's box,
 // where the entity stands, turned and scaled as it is. False without a
 // mesh.

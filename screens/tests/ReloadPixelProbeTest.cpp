@@ -65,23 +65,7 @@ class ReloadPixelProbe : public ::testing::Test {
 
   cEntity_GameCamera* Camera() { return program.GameTable()->gameManager->GetGameCamera(); }
 
-  // Frames until the view has been the same three frames running.
-  void Settle() {
-    const CameraView* view = program.WorldView();
-    ASSERT_NE(view, nullptr);
-    JMatrix last = view->view;
-    for (int i = 0, still = 0; still < 3; ++i) {
-      ASSERT_LT(i, 1200) << "the camera does not come to rest";
-      ASSERT_TRUE(program.RunFrames(1));
-      view = program.WorldView();
-      ASSERT_NE(view, nullptr);
-      bool same = true;
-      for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) same = same && std::fabs(view->view.m[r][c] - last.m[r][c]) < 1e-4f;
-      still = same ? still + 1 : 0;
-      last = view->view;
-    }
-  }
+  void Settle() { ASSERT_TRUE(SettleCamera(program)); }
 
   // Placed through the building manager at the anchor cell, left under
   // construction.

@@ -64,19 +64,7 @@ class RoadDragPixelProbe : public ::testing::Test {
   void Rest() {
     ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 400 560\n"));
     pointerX = 400, pointerY = 560;
-    const CameraView* view = program.WorldView();
-    ASSERT_NE(view, nullptr);
-    JMatrix last = view->view;
-    for (int i = 0, still = 0; still < 3; ++i) {
-      ASSERT_LT(i, 1200) << "the camera does not come to rest";
-      ASSERT_TRUE(program.RunFrames(1));
-      view = program.WorldView();
-      bool same = true;
-      for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) same = same && std::fabs(view->view.m[r][c] - last.m[r][c]) < 1e-5f;
-      still = same ? still + 1 : 0;
-      last = view->view;
-    }
+    ASSERT_TRUE(SettleCamera(program));
   }
 
   double Cash() const { return program.GameTable()->statManager->block.cash; }
