@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Plays a committed input script as run_input_script.sh does, on a run tree
+# Plays a committed input script through run_input_script.sh on a run tree
 # that also holds an "autosave.kv9" among its saves, as a game played in the
 # run tree for ten minutes leaves one. The tours pick their prepared save by
-# its place in the load menu, where the autosave sorts first: the run must
-# still load the tour's own save and pass the script's check.
+# its place in the load menu, where the autosave would sort first: the runner
+# must leave it out of its copy, so the run still loads the tour's own save
+# and passes the script's check.
 # Usage: run_beside_an_autosave.sh <run tree> <script name> <scratch folder> <check>
 set -uo pipefail
 tree=$1

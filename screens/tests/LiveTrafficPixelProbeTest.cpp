@@ -28,6 +28,7 @@
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
 #include "construction/RoadManager.h"
+#include "construction/tests/MousePackets.h"
 #include "engine/math/CameraView.h"
 #include "engine/services/InputPackets.h"
 #include "platform/tests/ScratchDir.h"
@@ -87,14 +88,6 @@ constexpr Strip kTaxiways[] = {{3, 14, 29, 14}, {4, 15, 29, 15}, {5, 16, 29, 16}
 
 bool OnScreen(int x, int y) { return x >= kMargin && x < kProbeWidth - kMargin && y >= kMargin && y < kBarTop; }
 
-MousePacket Packet(uint8_t pressed, uint8_t held, uint8_t released) {
-  MousePacket p;
-  p.pressed = pressed;
-  p.held = held;
-  p.released = released;
-  return p;
-}
-
 // A clock time or an event's time in minutes, ordered as the event queue
 // orders them within a year.
 int64_t Minutes(uint16_t year, uint16_t dayOfYear, uint8_t hour, uint8_t minute) {
@@ -143,10 +136,10 @@ class LiveTrafficPixelProbe : public ::testing::Test {
       cBuildPlacement& hand = plot->Placement();
       hand.SetPlacementObject(object, true);
       for (const Strip& s : strips) {
-        hand.OnCursorInput(Packet(0, 0, 0), s.x0, s.y0);
-        hand.OnCursorInput(Packet(1, 0, 0), s.x0, s.y0);
-        hand.OnCursorInput(Packet(0, 1, 0), s.x1, s.y1);
-        hand.OnCursorInput(Packet(0, 0, 1), s.x1, s.y1);
+        hand.OnCursorInput(handtest::Move(), s.x0, s.y0);
+        hand.OnCursorInput(handtest::Press(), s.x0, s.y0);
+        hand.OnCursorInput(handtest::Hold(), s.x1, s.y1);
+        hand.OnCursorInput(handtest::Release(), s.x1, s.y1);
       }
       hand.SetPlacementObject(nullptr, true);
     }
