@@ -27,8 +27,13 @@ void GlWindowFramebuffer::Create(GlStateCache* gl) {
   alphaFits_ = size(color, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 8;
   // Drawing there turns the window's origin to the top, which needs clip control.
   colorFits_ = colorFits_ && (epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"));
-  depthFits_ = size(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
-               size(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
+  const GLint depthBits = size(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+  const GLint stencilBits = size(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+  depthFits_ = depthBits == 24 && stencilBits == 8;
+  // Once, the depth the window was given (24 bits are asked of it): frames
+  // are drawn into the window only where it holds 24, and otherwise keep
+  // their depth in the device's own 24-bit renderbuffer, never fewer bits.
+  DebugPrintf("graphics: the window's depth buffer has %d bits, stencil %d\n", depthBits, stencilBits);
 }
 
 void GlWindowFramebuffer::KeepEarlierError() {

@@ -315,6 +315,8 @@ bool SdlCreate(Window* w) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   w->native.sdl = SDL_CreateWindow(w->title.c_str(), x, y, cw, ch, flags);
   if (!w->native.sdl) {
+    DebugPrintf("CreateWindowEx: no window with 24-bit depth and 8-bit stencil (%s); 16-bit depth asked\n",
+                SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     w->native.sdl = SDL_CreateWindow(w->title.c_str(), x, y, cw, ch, flags);
