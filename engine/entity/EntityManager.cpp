@@ -179,8 +179,10 @@ void cEntity_Manager::Walk(float seconds, std::vector<cEntity_Base*>& doomed) {
     auto* entity = static_cast<cEntity_Base*>(entities_.SlotAt(i));
     if (!entity || !entity->NeedsVisit()) {
       // Nothing to do here until the entity asks. An entity of another
-      // manager cannot tell this one when it does, so it stays marked.
-      if (!entity || entity->GetManager() == this) ClearMark(i);
+      // manager cannot tell this one when it does, so it stays marked. The
+      // manager lives with the entity's rarely read part, so it is looked
+      // up only where a mark is left to clear, not for every idle entity.
+      if (!entity || (IsMarked(i) && entity->GetManager() == this)) ClearMark(i);
       continue;
     }
     if (entity->IsMarkedForRemoval()) {
