@@ -12,7 +12,10 @@
 namespace {
 constexpr int32_t kInitialCapacity = 32;
 constexpr int32_t kIndexLists = 4;
-constexpr int32_t kPrefetchAhead = 16;
+// How many positions ahead the frame pass fetches entities: with two small
+// entities to a cache line, 16 lines ahead, enough to cover the wait on
+// memory in a world larger than the cache.
+constexpr int32_t kPrefetchAhead = 32;
 }  // namespace
 
 cEntity_Manager::cEntity_Manager(cAction_Factory* factory) : actionFactory_(factory) {
