@@ -9,7 +9,8 @@
 #include "base/StringUtil.h"
 
 cEntity_Base::cEntity_Base(cEntity_Manager* manager, uint32_t typeWord)
-    : manager_(manager), details_(std::make_unique<Details>()) {
+    : details_(std::make_unique<Details>()) {
+  details_->manager = manager;
   details_->actionFactory = manager ? manager->GetActionFactory() : nullptr;
   details_->type = typeWord;
 }
@@ -46,12 +47,13 @@ CoreStatus cEntity_Base::ExitBase() {
 
 void cEntity_Base::MarkForRemoval() {
   flags_ |= kEntityFlag_Remove;
-  if (manager_) manager_->NoteVisitWanted(this);
+  if (cEntity_Manager* manager = GetManager()) manager->NoteVisitWanted(this);
 }
 
 void cEntity_Base::SetUpdateFlag(bool on) {
   updateFlag_ = on ? 1 : 0;
-  if (on && manager_) manager_->NoteVisitWanted(this);
+  if (!on) return;
+  if (cEntity_Manager* manager = GetManager()) manager->NoteVisitWanted(this);
 }
 
 JVector cEntity_Base::GetPosition() { return JVector(0.0f, 0.0f, 0.0f, 0.0f); }

@@ -86,7 +86,7 @@ class cEntity_Base : public HandleBase {
   // sanitizer build too).
   [[gnu::always_inline]] bool NeedsVisit() const { return ((flags_ & kEntityFlag_Remove) | updateFlag_) != 0; }
   uint32_t GetType() const { return details_->type; }
-  cEntity_Manager* GetManager() const { return manager_; }
+  cEntity_Manager* GetManager() const { return details_->manager; }
   cAction_Factory* GetActionFactory() const { return details_->actionFactory; }
 
   // The bound action and argument text of an event (lower-case name), for
@@ -109,25 +109,29 @@ class cEntity_Base : public HandleBase {
   // The base's own Exit, also run by the destructor.
   CoreStatus ExitBase();
 
-  // What the per-frame walk never reads lives apart (the type and kind
-  // words are read only by the manager's broadcasts and collections), so an
-  // entity with a float of its own is 48 bytes and a large world's walk
-  // streams little memory: the walk reads the flags, the update flag and
-  // the table pointer, and the derived class's own fields follow them.
+  // What the per-frame walk never reads lives apart: the manager and the
+  // type and kind words are read only by lookups, broadcasts and
+  // collections. With the handle part's owner kept as a 4-byte number, an
+  // entity with a float of its own is 32 bytes (table pointer, handle and
+  // owner number, the pointer to this part, flags and update flag, float),
+  // half a cache line, and a large world's walk streams little memory: it
+  // reads the flags, the update flag and the table pointer, and the derived
+  // class's own fields follow them.
   struct Details {
     std::map<std::string, cAction_Base*> eventActions;
     std::map<std::string, void*> pointers;
     std::map<std::string, std::string> eventArguments;
     std::string name;
     std::string lowerName;
+    cEntity_Manager* manager = nullptr;
     cAction_Factory* actionFactory = nullptr;
     uint32_t kind = 0;
     uint32_t type = 0;
   };
 
-  // Placed in the 4 bytes the HandleBase part leaves after its handle.
-  uint32_t flags_ = 0;
-  cEntity_Manager* manager_ = nullptr;
   std::unique_ptr<Details> details_;
+  // Only the removal bit of the flags is ever set, so 16 bits hold them and
+  // the derived class's first field fits in the 4 bytes after these.
+  uint16_t flags_ = 0;
   uint8_t updateFlag_ = 0;
 };

@@ -12,7 +12,10 @@
 namespace {
 constexpr int32_t kInitialCapacity = 32;
 constexpr int32_t kIndexLists = 4;
-constexpr int32_t kPrefetchAhead = 16;
+// How many positions ahead the frame pass fetches entities: with two small
+// entities to a cache line, 16 lines ahead, enough to cover the wait on
+// memory in a world larger than the cache.
+constexpr int32_t kPrefetchAhead = 32;
 }  // namespace
 
 cEntity_Manager::cEntity_Manager(cAction_Factory* factory) : actionFactory_(factory) {
@@ -179,8 +182,10 @@ void cEntity_Manager::Walk(float seconds, std::vector<cEntity_Base*>& doomed) {
     auto* entity = static_cast<cEntity_Base*>(entities_.SlotAt(i));
     if (!entity || !entity->NeedsVisit()) {
       // Nothing to do here until the entity asks. An entity of another
-      // manager cannot tell this one when it does, so it stays marked.
-      if (!entity || entity->GetManager() == this) ClearMark(i);
+      // manager cannot tell this one when it does, so it stays marked. The
+      // manager lives with the entity's rarely read part, so it is looked
+      // up only where a mark is left to clear, not for every idle entity.
+      if (!entity || (IsMarked(i) && entity->GetManager() == this)) ClearMark(i);
       continue;
     }
     if (entity->IsMarkedForRemoval()) {

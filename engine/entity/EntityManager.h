@@ -107,6 +107,9 @@ class cEntity_Manager {
   template <bool kMarksOnly>
   void Walk(float seconds, std::vector<cEntity_Base*>& doomed);
   size_t MarkedCount() const;
+  [[gnu::always_inline]] bool IsMarked(int32_t position) const {
+    return (visitMarks_[static_cast<size_t>(position) / 64] >> (position % 64) & 1) != 0;
+  }
   [[gnu::always_inline]] void ClearMark(int32_t position) {
     visitMarks_[static_cast<size_t>(position) / 64] &= ~(uint64_t{1} << (position % 64));
   }

@@ -3,12 +3,33 @@
 #include <algorithm>
 
 #include "engine/entity/HandleBase.h"
+#include "engine/entity/SlotTable.h"
 
 namespace {
+
 constexpr int32_t kMinCapacity = 32;
+
+// Every array that exists, by number less one. Never destroyed: arrays may be
+// destroyed during static destruction, after the registry would otherwise be
+// gone. Constant-initialised, so it is ready before any static constructor
+// makes an array.
+union Registry {
+  constexpr Registry() : arrays() {}
+  ~Registry() {}
+  SlotTable<HandleArray*, 256, 1024> arrays;
+};
+constinit Registry registry;
+
+}  // namespace
+
+HandleArray::HandleArray() : number_(registry.arrays.Acquire(this) + 1) {}
+
+HandleArray::~HandleArray() {
+  Clear();
+  registry.arrays.Release(number_ - 1);
 }
 
-HandleArray::~HandleArray() { Clear(); }
+HandleArray* HandleArray::FromNumber(uint32_t number) { return number ? registry.arrays[number - 1] : nullptr; }
 
 void HandleArray::Init(int32_t capacity, int32_t listCount) {
   Clear();
@@ -33,7 +54,7 @@ void HandleArray::Clear() {
       // Detach first, so an item's destructor never finds itself still held.
       items_[static_cast<size_t>(i)] = nullptr;
       item->handle_ = -1;
-      item->owner_ = nullptr;
+      item->ownerNumber_ = 0;
       delete item;
     }
     items_.clear();
@@ -45,32 +66,32 @@ void HandleArray::Clear() {
 }
 
 void HandleArray::Add(HandleBase* item) {
-  if (!item || item->owner_) return;
+  if (!item || item->ownerNumber_ != 0) return;
   // The last slot is never filled: the add that would fill it compacts
   // first and grows when compaction frees nothing. An array that was never
   // initialised grows to its first capacity here.
   if (count_ + 1 >= capacity_) Compact();
   if (count_ + 1 >= capacity_) Grow();
   item->handle_ = count_;
-  item->owner_ = this;
+  item->ownerNumber_ = number_;
   items_[static_cast<size_t>(count_)] = item;
   ++count_;
 }
 
 HandleBase* HandleArray::Remove(HandleBase* item) {
-  if (!item || item->owner_ != this) return item;
+  if (!item || item->ownerNumber_ != number_) return item;
   const int32_t pos = item->handle_;
   if (pos >= 0 && pos < count_ && items_[static_cast<size_t>(pos)] == item) {
     items_[static_cast<size_t>(pos)] = nullptr;
   }
   item->handle_ = -1;
-  item->owner_ = nullptr;
+  item->ownerNumber_ = 0;
   return item;
 }
 
 void HandleArray::RemoveAndDelete(HandleBase* item) {
   Remove(item);
-  if (item && !item->owner_) delete item;
+  if (item && item->ownerNumber_ == 0) delete item;
 }
 
 HandleBase* HandleArray::GetAt(int32_t index) const {

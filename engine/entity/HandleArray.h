@@ -11,8 +11,9 @@ class HandleBase;
 
 class HandleArray {
  public:
-  HandleArray() = default;
-  // Clear: destroys every item still held.
+  // Takes the array's number, by which its items name it.
+  HandleArray();
+  // Clear: destroys every item still held; then gives the number back.
   virtual ~HandleArray();
   HandleArray(const HandleArray&) = delete;
   HandleArray& operator=(const HandleArray&) = delete;
@@ -48,6 +49,9 @@ class HandleArray {
   virtual int32_t* GetList(int32_t i);
   // Sets the number of valid entries of list i (clamped to 0..capacity).
   void SetListLength(int32_t i, int32_t length);
+  // The array with that number (HandleBase keeps its owner's number); null
+  // for 0.
+  static HandleArray* FromNumber(uint32_t number);
 
   // Positions in use: live items plus holes. Always inlined, as SlotAt: the
   // entity manager's per-frame walk calls both for every entity, and the
@@ -73,4 +77,5 @@ class HandleArray {
   int32_t count_ = 0;
   int32_t capacity_ = 0;
   std::vector<IndexList> lists_;
+  uint32_t number_;  // never 0, unique among the arrays that exist
 };

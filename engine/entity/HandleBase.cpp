@@ -4,9 +4,11 @@
 
 HandleBase::~HandleBase() {
   handle_ = -1;
-  owner_ = nullptr;
+  ownerNumber_ = 0;
 }
 
 void HandleBase::Register(HandleArray* array) {
   if (array) array->Add(this);
 }
+
+HandleArray* HandleBase::GetOwner() const { return HandleArray::FromNumber(ownerNumber_); }

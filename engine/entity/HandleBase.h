@@ -19,12 +19,15 @@ class HandleBase {
   virtual void Register(HandleArray* array);
 
   int32_t GetHandle() const { return handle_; }
-  HandleArray* GetOwner() const { return owner_; }
+  // The array that holds this object; null when none.
+  HandleArray* GetOwner() const;
 
  private:
   friend class HandleArray;
-  // The owner first: the 4 bytes after the handle are left for a derived
-  // class's first field (the entity's flags) instead of padding.
-  HandleArray* owner_ = nullptr;  // the array that holds this object
-  int32_t handle_ = -1;          // position in owner_, -1 when not held
+  int32_t handle_ = -1;  // position in the owner, -1 when not held
+  // The owner by its number (HandleArray numbers every array, 0 naming
+  // none): 4 bytes where a pointer takes 8, so the handle part is the table
+  // pointer and one 8-byte word, and an entity walked every frame stays
+  // small.
+  uint32_t ownerNumber_ = 0;
 };

@@ -192,14 +192,14 @@ TEST_F(EntityBaseTest, BaseDefaults) {
 }
 
 // What the entity manager's frame pass streams through for each entity: an
-// entity with one float of its own stays within 48 bytes (the event maps,
-// the name and the rarely read words live apart).
-TEST(EntityLayoutTest, AnEntityWithAFloatOfItsOwnIsFortyEightBytes) {
+// entity with one float of its own is half a cache line (the event maps,
+// the name, the manager and the rarely read words live apart).
+TEST(EntityLayoutTest, AnEntityWithAFloatOfItsOwnIsThirtyTwoBytes) {
   struct Counter : cEntity_Base {
     Counter() : cEntity_Base(nullptr, kEntityType_Base) {}
     float elapsed = 0.0f;
   };
-  EXPECT_LE(sizeof(Counter), 48u);
+  EXPECT_LE(sizeof(Counter), 32u);
   Counter counter;
   EXPECT_EQ(counter.GetType(), kEntityType_Base);
   EXPECT_EQ(counter.GetActionFactory(), nullptr);

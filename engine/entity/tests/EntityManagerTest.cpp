@@ -305,6 +305,41 @@ TEST_F(EntityManagerTest, UpdatesTurnedOnLaterAreMetInPositionOrderAlsoAfterRenu
             (std::vector<std::string>{"update:S70", "update:S90", "update:S99", "update:Squeezer"}));
 }
 
+// An entity made for another manager but held in this one's array cannot
+// tell this manager when it starts updating: the pass keeps looking at it
+// and meets it as soon as its update flag goes on, however many idle
+// entities lie around it.
+TEST_F(EntityManagerTest, AnEntityOfAnotherManagerIsUpdatedOnceItAsks) {
+  cEntity_Manager other(&world.factory);
+  RecordingEntity* guest = nullptr;
+  struct GuestSpawn : cSpawn_Base {
+    GuestSpawn(cEntity_Manager* home, enttest::Journal* journal, RecordingEntity** made)
+        : cSpawn_Base("SPN::TEST:GUESTOFOTHER"), home(home), journal(journal), made(made) {}
+    cEntity_Base* Create(uint32_t, uint32_t, cEntity_Manager*, const std::string&) override {
+      return *made = new RecordingEntity(home, journal, false);
+    }
+    cEntity_Manager* home;
+    enttest::Journal* journal;
+    RecordingEntity** made;
+  } spawn(&other, &world.journal, &guest);
+  for (int i = 0; i < 100; ++i) Make("S" + std::to_string(i), "SPN::TEST:STILL");
+  cEntity_Base* out = nullptr;
+  ASSERT_EQ(mgr().CreateEntity(&spawn, &out), status::Ok);
+  ASSERT_EQ(out, guest);
+  guest->SetName("Guest");
+  EXPECT_EQ(guest->GetManager(), &other);
+  for (int i = 0; i < 100; ++i) Make("T" + std::to_string(i), "SPN::TEST:STILL");
+  // Idle frames, with few marks left after the first.
+  mgr().Update(0.1f);
+  mgr().Update(0.1f);
+  EXPECT_TRUE(world.journal.events.empty());
+  guest->SetUpdating(true);
+  mgr().Update(0.1f);
+  EXPECT_EQ(world.journal.events, (std::vector<std::string>{"update:Guest"}));
+  // Gone before the manager it names.
+  mgr().DestroyEntity(guest);
+}
+
 TEST_F(EntityManagerTest, DestructionDestroysEveryEntityWithoutTheirOwnExit) {
   Spawn("Radar");
   Make("B");

@@ -128,6 +128,46 @@ TEST(HandleArray, ForeignNullAndBadIndexesAreLeftAlone) {
   EXPECT_EQ(b.GetAt(0), other);
 }
 
+// Items name their array by number: each finds its own among many arrays,
+// also after arrays were destroyed and their numbers handed to new ones.
+TEST(HandleArray, ItemsFindTheirOwnArrayAmongManyAsArraysComeAndGo) {
+  int deaths = 0;
+  std::vector<std::unique_ptr<HandleArray>> arrays;
+  std::vector<Item*> items;
+  for (int i = 0; i < 600; ++i) {
+    arrays.push_back(std::make_unique<HandleArray>());
+    items.push_back(new Item(&deaths));
+    arrays.back()->Add(items.back());
+  }
+  // Every other array goes, with its item; new ones take their numbers.
+  for (size_t i = 0; i < arrays.size(); i += 2) {
+    arrays[i].reset();
+    items[i] = nullptr;
+  }
+  EXPECT_EQ(deaths, 300);
+  for (size_t i = 0; i < arrays.size(); i += 2) {
+    arrays[i] = std::make_unique<HandleArray>();
+    items[i] = new Item(&deaths);
+    arrays[i]->Add(items[i]);
+  }
+  for (size_t i = 0; i < arrays.size(); ++i) {
+    EXPECT_EQ(items[i]->GetOwner(), arrays[i].get()) << i;
+    ExpectConsistent(*arrays[i]);
+  }
+  // An item another array holds is still refused and left alone.
+  arrays[1]->Add(items[2]);
+  arrays[1]->RemoveAndDelete(items[2]);
+  EXPECT_EQ(items[2]->GetOwner(), arrays[2].get());
+  EXPECT_EQ(arrays[1]->CountLive(), 1);
+  arrays[3]->Remove(items[3]);
+  EXPECT_EQ(items[3]->GetOwner(), nullptr);
+  EXPECT_EQ(items[3]->GetHandle(), -1);
+  arrays[3]->RemoveAndDelete(items[3]);  // held by none: destroyed
+  EXPECT_EQ(deaths, 301);
+  arrays.clear();
+  EXPECT_EQ(deaths, 900);
+}
+
 TEST(HandleArray, ClearAndDestructionDestroyEveryHeldItem) {
   int deaths = 0;
   {
