@@ -23,6 +23,18 @@ constexpr size_t kIndexFrom = 16;
 // Slots name places in 32 bits; a longer list (never met) is scanned.
 constexpr size_t kIndexUpTo = size_t{1} << 31;
 
+// Lists from this long fetch the elements they delete ahead of time.
+constexpr size_t kFetchAheadFrom = 64;
+constexpr size_t kFetchAhead = 4;
+// The children fetched with an element: its first settings, typically.
+constexpr size_t kFetchChildren = 8;
+
+// Asks for every cache line of `def` without waiting for them.
+void FetchObject(const ObjectDef* def) {
+  const char* bytes = reinterpret_cast<const char*>(def);
+  for (size_t offset = 0; offset < sizeof(ObjectDef); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 struct ResolveBudget {
   size_t copied = 0;
   // Objects left naming a base they are not linked to.
@@ -132,12 +144,21 @@ void ObjectDefList::DeleteAll() {
   if (items_.empty()) return;
   std::pmr::vector<ObjectDef*> doomed(items_.get_allocator());
   doomed.swap(items_);
-  // A long list's elements lie beyond the cache: each one is fetched a few
-  // elements ahead of its turn, so the fetches overlap.
-  constexpr size_t kFetchAhead = 4;
+  if (doomed.size() < kFetchAheadFrom) {
+    for (ObjectDef* def : doomed) delete def;
+    return;
+  }
+  // Deleting reads every element and its children. In a long list they lie
+  // beyond the cache, and would come one fetch at a time, so they are asked
+  // for ahead: each element some places before its turn, and its first
+  // children (whose places it holds, fetched by then) half as many before.
   const size_t count = doomed.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kFetchAhead < count) __builtin_prefetch(doomed[i + kFetchAhead]);
+    if (i + 2 * kFetchAhead < count) FetchObject(doomed[i + 2 * kFetchAhead]);
+    if (i + kFetchAhead < count && doomed[i + kFetchAhead]) {
+      const ObjectDefList& children = doomed[i + kFetchAhead]->children;
+      for (size_t c = 0; c < children.size() && c < kFetchChildren; ++c) FetchObject(children[c]);
+    }
     delete doomed[i];
   }
 }
