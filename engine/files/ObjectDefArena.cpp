@@ -30,8 +30,8 @@ void* ObjectDefArena::do_allocate(size_t bytes, size_t alignment) {
 }
 
 void ObjectDefArena::AddBlock(size_t bytes, size_t alignment) {
-  // The header is followed by at most alignment - 1 bytes of padding.
   if (bytes > kLargestRequest) throw std::bad_alloc();
+  // The header is followed by at most alignment - 1 bytes of padding.
   const size_t needed = sizeof(Block) + alignment - 1 + bytes;
   size_t blockBytes = nextBlockBytes_;
   while (blockBytes < needed) blockBytes *= 2;

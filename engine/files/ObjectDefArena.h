@@ -8,7 +8,8 @@
 // together in memory. Nothing is given back one piece at a time: the
 // blocks are freed in one go when the last object held in them is deleted
 // (each object built in the arena holds it; an object detached from its
-// tree keeps the arena alive for as long as it lives).
+// tree keeps the arena alive for as long as it lives). Copies that
+// inheritance adds to such a tree are built on the heap.
 //
 // Not thread-safe, like the trees it holds.
 #include <cstddef>
@@ -35,7 +36,8 @@ class ObjectDefArena final : public std::pmr::memory_resource {
   // takes little and a large one few blocks.
   static constexpr size_t kFirstBlockBytes = size_t{4} << 10;
   static constexpr size_t kLargestBlockBytes = size_t{1} << 20;
-  // A request beyond this is refused as the heap would refuse it.
+  // A larger request is refused with std::bad_alloc, as the heap would
+  // refuse it, before the doubling of the block size could overflow.
   static constexpr size_t kLargestRequest = size_t{1} << 40;
 
   struct Block {
