@@ -43,7 +43,7 @@ TEST(ObjectDefArena, HandsOutAlignedPiecesThatDoNotOverlap) {
 TEST(ObjectDefArena, ManySmallPiecesTakeFewBlocks) {
   ObjectDefArena* arena = ObjectDefArena::Create();
   arena->Hold();
-  for (int i = 0; i < 100000; ++i) arena->allocate(sizeof(ObjectDef), alignof(ObjectDef));
+  for (int i = 0; i < 100000; ++i) *static_cast<char*>(arena->allocate(sizeof(ObjectDef), alignof(ObjectDef))) = 1;
   // Blocks double up to the largest size: a tree of a hundred thousand
   // objects fits in a few dozen, not one heap block each.
   EXPECT_LE(arena->BlockCount(), 40u);
