@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/files/ObjectDefArchive.h"
+#include "engine/files/ObjectDefArena.h"
 #include "base/StringUtil.h"
 #include "platform/DebugOutput.h"
 
@@ -29,11 +30,28 @@ std::string NameText(const std::string& text) { return NeedsQuotes(text) ? "\"" 
 
 }  // namespace
 
+ObjectDef::ObjectDef() : children(std::pmr::new_delete_resource()), values(std::pmr::new_delete_resource()) {}
+
+ObjectDef::ObjectDef(ObjectDefArena* arena) : children(arena), values(arena), arena_(arena) { arena->Hold(); }
+
 ObjectDef::ObjectDef(const ObjectDef& other, bool markInherited) : ObjectDef() { Merge(&other, markInherited); }
 
 ObjectDef::~ObjectDef() {
   children.DeleteAll();
   values.clear();
+}
+
+void ObjectDef::operator delete(ObjectDef* def, std::destroying_delete_t) {
+  ObjectDefArena* arena = def->arena_;
+  def->~ObjectDef();
+  if (arena) arena->Release();
+  else ::operator delete(static_cast<void*>(def));
+}
+
+ObjectDef* ObjectDef::NewIn(ObjectDefArena* arena) {
+  if (!arena) return new ObjectDef();
+  void* memory = arena->allocate(sizeof(ObjectDef), alignof(ObjectDef));
+  return ::new (memory) ObjectDef(arena);
 }
 
 ObjectDef* ObjectDef::CreateObject(std::string_view typeName) {
@@ -53,7 +71,7 @@ CoreStatus ObjectDef::Serialize(ObjectDefArchive& archive) {
     return status::Ok;
   }
   std::string newName, newBase, newComment;
-  std::map<std::string, std::string> newValues;
+  ValueMap newValues(values.get_allocator());
   uint32_t count = 0;
   if (!archive.ReadString(&newName) || !archive.ReadString(&newBase) || !archive.ReadString(&newComment) ||
       !archive.ReadCount(&count))
@@ -82,7 +100,7 @@ void ObjectDef::SetValue(const std::string& key, const std::string& value) {
     inherited = 0;
     entry->inherited = 0;
   } else {
-    auto* added = new ObjectDef();
+    ObjectDef* added = NewInSameMemory();
     added->isValue = 1;
     added->name = key;
     added->parent = this;

@@ -6,7 +6,14 @@
 // Every key set on an object has a value entry among the children (a child
 // with isValue set, named with the key as first written, recording its
 // position) and one map entry under the lower-cased key holding the value.
+//
+// An object is built either on the heap (new ObjectDef) or in an arena with
+// NewIn; either way `delete` frees it. The objects, value entries and
+// settings a read adds below an object are built in that object's arena,
+// when it has one.
 #include <map>
+#include <memory_resource>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -14,15 +21,28 @@
 #include "base/Status.h"
 
 class ObjectDefArchive;
+class ObjectDefArena;
 
 class ObjectDef {
  public:
-  ObjectDef() = default;
+  // Settings by lower-cased key, in the object's own memory.
+  using ValueMap = std::pmr::map<std::string, std::string>;
+
+  ObjectDef();
   // An empty object, then Merge(other, markInherited).
   ObjectDef(const ObjectDef& other, bool markInherited);
   virtual ~ObjectDef();
   ObjectDef(const ObjectDef&) = delete;
   ObjectDef& operator=(const ObjectDef&) = delete;
+  // Gives the object's memory back to wherever it came from.
+  static void operator delete(ObjectDef* def, std::destroying_delete_t);
+
+  // A new, empty object built in `arena` (on the heap when null).
+  static ObjectDef* NewIn(ObjectDefArena* arena);
+  // A new, empty object in the same memory as this one.
+  ObjectDef* NewInSameMemory() const { return NewIn(arena_); }
+  // The arena this object lives in; null for one on the heap.
+  ObjectDefArena* GetArena() const { return arena_; }
 
   // Creation by type name: "ObjectDef" gives a new, empty object.
   static ObjectDef* CreateObject(std::string_view typeName);
@@ -39,7 +59,7 @@ class ObjectDef {
   // The value for `key` (any case); a missing key is added with an empty
   // value (but gets no value entry).
   virtual std::string& GetValue(const std::string& key);
-  virtual std::map<std::string, std::string>& GetValueMap() { return values; }
+  virtual ValueMap& GetValueMap() { return values; }
   virtual std::string& GetBaseName() { return baseName; }
   virtual void SetBase(ObjectDef* def) { base = def; }
   virtual void SetBaseName(const std::string& text) { baseName = text; }
@@ -70,8 +90,11 @@ class ObjectDef {
   std::string comment;
   unsigned char isValue = 0;
   unsigned char inherited = 0;
-  std::map<std::string, std::string> values;
+  ValueMap values;
 
  private:
+  explicit ObjectDef(ObjectDefArena* arena);
+
+  ObjectDefArena* arena_ = nullptr;  // held while the object lives
   void MergeAt(const ObjectDef* other, bool markInherited, int depth);
 };

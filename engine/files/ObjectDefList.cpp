@@ -23,6 +23,18 @@ constexpr size_t kIndexFrom = 16;
 // Slots name places in 32 bits; a longer list (never met) is scanned.
 constexpr size_t kIndexUpTo = size_t{1} << 31;
 
+// Lists from this long fetch the elements they delete ahead of time.
+constexpr size_t kFetchAheadFrom = 64;
+constexpr size_t kFetchAhead = 4;
+// The children fetched with an element: its first settings, typically.
+constexpr size_t kFetchChildren = 8;
+
+// Asks for every cache line of `def` without waiting for them.
+void FetchObject(const ObjectDef* def) {
+  const char* bytes = reinterpret_cast<const char*>(def);
+  for (size_t offset = 0; offset < sizeof(ObjectDef); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 struct ResolveBudget {
   size_t copied = 0;
   // Objects left naming a base they are not linked to.
@@ -128,10 +140,27 @@ ObjectDefList::~ObjectDefList() { DeleteAll(); }
 void ObjectDefList::DeleteAll() {
   // Detach first, then delete from the head, so nothing reachable from this
   // list is ever a destroyed element.
-  std::vector<ObjectDef*> doomed;
-  doomed.swap(items_);
   DropIndex();
-  for (ObjectDef* def : doomed) delete def;
+  if (items_.empty()) return;
+  std::pmr::vector<ObjectDef*> doomed(items_.get_allocator());
+  doomed.swap(items_);
+  if (doomed.size() < kFetchAheadFrom) {
+    for (ObjectDef* def : doomed) delete def;
+    return;
+  }
+  // Deleting reads every element and its children. In a long list they lie
+  // beyond the cache, and would come one fetch at a time, so they are asked
+  // for ahead: each element some places before its turn, and its first
+  // children (whose places it holds, fetched by then) half as many before.
+  const size_t count = doomed.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kFetchAhead < count) FetchObject(doomed[i + 2 * kFetchAhead]);
+    if (i + kFetchAhead < count && doomed[i + kFetchAhead]) {
+      const ObjectDefList& children = doomed[i + kFetchAhead]->children;
+      for (size_t c = 0; c < children.size() && c < kFetchChildren; ++c) FetchObject(children[c]);
+    }
+    delete doomed[i];
+  }
 }
 
 CoreStatus ObjectDefList::Serialize(ObjectDefArchive& archive) {
@@ -161,7 +190,7 @@ CoreStatus ObjectDefList::Serialize(ObjectDefArchive& archive) {
     }
   }
   DeleteAll();
-  items_ = std::move(loaded);
+  items_.assign(loaded.begin(), loaded.end());
   DropIndex();
   return status::Ok;
 }
@@ -196,10 +225,13 @@ ObjectDef* ObjectDefList::Find(std::string_view name, Accept accept) const {
   }
   if (!index_) const_cast<ObjectDefList*>(this)->Reindex();
   const uint32_t hash = str::HashNoCase(name);
+  const uint8_t tag = TagOf(hash);
   const Index& index = *index_;
   for (size_t i = hash & index.mask;; i = (i + 1) & index.mask) {
+    const uint8_t seen = index.tags[i];
+    if (seen == 0) return nullptr;
+    if (seen != tag) continue;
     const Slot& slot = index.slots[i];
-    if (slot.item == 0) return nullptr;
     if (slot.hash != hash) continue;
     ObjectDef* def = items_[slot.item - 1];
     if (!str::EqualsNoCase(def->name, name)) {
@@ -230,9 +262,19 @@ ObjectDef* ObjectDefList::FindValueEntry(std::string_view name) const {
 
 void ObjectDefList::PutSlot(Index& index, uint32_t item, uint32_t hash) {
   size_t i = hash & index.mask;
-  while (index.slots[i].item != 0) i = (i + 1) & index.mask;
+  while (index.tags[i] != 0) i = (i + 1) & index.mask;
+  index.tags[i] = TagOf(hash);
   index.slots[i] = Slot{hash, item};
   ++index.used;
+}
+
+ObjectDefList::Index ObjectDefList::EmptyIndex(size_t slotCount) {
+  Index index;
+  index.mask = slotCount - 1;
+  // Slots are written before they are read: only the tags start zeroed.
+  index.slots = std::make_unique_for_overwrite<Slot[]>(slotCount);
+  index.tags = std::make_unique<uint8_t[]>(slotCount);
+  return index;
 }
 
 void ObjectDefList::IndexLast(uint32_t hash) {
@@ -241,15 +283,13 @@ void ObjectDefList::IndexLast(uint32_t hash) {
     // no element is visited. Each run of occupied slots is walked from its
     // start (after an empty slot, going round the end), so elements of one
     // name are filed again in the order they were filed before.
-    Index grown;
-    grown.mask = 2 * (index_->mask + 1) - 1;
-    grown.slots = std::make_unique<Slot[]>(grown.mask + 1);
     const size_t size = index_->mask + 1;
+    Index grown = EmptyIndex(2 * size);
     size_t start = 0;
-    while (index_->slots[start].item != 0) ++start;  // the table is never full
+    while (index_->tags[start] != 0) ++start;  // the table is never full
     for (size_t k = 1; k <= size; ++k) {
-      const Slot& slot = index_->slots[(start + k) & index_->mask];
-      if (slot.item != 0) PutSlot(grown, slot.item, slot.hash);
+      const size_t i = (start + k) & index_->mask;
+      if (index_->tags[i] != 0) PutSlot(grown, index_->slots[i].item, index_->slots[i].hash);
     }
     *index_ = std::move(grown);
   }
@@ -259,9 +299,7 @@ void ObjectDefList::IndexLast(uint32_t hash) {
 void ObjectDefList::BuildIndex(size_t room) {
   size_t slots = 32;
   while (slots < 2 * room) slots *= 2;
-  index_ = std::make_unique<Index>();
-  index_->mask = slots - 1;
-  index_->slots = std::make_unique<Slot[]>(slots);
+  index_ = std::make_unique<Index>(EmptyIndex(slots));
   for (size_t i = 0; i < items_.size(); ++i)
     PutSlot(*index_, static_cast<uint32_t>(i + 1), str::HashNoCase(items_[i]->name));
 }

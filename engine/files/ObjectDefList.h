@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,9 @@ class ObjectDefArchive;
 
 class ObjectDefList {
  public:
-  ObjectDefList() = default;
+  // The list's own storage comes from `memory`; its elements are allocated
+  // by whoever makes them.
+  explicit ObjectDefList(std::pmr::memory_resource* memory = std::pmr::new_delete_resource()) : items_(memory) {}
   virtual ~ObjectDefList();
   ObjectDefList(const ObjectDefList&) = delete;
   ObjectDefList& operator=(const ObjectDefList&) = delete;
@@ -75,18 +78,25 @@ class ObjectDefList {
   // Open addressing with linear probing and no removal: elements of one
   // name meet a probe in the order they were filed, which is list order, so
   // the first hit is the first such element of the list. (Detaching drops
-  // the table; the next lookup builds it again.) A slot takes eight bytes,
-  // so that the table of a long list stays small enough to be found in
-  // cache; it names its element by its place in the list.
+  // the table; the next lookup builds it again.) A slot takes eight bytes
+  // and names its element by its place in the list. Beside the slots, one
+  // byte per slot tells an empty slot from a filled one and holds seven
+  // bits of its hash: a probe reads those bytes, an eighth of the table,
+  // and a slot only where they match, so the lookups of a long list (most
+  // of which, while it is being read, find nothing) stay in cache.
   struct Slot {
     uint32_t hash = 0;  // str::HashNoCase of the name it was filed under
-    uint32_t item = 0;  // place in the list + 1; 0: empty
+    uint32_t item = 0;  // place in the list + 1
   };
   struct Index {
     std::unique_ptr<Slot[]> slots;
+    std::unique_ptr<uint8_t[]> tags;  // 0: empty; else TagOf(hash)
     size_t mask = 0;  // slot count - 1 (a power of two)
     size_t used = 0;
   };
+  // The slot's place comes from the hash's low bits, the tag from its top
+  // seven, with the top bit set so that a tag is never 0.
+  static uint8_t TagOf(uint32_t hash) { return static_cast<uint8_t>(0x80u | (hash >> 25)); }
   // The first element named `name` (any case) that `accept` takes.
   template <typename Accept>
   ObjectDef* Find(std::string_view name, Accept accept) const;
@@ -97,9 +107,11 @@ class ObjectDefList {
   // full.
   void IndexLast(uint32_t hash);
   static void PutSlot(Index& index, uint32_t item, uint32_t hash);
+  // A table of `slotCount` (a power of two) empty slots.
+  static Index EmptyIndex(size_t slotCount);
   void DropIndex() { index_.reset(); }
 
-  std::vector<ObjectDef*> items_;
+  std::pmr::vector<ObjectDef*> items_;
   // Null while the list is short; built lazily by the first lookup after.
   mutable std::unique_ptr<Index> index_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/files/ObjectDefArena.h"
 #include "base/StringUtil.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
@@ -360,7 +361,7 @@ void ObjectParser::EndObject() {
 }
 
 ObjectDef* ObjectParser::NewObject(ObjectDef* parentDef, const std::string& objectName) {
-  auto* def = new ObjectDef();
+  ObjectDef* def = parentDef ? parentDef->NewInSameMemory() : new ObjectDef();
   def->parent = parentDef;
   def->name = objectName;
   def->registered = 0;
@@ -391,7 +392,8 @@ ObjectDef* ObjectParser::ParseInto(const std::string& name, ObjectDef* existing)
   state_ = 0;
   status_ = 0;
   const bool created = existing == nullptr;
-  ObjectDef* root = created ? new ObjectDef() : existing;
+  // A new root gets an arena of its own for the tree read into it.
+  ObjectDef* root = created ? ObjectDef::NewIn(ObjectDefArena::Create()) : existing;
   root->name = name;
   root->registered = 1;
   current_ = root;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/files/ObjectDefArena.h"
 #include "engine/files/ObjectDefStore.h"
 #include "engine/files/ObjectParser.h"
 #include "platform/tests/ScratchDir.h"
@@ -28,10 +29,13 @@ class ObjectParserTest : public ::testing::Test {
   void TearDown() override { platform::SetDebugStderr(true); }
 
   // Loads `text` as "main.def" and returns its root (null when not loaded).
-  ObjectDef* Load(const std::string& text) {
-    files.Add("main.def", text);
-    if (!store.LoadFile("main.def")) return nullptr;
-    return store.GetList().FindObject("main.def");
+  ObjectDef* Load(const std::string& text) { return LoadNamed("main.def", text); }
+
+  // Loads `text` as `name` and returns its root (null when not loaded).
+  ObjectDef* LoadNamed(const std::string& name, const std::string& text) {
+    files.Add(name, text);
+    if (!store.LoadFile(name)) return nullptr;
+    return store.GetList().FindObject(name);
   }
 
   MemoryFiles files;
@@ -335,6 +339,36 @@ TEST_F(ObjectParserTest, AFailedReReadKeepsTheRoot) {
   EXPECT_TRUE(store.LoadFile("MAIN.DEF"));
   EXPECT_EQ(root->children.size(), 2u);
   EXPECT_EQ(root->children[0]->GetValue("k"), "2");
+}
+
+// Every object below `def` lies in `arena`; the count of those that do not.
+size_t OutsideArena(const ObjectDef* def, const ObjectDefArena* arena) {
+  size_t outside = def->GetArena() == arena ? 0 : 1;
+  for (const ObjectDef* child : def->children) outside += OutsideArena(child, arena);
+  return outside;
+}
+
+TEST_F(ObjectParserTest, AFileIsReadIntoOneArenaOfItsOwn) {
+  std::string text = "set top 1\nOBJECT Outer\n{\nOBJECT Inner\n{\nset deep \"x\"\n}\n}\n";
+  for (int i = 0; i < 1000; ++i) text += "OBJECT s" + std::to_string(i) + "\n{\nset k \"" + std::to_string(i) + "\"\n}\n";
+  ObjectDef* root = Load(text);
+  ASSERT_NE(root, nullptr);
+  ObjectDefArena* arena = root->GetArena();
+  ASSERT_NE(arena, nullptr);
+  EXPECT_EQ(OutsideArena(root, arena), 0u);
+  ASSERT_EQ(root->children.size(), 1002u);
+  // A few blocks for some three thousand objects, not a heap block each.
+  EXPECT_LE(arena->BlockCount(), 20u);
+
+  // Objects a re-read adds join the tree's arena; another file gets its own.
+  files.Add("main.def", "OBJECT Outer\n{\nOBJECT Added\n{\nset k 2\n}\n}\n");
+  ASSERT_TRUE(store.LoadFile("main.def"));
+  EXPECT_EQ(OutsideArena(root, arena), 0u);
+  EXPECT_NE(root->children.FindChildObject("outer")->children.FindChildObject("added"), nullptr);
+  ObjectDef* other = LoadNamed("other.def", "OBJECT o\n{\n}\n");
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->GetArena(), nullptr);
+  EXPECT_NE(other->GetArena(), arena);
 }
 
 TEST_F(ObjectParserTest, ObjectsNestedTooDeepAreSkippedAsAWhole) {
