@@ -60,6 +60,10 @@ class cKV9_GameManager : public cGameManager {
   // step runs only when its manager exists.
   CoreStatus BuildWorld(bool inGame = false);
   CoreStatus ClearWorld();
+  // The pointer back to the plain arrow, unstacked and unlocked: a game is
+  // left and begun with it, whatever the camera, the demolish tool or a
+  // screen last made of it.
+  void ResetPointer();
   // After the main loop: world reset, factories marked for removal, path
   // finder deleted.
   void Terminate();

@@ -11,6 +11,7 @@
 #include "engine/frame/TimeService.h"
 #include "engine/services/C3DModel.h"
 #include "engine/services/GlobalWrapper.h"
+#include "game/GameCursor.h"
 #include "game/KV9ActionManager.h"
 #include "game/KV9GameManager.h"
 #include "game/WorldPartOps.h"
@@ -38,6 +39,7 @@ Ops* OpsOf(T* entity) {
 CoreStatus cKV9_GameManager::BuildWorld(bool) {
   if (!table_) return status::Fail;
   cKV9_GlobalWrapper& t = *table_;
+  ResetPointer();
   if (t.alphaManager) t.alphaManager->AllocateLists();
   SetLoadingProgress(2);
   if (auto* terrain = OpsOf<TerrainManagerOps>(terrainManager_)) terrain->BuildWorld();
@@ -113,7 +115,15 @@ CoreStatus cKV9_GameManager::ClearWorld() {
   if (t.particleFactoryManager) t.particleFactoryManager->Clear();
 
   if (auto* actions = dynamic_cast<cKV9_ActionManager*>(GetActionManager())) actions->InitializeActions();
+  ResetPointer();
   return status::Ok;
+}
+
+void cKV9_GameManager::ResetPointer() {
+  auto* cursor = dynamic_cast<cEntity_GameCursor*>(GetCursor());
+  if (!cursor) return;
+  cursor->SetNormal();
+  if (cursor->IsLocked()) cursor->Unlock();
 }
 
 void cKV9_GameManager::Terminate() {

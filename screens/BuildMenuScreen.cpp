@@ -401,6 +401,10 @@ CoreStatus BuildMenuScreen::SelectObject(GUIEntity* target, int32_t button) {
   object->world.m[3][1] -= 255.0f;
   cBuildPlacement& hand = table_->gamePlot->Placement();
   hand.SetPlacementObject(object, true);
+  // A new object in hand empties the read-outs, which named the item last
+  // hovered while the hand was empty (perhaps of another category); they
+  // stay empty while the hand holds it.
+  RefreshInfo();
   Panelis* gui = table_->gui;
   if (GUIEntity* highlight = screens::FindWidget<GUIEntity>(gui, "stcBMHighlight", kScreen))
     PlaceHighlight(highlight, target, button);
@@ -423,4 +427,7 @@ void BuildMenuScreen::StartRoadPlacement() {
   if (!road) return;
   road->world.m[3][1] -= 255.0f;
   table_->gamePlot->Placement().SetPlacementObject(road, true);
+  RefreshInfo();
+  // The category was shown before the road came into hand.
+  FollowItemInHand();
 }

@@ -229,6 +229,60 @@ TEST(GameCursor, StatesStackAndLock) {
   EXPECT_EQ(w.cursor->Unlock(), status::Fail);
 }
 
+// Whatever the game last made of the pointer (the camera's mode, a stacked
+// or locking state, the demolish tool's model), leaving the game and
+// building the next one show the plain arrow again.
+TEST(GameCursor, LeavingOrBuildingAGameShowsThePlainArrow) {
+  struct Case {
+    const char* name;
+    void (*mark)(CameraWorld& w);
+    bool leave;  // ClearWorld, else BuildWorld
+  };
+  const Case cases[] = {
+      {"moved by the camera, then left",
+       [](CameraWorld& w) {
+         w.camera->LeaveFixedView(true, true);
+         w.camera->SetCommandActive(cEntity_GameCamera::kForward, true);
+         w.camera->Tick(0.05f);
+         w.camera->SetCommandActive(cEntity_GameCamera::kForward, false);
+         w.camera->Tick(0.05f);
+       },
+       true},
+      {"a state stacked over another, then left",
+       [](CameraWorld& w) {
+         w.cursor->SetCursorState("zoom", false);
+         w.cursor->SetCursorState("rotate", true);
+       },
+       true},
+      {"a locking state, then left", [](CameraWorld& w) { w.cursor->SetCursorState("busy", false); }, true},
+      {"the demolish tool's model, then left", [](CameraWorld& w) { w.cursor->SelectModel(1); }, true},
+      {"moved by the camera, then a new game",
+       [](CameraWorld& w) { w.cursor->SetCursorState("move", false); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CameraWorld w;
+    ASSERT_TRUE(w.ok && w.camera && w.cursor);
+    cModelNode* node = w.cursor->GetModelNode();
+    ASSERT_NE(node, nullptr);
+    C3DModel* arrow = w.cursor->GetLoadedModel(0);
+    ASSERT_NE(arrow, nullptr);
+    c.mark(w);
+    ASSERT_NE(w.cursor->GetCurrentModel(), arrow) << "the case left the arrow shown";
+    if (c.leave) {
+      ASSERT_EQ(w.manager->ClearWorld(), status::Ok);
+    } else {
+      ASSERT_EQ(w.manager->BuildWorld(false), status::Ok);
+    }
+    ASSERT_NE(w.cursor->GetCurrentState(), nullptr);
+    EXPECT_EQ(w.cursor->GetCurrentState()->name, "normal");
+    EXPECT_EQ(w.cursor->GetCurrentModel(), arrow);
+    EXPECT_EQ(node->mesh, arrow);
+    EXPECT_EQ(w.cursor->GetStackDepth(), 0u);
+    EXPECT_FALSE(w.cursor->IsLocked());
+  }
+}
+
 TEST(GameCursor, BasePathProperty) {
   CameraWorld w;
   ASSERT_TRUE(w.ok && w.cursor);

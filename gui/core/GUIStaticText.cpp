@@ -69,7 +69,8 @@ void GUIStaticText::SetTextAlign(uint8_t alignment, bool update) {
 
 void GUIStaticText::RebuildText(bool update) {
   if (!font_) return;
-  const float w = MeasureWidth(GetText());
+  laidOut_ = GetText();
+  const float w = MeasureWidth(laidOut_);
   float x = 0.0f;
   if (alignment_ == GUIALIGN_RIGHT) x = -w;
   if (alignment_ == GUIALIGN_CENTRE) x = -w * 0.5f;
@@ -105,6 +106,8 @@ void GUIStaticText::UpdateTransform() {
 void GUIStaticText::Render(Core3D* renderer, C3DPass* pass) {
   if (!gui_ || !gui_->IsTextRenderEnabled() || !visible_ || !active_) return;
   const std::string shown = GetText();
+  // A centred or right-aligned bound text stays aligned to what it now says.
+  if (bound_ && font_ && shown != laidOut_) RebuildText(true);
   if (renderer && font_) {
     renderer->DrawText(pass, font_.Get(), shown, &textMatrix_);
     if (selectionLength_ > 0) DrawSelection(renderer, pass, shown);

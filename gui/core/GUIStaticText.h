@@ -63,6 +63,10 @@ class GUIStaticText : public Widget {
   float textScale_[3] = {1.0f, 1.0f, 1.0f};
   JMatrix textMatrix_ = JMatrix::Identity();
   StringHolder* bound_ = nullptr;
+  // The text whose width set the origin: a bound holder's owner changes its
+  // string without telling the label, so a draw that finds another text
+  // lays it out again first.
+  std::string laidOut_;
 };
 
 // Width of a text measured with a font (its extent's max x - min x).

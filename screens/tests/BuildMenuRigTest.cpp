@@ -187,6 +187,45 @@ TEST_F(BuildMenuRig, TheInHandFrameFollowsTheItemAcrossCategories) {
   }
 }
 
+// The name, footprint and price under the list tell of the item under the
+// pointer while the hand is empty; taking an item empties them, so after
+// the road is taken and the category changed, the taxiway taken there is
+// not captioned as the road. With the hand empty again, hovering names the
+// item hovered.
+TEST_F(BuildMenuRig, TheCaptionNeverNamesAnItemOtherThanTheHoveredOne) {
+  auto* menu = dynamic_cast<BuildMenuScreen*>(rig.Table().actionFactory->GetAction("BuildMenu"));
+  ASSERT_NE(menu, nullptr);
+  rig.Key(DIK_B);
+  rig.Frames(90);
+  const auto caption = [&] {
+    return rig.Text("sttBMName") + " / " + rig.Text("sttBMDimensions") + " / " + rig.Text("sttBMBuildCost");
+  };
+  const std::string empty = " /  / ";
+  TakeFromMenu("btnBMCTransportation", "Road");
+  EXPECT_EQ(caption(), empty) << "the road in hand";
+
+  ASSERT_TRUE(rig.ClickWidget("btnBMCAirsideNavigation"));
+  ASSERT_EQ(menu->currentCategory, 4u);
+  ASSERT_FALSE(menu->items.empty());
+  const std::string taxiway = menu->items[static_cast<size_t>(menu->ListOffset())]->GetName();
+  ASSERT_NE(taxiway, "Road");
+  ASSERT_TRUE(rig.HoverWidget("btnBMObject0"));
+  EXPECT_EQ(caption(), empty) << "hovered with the road in hand";
+  ASSERT_TRUE(rig.ClickWidget("btnBMObject0"));
+  ASSERT_EQ(InHand(), taxiway);
+  EXPECT_TRUE(rig.Visible("stcBMHighlight"));
+  EXPECT_EQ(caption(), empty) << "the " << taxiway << " in hand";
+
+  // Put down, the hovered item is named again.
+  rig.Key(DIK_ESCAPE);
+  ASSERT_EQ(InHand(), "");
+  ASSERT_TRUE(rig.HoverWidget("btnBMCAirsideNavigation"));
+  ASSERT_TRUE(rig.HoverWidget("btnBMObject0"));
+  EXPECT_EQ(rig.Text("sttBMName"), taxiway);
+  EXPECT_NE(rig.Text("sttBMBuildCost"), "");
+  rig.Table().actionFactory->ReleaseAction(menu);
+}
+
 // A road is laid by a drag over the cells with the road in hand and charged;
 // in demolish mode a drag over it removes it again, without the dialog,
 // which only buildings ask for.

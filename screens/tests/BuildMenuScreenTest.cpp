@@ -248,8 +248,52 @@ TEST(BuildMenuScreenTest, InfoTextsFollowTheHoverUnlessAnObjectIsInHand) {
   EXPECT_EQ(w.Say("MouseOver 0"), 0);
   ASSERT_EQ(w.Say("SelectObject 0", w.Widget("btnBMObject0")), 0);
   EXPECT_EQ(w.Say("MouseExit"), 0);
-  EXPECT_EQ(w.Text("sttBMName"), type->name);
+  EXPECT_EQ(w.Say("MouseOver 0"), 0);
+  for (const char* text : {"sttBMName", "sttBMDimensions", "sttBMBuildCost"}) EXPECT_EQ(w.Text(text), "") << text;
   EXPECT_EQ(w.Say("ShowInfo 0"), kNotHandled);
+}
+
+// An item taken after a category change is not captioned with the item
+// hovered and taken in the category before: every item put in hand empties
+// the texts, the road of the road placement too, and the frame marks the
+// button of the item in hand.
+TEST(BuildMenuScreenTest, TakingAnItemEmptiesTheTextsOfTheOneBefore) {
+  struct Case {
+    const char* name;
+    bool byRoadPlacement;  // else the second airside item is hovered and selected
+  };
+  for (const Case& c : {Case{"selected", false}, Case{"road placement", true}}) {
+    SCOPED_TRACE(c.name);
+    ScreenWorld w;
+    w.Types(4, 4, 2);
+    simkit::FakeType* parking = w.Types(3, 5, 1)[0];
+    cEntity_BuildingManager& manager = w.buildings;
+    manager.GetBuildingType(4, manager.FindTypeIndexByName(4, "Road"), 1)->SetCategory(5);
+    w.screen->ShowCategory(5, true);
+    ASSERT_EQ(w.Say("MouseOver 0"), 0);
+    ASSERT_EQ(w.Text("sttBMName"), parking->name);
+    ASSERT_EQ(w.Say("SelectObject 0", w.Widget("btnBMObject0")), 0);
+    ASSERT_EQ(w.Say("ActivateCategory 4"), 0);
+    if (c.byRoadPlacement) {
+      w.screen->StartRoadPlacement();
+    } else {
+      ASSERT_EQ(w.Say("MouseOver 1"), 0);
+      ASSERT_EQ(w.Say("SelectObject 1", w.Widget("btnBMObject1")), 0);
+    }
+    for (const char* text : {"sttBMName", "sttBMDimensions", "sttBMBuildCost"}) EXPECT_EQ(w.Text(text), "") << text;
+    BOInstance* held = w.buildings.GetPlacementObject();
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(held->GetType(), parking);
+    int32_t shownOn = -1;
+    for (int32_t i = 0; i < BuildMenuScreen::kItemButtons; ++i) {
+      const size_t index = static_cast<size_t>(w.screen->ListOffset() + i);
+      if (index < w.screen->items.size() && w.screen->items[index] == held->GetType()) shownOn = i;
+    }
+    ASSERT_GE(shownOn, 0) << "the item in hand is on no button";
+    EXPECT_TRUE(w.Visible("stcBMHighlight"));
+    EXPECT_FLOAT_EQ(w.Widget("stcBMHighlight")->GetPositionY(),
+                    w.Widget("btnBMObject" + std::to_string(shownOn))->GetPositionY() - 0.078125f);
+  }
 }
 
 TEST(BuildMenuScreenTest, SelectingAnItemPutsANewObjectInHand) {

@@ -131,6 +131,55 @@ TEST_F(InGameTextFit, TheBarsTextsAreReadableAtTheSmallestResolution) {
   }
 }
 
+// The budgets are bound to one text that the statistics rewrite as the
+// cash changes and keep from one game to the next. The land panel's stands
+// centred under the location's name whatever it said when bound; after a
+// game quit with the build menu open, the next game's bar reads its budget
+// whole, from where the first game's began.
+TEST_F(InGameTextFit, TheBudgetsKeepTheirPlacesIntoTheNextGame) {
+  const auto find = [](const Layout& layout, const std::string& name) -> const Text* {
+    for (const Text& t : layout.texts)
+      if (t.name == name) return &t;
+    return nullptr;
+  };
+  const auto landPanelCentred = [&](const char* when) {
+    SCOPED_TRACE(when);
+    GUIEntity* scene = program.Gui()->FindEntity("scnPurchaseLand");
+    ASSERT_NE(scene, nullptr);
+    const bool wasShown = scene->IsVisible();
+    scene->SetVisible(1);
+    ASSERT_TRUE(program.RunFrames(2));
+    const Layout layout = Measure(program);
+    const Text* budget = find(layout, "sttPLBudget");
+    ASSERT_NE(budget, nullptr);
+    const Box panel = WidgetBox(program, program.Gui()->FindEntity("stcPLPanel"));
+    EXPECT_NEAR((budget->box.left + budget->box.right) * 0.5f, (panel.left + panel.right) * 0.5f, 0.05f)
+        << budget->text << " at " << Describe(budget->box) << " on the panel " << Describe(panel);
+    scene->SetVisible(wasShown ? 1 : 0);
+  };
+  ASSERT_TRUE(program.RunFrames(5));
+  landPanelCentred("the first game");
+  Layout layout = Measure(program);
+  const Text* bar = find(layout, "sttIGBudget");
+  ASSERT_NE(bar, nullptr);
+  const Box first = bar->box;
+
+  ASSERT_TRUE(program.Click("btnIGBuildMenu", 90));
+  ASSERT_TRUE(program.PlayToEnd("0 key down ESCAPE\n50 key up ESCAPE\n"));
+  ASSERT_TRUE(program.Shown("scnGameDialog"));
+  ASSERT_TRUE(program.Click("btnGDMQuit"));
+  ASSERT_TRUE(program.RunUntilMainMenu(2000));
+  ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
+  ASSERT_TRUE(program.RunFrames(5));
+  landPanelCentred("the next game");
+  layout = Measure(program);
+  bar = find(layout, "sttIGBudget");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->text, "$20,000,000");
+  EXPECT_NEAR(bar->box.left, first.left, kSlack) << Describe(bar->box) << " against " << Describe(first);
+  EXPECT_TRUE(Inside(bar->box, layout.screen)) << Describe(bar->box) << " off " << Describe(layout.screen);
+}
+
 // The texts the game writes while it runs, each with the longest value it
 // can come to in play, keep to the screen and their scenes: the land price
 // of the whole plot beside the pointer (in the red buying face), and a

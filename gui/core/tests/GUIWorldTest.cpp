@@ -2,6 +2,8 @@
 // and the static text's alignment and selection overdraw.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gui/core/tests/GUITestKit.h"
 
 namespace {
@@ -70,6 +72,44 @@ TEST(GUIStaticText, AlignmentMovesTheOriginByTheMeasuredWidth) {
   bare.SetOriginX(7.0f, false);
   bare.SetTextAlign(GUIALIGN_RIGHT, true);
   EXPECT_FLOAT_EQ(bare.GetOriginX(), 7.0f);  // no font: nothing measured
+}
+
+// The owner of a bound holder changes its string without telling the label
+// (a budget, a clock): each draw is aligned to the text it shows, whatever
+// the holder said when it was bound.
+TEST(GUIStaticText, ABoundTextIsDrawnAlignedToWhatTheHolderNowSays) {
+  struct Case {
+    const char* name;
+    uint8_t align;
+    float perCharacter;  // the origin's x per character of the shown text
+  };
+  const Case cases[] = {
+      {"centred", GUIALIGN_CENTRE, -5.0f},
+      {"right", GUIALIGN_RIGHT, -10.0f},
+      {"left", GUIALIGN_LEFT, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kit kit;
+    auto* text = kit.Make<GUIStaticText>(GUIKIND_STATICTEXT, "label", nullptr, 0, 0, 0);
+    text->SetTextAlign(c.align, true);
+    StringHolder* holder = nullptr;
+    StringHolder::Get(holder) = "ab";  // what the holder said at the bind
+    text->BindText(holder);
+    for (const char* now : {"abcdef", "abcd", "abcd"}) {
+      *holder->text = now;
+      kit.renderer.draws.clear();
+      kit.renderer.RunFrame();
+      ASSERT_EQ(kit.renderer.draws.size(), 1u) << now;
+      EXPECT_EQ(kit.renderer.draws[0].text, now);
+      // Each character is 10 wide in the recording font.
+      const float x = c.perCharacter * static_cast<float>(std::string(now).size());
+      EXPECT_FLOAT_EQ(text->GetOriginX(), x) << now;
+      EXPECT_FLOAT_EQ(kit.renderer.draws[0].world.m[3][0], x) << now;
+    }
+    text->UnbindText();
+    StringHolder::Release(holder);
+  }
 }
 
 TEST(GUIStaticText, SelectionIsDrawnAgainInBlackAndTheColoursComeBack) {
