@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/StringUtil.h"
 
@@ -18,7 +19,7 @@ uint32_t SettingsStore::OpenGroup(std::string_view name) {
     // Sections of a file mostly hold alike numbers of settings: room for
     // as many as the last group has saves growing the index step by step.
     const size_t likely = lastGroup_ == PositionIndex::kNone ? 0 : groups_[lastGroup_].index.Size();
-    groups_.push_back(Group{arena_.Keep(name), PositionIndex()});
+    groups_.push_back(Group{arena_->Keep(name), PositionIndex()});
     groups_.back().index.Reserve(likely);
     g = newGroup;
   }
@@ -31,7 +32,7 @@ uint32_t SettingsStore::OpenGroup(std::string_view name) {
 inline char* SettingsStore::AddEntry(size_t keySize, std::string_view value) {
   // Key and value side by side, one piece of the arena; the caller writes
   // the key.
-  char* bytes = static_cast<char*>(arena_.Allocate(keySize + value.size(), 1));
+  char* bytes = static_cast<char*>(arena_->Allocate(keySize + value.size(), 1));
   if (!value.empty()) std::memcpy(bytes + keySize, value.data(), value.size());
   entries_.emplace_back(keySize == 0 ? std::string_view() : std::string_view(bytes, keySize),
                         value.empty() ? std::string_view() : std::string_view(bytes + keySize, value.size()));
@@ -50,7 +51,7 @@ void SettingsStore::Replace(uint32_t at, std::string_view value) {
     stored = std::string_view(bytes, value.size());
     return;
   }
-  stored = arena_.Keep(value);
+  stored = arena_->Keep(value);
   room_[at] = value.size();
 }
 
@@ -127,6 +128,24 @@ void SettingsStore::Reserve(size_t count) {
   room_.reserve(count);
 }
 
+void SettingsStore::Absorb(SettingsStore& other) {
+  if (&other == this) return;
+  if (Empty()) {
+    entries_.swap(other.entries_);
+    room_.swap(other.room_);
+    groups_.swap(other.groups_);
+    std::swap(groupIndex_, other.groupIndex_);
+    std::swap(lastGroup_, other.lastGroup_);
+    spelledSection_.swap(other.spelledSection_);
+    std::swap(spelledGroup_, other.spelledGroup_);
+    arena_.swap(other.arena_);
+    other.Clear();
+    return;
+  }
+  for (const Entry& entry : other.entries_) Set(entry.first, entry.second);
+  other.Clear();
+}
+
 void SettingsStore::Clear() {
   entries_.clear();
   room_.clear();
@@ -134,5 +153,5 @@ void SettingsStore::Clear() {
   groupIndex_.Clear();
   lastGroup_ = PositionIndex::kNone;
   spelledGroup_ = PositionIndex::kNone;
-  arena_.Clear();
+  arena_->Clear();
 }
