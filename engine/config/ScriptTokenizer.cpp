@@ -7,6 +7,7 @@
 #include <memory>
 #include "base/StringUtil.h"
 #include "engine/config/ScriptBlockStops.h"
+#include "engine/config/ScriptQuotedText.h"
 
 namespace {
 
@@ -300,9 +301,9 @@ void ScriptTokenizer::Continue(std::string_view piece, bool last) {
 void ScriptTokenizer::Prepare(size_t size) {
   // A batch's spelled-out tokens never take more bytes than the text they
   // come from, so the buffer never moves and tokens in it are plain views.
-  if (size + kSpare > bufferRoom_ || !buffer_) {
-    buffer_.reset(new char[size + kSpare]);
-    bufferRoom_ = size + kSpare;
+  if (size + kBufferSpare > bufferRoom_ || !buffer_) {
+    buffer_.reset(new char[size + kBufferSpare]);
+    bufferRoom_ = size + kBufferSpare;
   }
   // About one token in 16 bytes of a settings file; a batch never holds more
   // than one statement past its limit.
@@ -576,6 +577,25 @@ normal:
     } else if (c == '"') {
       emit(c, i);
       ++i;
+      if (script_quoted::kAvailable && inQuotes && i + 64 <= n) {
+        // Most quoted texts are short and plain but for escapes: read whole.
+        alignas(64) char spelled[64];
+        const script_quoted::Reading r = script_quoted::Read(p + i, spelled);
+        if (r.close >= 0) {
+          if (r.asWritten) {
+            if (r.close > 0) appendRun(i, i + static_cast<size_t>(r.close));
+          } else {
+            spellOut();
+            std::memcpy(buffer + used, spelled, sizeof spelled);
+            used += static_cast<size_t>(r.written);
+            current.length += static_cast<size_t>(r.written);
+          }
+          i += static_cast<size_t>(r.close);
+          emit('"', i);
+          ++i;
+          continue;
+        }
+      }
       state = State::Quotes;
       goto quotes;
     } else if (c == '/' && next == '/') {
