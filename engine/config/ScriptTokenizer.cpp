@@ -580,17 +580,19 @@ normal:
       if (script_quoted::kAvailable && inQuotes && i + 64 <= n) {
         // Most quoted texts are short and plain but for escapes: read whole.
         alignas(64) char spelled[64];
-        const script_quoted::Reading r = script_quoted::Read(p + i, spelled);
-        if (r.close >= 0) {
-          if (r.asWritten) {
-            if (r.close > 0) appendRun(i, i + static_cast<size_t>(r.close));
+        int written = 0;
+        const int close = script_quoted::Read(p + i, spelled, &written);
+        if (close >= 0) {
+          if (written == close) {
+            // The text stands for its own bytes: the token may stay a view.
+            if (close > 0) appendRun(i, i + static_cast<size_t>(close));
           } else {
             spellOut();
             std::memcpy(buffer + used, spelled, sizeof spelled);
-            used += static_cast<size_t>(r.written);
-            current.length += static_cast<size_t>(r.written);
+            used += static_cast<size_t>(written);
+            current.length += static_cast<size_t>(written);
           }
-          i += static_cast<size_t>(r.close);
+          i += static_cast<size_t>(close);
           emit('"', i);
           ++i;
           continue;

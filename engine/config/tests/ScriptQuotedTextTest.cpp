@@ -82,14 +82,16 @@ TEST(ScriptQuotedText, StandsForWhatTheStagedRulesMakeOfIt) {
     // The bytes read: the text, its closing quote mark, then more script.
     std::string bytes = shape.inside + "\";" + std::string(80, 'z');
     alignas(64) char out[64];
-    const script_quoted::Reading r = script_quoted::Read(bytes.data(), out);
-    ASSERT_EQ(r.close >= 0, shape.readWhole) << shape.name;
+    int written = -1;
+    const int close = script_quoted::Read(bytes.data(), out, &written);
+    ASSERT_EQ(close >= 0, shape.readWhole) << shape.name;
     if (!shape.readWhole) continue;
-    EXPECT_EQ(r.close, static_cast<int>(shape.inside.size())) << shape.name;
+    EXPECT_EQ(close, static_cast<int>(shape.inside.size())) << shape.name;
     const std::vector<std::string> staged = ByStages("\"" + shape.inside + "\"");
     ASSERT_EQ(staged.size(), 1u) << shape.name;
-    EXPECT_EQ(std::string(out, static_cast<size_t>(r.written)), staged[0]) << shape.name;
-    EXPECT_EQ(r.asWritten, staged[0] == shape.inside) << shape.name;
+    EXPECT_EQ(std::string(out, static_cast<size_t>(written)), staged[0]) << shape.name;
+    // As many bytes as the text's own exactly when it stands for them.
+    EXPECT_EQ(written == close, staged[0] == shape.inside) << shape.name;
   }
 }
 
