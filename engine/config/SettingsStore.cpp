@@ -1,5 +1,6 @@
 #include "engine/config/SettingsStore.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -27,13 +28,43 @@ uint32_t SettingsStore::OpenGroup(std::string_view name) {
   return g;
 }
 
-// Defined inline: every new setting runs it, and Set and SetNoCase are its
-// only callers.
-inline char* SettingsStore::AddEntry(size_t keySize, std::string_view value) {
+namespace {
+
+// Copies `n` bytes with whole loads and stores that overlap where they must,
+// in line: values are short, and a library call costs more than the copy.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, size_t n) {
+  if (n >= 16 && n <= 64) {
+    uint64_t head[2], tail[2];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + n - 16, 16);
+    if (n > 32) {
+      uint64_t mid[2], midTail[2];
+      std::memcpy(mid, from + 16, 16);
+      std::memcpy(midTail, from + n - 32, 16);
+      std::memcpy(to + 16, mid, 16);
+      std::memcpy(to + n - 32, midTail, 16);
+    }
+    std::memcpy(to, head, 16);
+    std::memcpy(to + n - 16, tail, 16);
+  } else if (n >= 8 && n < 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n != 0) {
+    std::memcpy(to, from, n);
+  }
+}
+
+}  // namespace
+
+// Every new setting runs it, and Set and SetNoCase are its only callers.
+[[gnu::always_inline]] inline char* SettingsStore::AddEntry(size_t keySize, std::string_view value) {
   // Key and value side by side, one piece of the arena; the caller writes
   // the key.
   char* bytes = static_cast<char*>(arena_->Allocate(keySize + value.size(), 1));
-  if (!value.empty()) std::memcpy(bytes + keySize, value.data(), value.size());
+  CopyShort(bytes + keySize, value.data(), value.size());
   entries_.emplace_back(keySize == 0 ? std::string_view() : std::string_view(bytes, keySize),
                         value.empty() ? std::string_view() : std::string_view(bytes + keySize, value.size()));
   room_.push_back(value.size());

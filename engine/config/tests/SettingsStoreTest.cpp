@@ -213,3 +213,19 @@ TEST(SettingsStore, AbsorbGivesWhatSettingEachEntryInItsOrderGives) {
     EXPECT_EQ(ValueOf(staged, "again|name"), "y") << c.name;
   }
 }
+
+TEST(SettingsStore, ValuesOfEveryLengthReadBackExactly) {
+  // Values are copied in pieces that depend on their length: every length
+  // up to past the longest copied in line, stored side by side.
+  SettingsStore store;
+  std::vector<std::string> values;
+  for (size_t length = 0; length <= 80; ++length) {
+    std::string value;
+    for (size_t k = 0; k < length; ++k) value += static_cast<char>('a' + (length + k) % 26);
+    values.push_back(value);
+    store.SetNoCase("Lengths", "L" + std::to_string(length), value);
+  }
+  for (size_t length = 0; length <= 80; ++length) {
+    EXPECT_EQ(ValueOf(store, "lengths|l" + std::to_string(length)), values[length]) << length;
+  }
+}
