@@ -579,16 +579,25 @@ normal:
       ++i;
       if (script_quoted::kAvailable && inQuotes && i + 64 <= n) {
         // Most quoted texts are short and plain but for escapes: read whole.
+        // What it stands for goes straight past the buffer's end (which has
+        // room for a whole vector) unless the token holds a part still in
+        // the text, which must be spelled out there first.
+        const bool straight = current.length == 0 || current.inBuffer;
         alignas(64) char spelled[64];
         int written = 0;
-        const int close = script_quoted::Read(p + i, spelled, &written);
+        const int close = script_quoted::Read(p + i, straight ? buffer + used : spelled, &written);
         if (close >= 0) {
-          if (written == close) {
+          if (written == close && !current.inBuffer) {
             // The text stands for its own bytes: the token may stay a view.
             if (close > 0) appendRun(i, i + static_cast<size_t>(close));
           } else {
-            spellOut();
-            std::memcpy(buffer + used, spelled, sizeof spelled);
+            if (!straight) {
+              spellOut();
+              std::memcpy(buffer + used, spelled, sizeof spelled);
+            } else if (!current.inBuffer) {
+              current.offset = used;
+              current.inBuffer = true;
+            }
             used += static_cast<size_t>(written);
             current.length += static_cast<size_t>(written);
           }
