@@ -350,6 +350,51 @@ void ConfigParser::PrepareStore(StatementHandler handler, size_t statementEnds, 
   }
 }
 
+// In line in the statement loop, as is the settings handler: they run for
+// every statement, and a call each costs about what storing a setting does.
+[[gnu::always_inline]] inline CoreStatus ConfigParser::RunStatement(std::span<const std::string_view> tokens) {
+  if (handler_ == StatementHandler::Settings) return SettingsStatement(tokens);
+  // Command handlers take their tokens as strings.
+  CStringArray strings(tokens.begin(), tokens.end());
+  return CommandStatement(strings);
+}
+
+bool ConfigParser::IsSettingsKeyword(std::string_view keyword) {
+  return str::EqualsNoCase(keyword, "settings") || str::EqualsNoCase(keyword, "setting") ||
+         str::EqualsNoCase(keyword, "bind") || keyword == "}";
+}
+
+[[gnu::always_inline]] inline CoreStatus ConfigParser::SettingsStatement(std::span<const std::string_view> tokens) {
+  const std::string_view keyword = tokens[0];
+  // "setting" first: nearly every statement of a configuration file is one.
+  if (str::EqualsNoCase(keyword, "setting") && tokens.size() >= 3) {
+    if (!configManager_) return status::Fail;
+    if (staged_) {
+      staged_->store.SetNoCase(section_, tokens[1], tokens[2]);
+    } else {
+      configManager_->SetValue(section_, tokens[1], tokens[2]);
+    }
+    return status::Ok;
+  }
+  if (str::EqualsNoCase(keyword, "settings") && tokens.size() >= 2) {
+    section_.assign(tokens[1]);
+    return status::Ok;
+  }
+  if (keyword == "}") {
+    section_.clear();
+    return status::Ok;
+  }
+  if (str::EqualsNoCase(keyword, "bind") && tokens.size() >= 3) {
+    if (!configManager_) return status::Fail;
+    if (staged_) {
+      staged_->Bind(keyword, tokens[1], tokens[2]);
+      return status::Ok;
+    }
+    return configManager_->Bind(std::string(tokens[1]), std::string(tokens[2])) ? status::Ok : status::Fail;
+  }
+  return status::Fail;
+}
+
 bool ConfigParser::RunStatements(ScriptTokenizer* tokenizer, StatementHandler handler, const std::string& name,
                                  ScriptFilePieces* file, std::string* why) {
   // A command may run another script; each read keeps its own handler.
@@ -398,49 +443,6 @@ bool ConfigParser::RunStatements(ScriptTokenizer* tokenizer, StatementHandler ha
   --nesting_;
   handler_ = outer;
   return readOk;
-}
-
-CoreStatus ConfigParser::RunStatement(std::span<const std::string_view> tokens) {
-  if (handler_ == StatementHandler::Settings) return SettingsStatement(tokens);
-  // Command handlers take their tokens as strings.
-  CStringArray strings(tokens.begin(), tokens.end());
-  return CommandStatement(strings);
-}
-
-bool ConfigParser::IsSettingsKeyword(std::string_view keyword) {
-  return str::EqualsNoCase(keyword, "settings") || str::EqualsNoCase(keyword, "setting") ||
-         str::EqualsNoCase(keyword, "bind") || keyword == "}";
-}
-
-CoreStatus ConfigParser::SettingsStatement(std::span<const std::string_view> tokens) {
-  const std::string_view keyword = tokens[0];
-  // "setting" first: nearly every statement of a configuration file is one.
-  if (str::EqualsNoCase(keyword, "setting") && tokens.size() >= 3) {
-    if (!configManager_) return status::Fail;
-    if (staged_) {
-      staged_->store.SetNoCase(section_, tokens[1], tokens[2]);
-    } else {
-      configManager_->SetValue(section_, tokens[1], tokens[2]);
-    }
-    return status::Ok;
-  }
-  if (str::EqualsNoCase(keyword, "settings") && tokens.size() >= 2) {
-    section_.assign(tokens[1]);
-    return status::Ok;
-  }
-  if (keyword == "}") {
-    section_.clear();
-    return status::Ok;
-  }
-  if (str::EqualsNoCase(keyword, "bind") && tokens.size() >= 3) {
-    if (!configManager_) return status::Fail;
-    if (staged_) {
-      staged_->Bind(keyword, tokens[1], tokens[2]);
-      return status::Ok;
-    }
-    return configManager_->Bind(std::string(tokens[1]), std::string(tokens[2])) ? status::Ok : status::Fail;
-  }
-  return status::Fail;
 }
 
 CoreStatus ConfigParser::CommandStatement(CStringArray& tokens) {
