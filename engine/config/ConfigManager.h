@@ -101,6 +101,11 @@ class cCore_ConfigManager {
   const SettingsStore& GetStore() const { return store_; }
   // Room for `count` more settings (the reader's estimate for a file).
   void ReserveSettings(size_t count) { store_.Reserve(store_.Size() + count); }
+  // Takes the settings a configuration file's statements stored apart while
+  // it was read, as if each had been set in its order (the reader stages a
+  // file's settings in a store of its own and keeps them once the file is
+  // judged; they reach the store directly, not through SetValue).
+  void AbsorbSettings(SettingsStore& staged) { store_.Absorb(staged); }
 
   // Writes `text` between quote marks so the reader gives it back unchanged:
   // backslashes doubled, control characters as escapes. A quote mark or NUL

@@ -8,6 +8,7 @@
 #include "engine/config/LanguageManager.h"
 #include "engine/config/ScriptFilePieces.h"
 #include "engine/config/ScriptTokenizer.h"
+#include "engine/config/StagedSettings.h"
 #include "base/StringUtil.h"
 #include "platform/DebugOutput.h"
 
@@ -15,6 +16,20 @@ namespace {
 
 // Refused statements are reported, but a junk file must not flood the channel.
 constexpr int kMaxReportedStatements = 8;
+
+// Reports a refused statement; past the first few only the count goes on.
+void ReportRefused(const std::string& name, std::string_view keyword, bool tooLong, int* refused) {
+  if (++*refused > kMaxReportedStatements) return;
+  const std::string spelled(keyword);
+  platform::DebugPrintf("[ConfigParser::ReadText] %s: statement \"%s\"%s refused\n", name.c_str(), spelled.c_str(),
+                        tooLong ? " (too many tokens)" : "");
+}
+
+void ReportRefusedTotal(const std::string& name, int refused) {
+  if (refused > kMaxReportedStatements) {
+    platform::DebugPrintf("[ConfigParser::ReadText] %s: %d statements refused in all\n", name.c_str(), refused);
+  }
+}
 
 // White space in every state but the comments, quotes included.
 bool IsControlSpace(char c) {
@@ -194,6 +209,9 @@ CoreStatus ConfigParser::ReadFile(const std::string& fileName, StatementHandler 
     return readError();
   }
   if (last) return ReadText(piece, handler, fileName);
+  if (handler == StatementHandler::Settings && configManager_ && nesting_ < kMaxNesting) {
+    return ReadSettingsFile(&file, piece, last, fileName);
+  }
 
   // A longer file is judged whole in a first read, then read again for its
   // statements: nothing runs from a file that is refused.
@@ -220,6 +238,52 @@ CoreStatus ConfigParser::ReadFile(const std::string& fileName, StatementHandler 
     return readError();
   }
   return status::Ok;
+}
+
+CoreStatus ConfigParser::ReadSettingsFile(ScriptFilePieces* file, std::string_view piece, bool last,
+                                          const std::string& name) {
+  // The statements change the section as they are read; a refused file
+  // leaves it as it was.
+  const std::string sectionBefore = section_;
+  StagedSettings staged;
+  ScriptTokenizer tokenizer;
+  std::string why;
+  bool readOk = true;
+  // A NUL byte anywhere refuses the file: the rest need not be read.
+  staged.binary = std::memchr(piece.data(), '\0', piece.size()) != nullptr;
+  if (!staged.binary) {
+    tokenizer.Start(piece, kMaxStatementTokens, ScriptTokenizer::kBatchTokens, last);
+    tokenizer.ReadBatch();
+    // The first piece's statements tell about how many the file holds.
+    const size_t likely = tokenizer.StatementCount() * (file->Size() / std::max<size_t>(piece.size(), 1) + 1);
+    staged.store.Reserve(LikelySettings(likely + likely / 8, file->Size()));
+    staged_ = &staged;
+    readOk = RunStatements(&tokenizer, StatementHandler::Settings, name, file, &why);
+    staged_ = nullptr;
+  }
+  if (!readOk || !CanRead(staged.binary, staged.binary ? ScriptTokenizer::Outline{} : tokenizer.GetOutline(), name)) {
+    section_ = sectionBefore;
+    if (!readOk) platform::DebugPrintf("[ConfigParser::ReadFile] \"%s\" %s\n", name.c_str(), why.c_str());
+    return status::Fail;
+  }
+  KeepStaged(&staged, name);
+  return status::Ok;
+}
+
+void ConfigParser::KeepStaged(StagedSettings* staged, const std::string& name) {
+  configManager_->AbsorbSettings(staged->store);
+  // Bindings are made as the statements would have made them, inside a read.
+  const StatementHandler outer = handler_;
+  handler_ = StatementHandler::Settings;
+  ++nesting_;
+  int refused = 0;
+  for (const StagedSettings::Deferred& d : staged->deferred) {
+    if (d.bind && configManager_->Bind(d.command, d.keySpec)) continue;
+    ReportRefused(name, d.keyword, d.tooLong, &refused);
+  }
+  ReportRefusedTotal(name, refused);
+  --nesting_;
+  handler_ = outer;
 }
 
 CoreStatus ConfigParser::ReadText(std::string_view text, StatementHandler handler, std::string_view sourceName) {
@@ -272,14 +336,63 @@ bool ConfigParser::CanRead(bool binary, const ScriptTokenizer::Outline& outline,
   return true;
 }
 
+size_t ConfigParser::LikelySettings(size_t statementEnds, size_t textBytes) {
+  // Every statement may be a setting, and the shortest takes 12 bytes
+  // ("setting a b;"); the cap keeps a junk file from reserving much.
+  constexpr size_t kShortestSetting = 12;
+  constexpr size_t kMaxReserved = size_t{1} << 17;
+  return std::min({statementEnds, textBytes / kShortestSetting, kMaxReserved});
+}
+
 void ConfigParser::PrepareStore(StatementHandler handler, size_t statementEnds, size_t textBytes) {
   if (handler == StatementHandler::Settings && configManager_) {
-    // Every statement may be a setting, and the shortest takes 12 bytes
-    // ("setting a b;"); the cap keeps a junk file from reserving much.
-    constexpr size_t kShortestSetting = 12;
-    constexpr size_t kMaxReserved = size_t{1} << 17;
-    configManager_->ReserveSettings(std::min({statementEnds, textBytes / kShortestSetting, kMaxReserved}));
+    configManager_->ReserveSettings(LikelySettings(statementEnds, textBytes));
   }
+}
+
+// In line in the statement loop, as is the settings handler: they run for
+// every statement, and a call each costs about what storing a setting does.
+[[gnu::always_inline]] inline CoreStatus ConfigParser::RunStatement(std::span<const std::string_view> tokens) {
+  if (handler_ == StatementHandler::Settings) return SettingsStatement(tokens);
+  // Command handlers take their tokens as strings.
+  CStringArray strings(tokens.begin(), tokens.end());
+  return CommandStatement(strings);
+}
+
+bool ConfigParser::IsSettingsKeyword(std::string_view keyword) {
+  return str::EqualsNoCase(keyword, "settings") || str::EqualsNoCase(keyword, "setting") ||
+         str::EqualsNoCase(keyword, "bind") || keyword == "}";
+}
+
+[[gnu::always_inline]] inline CoreStatus ConfigParser::SettingsStatement(std::span<const std::string_view> tokens) {
+  const std::string_view keyword = tokens[0];
+  // "setting" first: nearly every statement of a configuration file is one.
+  if (str::EqualsNoCase(keyword, "setting") && tokens.size() >= 3) {
+    if (!configManager_) return status::Fail;
+    if (staged_) {
+      staged_->store.SetNoCase(section_, tokens[1], tokens[2]);
+    } else {
+      configManager_->SetValue(section_, tokens[1], tokens[2]);
+    }
+    return status::Ok;
+  }
+  if (str::EqualsNoCase(keyword, "settings") && tokens.size() >= 2) {
+    section_.assign(tokens[1]);
+    return status::Ok;
+  }
+  if (keyword == "}") {
+    section_.clear();
+    return status::Ok;
+  }
+  if (str::EqualsNoCase(keyword, "bind") && tokens.size() >= 3) {
+    if (!configManager_) return status::Fail;
+    if (staged_) {
+      staged_->Bind(keyword, tokens[1], tokens[2]);
+      return status::Ok;
+    }
+    return configManager_->Bind(std::string(tokens[1]), std::string(tokens[2])) ? status::Ok : status::Fail;
+  }
+  return status::Fail;
 }
 
 bool ConfigParser::RunStatements(ScriptTokenizer* tokenizer, StatementHandler handler, const std::string& name,
@@ -300,6 +413,10 @@ bool ConfigParser::RunStatements(ScriptTokenizer* tokenizer, StatementHandler ha
       readOk = why->empty();
       return false;
     }
+    if (staged_ && std::memchr(piece.data(), '\0', piece.size()) != nullptr) {
+      staged_->binary = true;
+      return false;
+    }
     tokenizer->Continue(piece, last);
     return tokenizer->ReadBatch();
   };
@@ -314,54 +431,18 @@ bool ConfigParser::RunStatements(ScriptTokenizer* tokenizer, StatementHandler ha
       // after the languages exist, for its keyword blocks. Each pass answers
       // for its own statements only, so a block is not reported by the first.
       if (!tooLong && handler_ == StatementHandler::Settings && !IsSettingsKeyword(statement[0])) continue;
-      if (++refused <= kMaxReportedStatements) {
-        const std::string keyword(statement.empty() ? std::string_view() : statement[0]);
-        platform::DebugPrintf("[ConfigParser::ReadText] %s: statement \"%s\"%s refused\n", name.c_str(),
-                              keyword.c_str(), tooLong ? " (too many tokens)" : "");
+      const std::string_view keyword = statement.empty() ? std::string_view() : statement[0];
+      if (staged_) {
+        staged_->Refused(keyword, tooLong);
+      } else {
+        ReportRefused(name, keyword, tooLong, &refused);
       }
     }
   } while (nextBatch());
-  if (refused > kMaxReportedStatements) {
-    platform::DebugPrintf("[ConfigParser::ReadText] %s: %d statements refused in all\n", name.c_str(), refused);
-  }
+  ReportRefusedTotal(name, refused);
   --nesting_;
   handler_ = outer;
   return readOk;
-}
-
-CoreStatus ConfigParser::RunStatement(std::span<const std::string_view> tokens) {
-  if (handler_ == StatementHandler::Settings) return SettingsStatement(tokens);
-  // Command handlers take their tokens as strings.
-  CStringArray strings(tokens.begin(), tokens.end());
-  return CommandStatement(strings);
-}
-
-bool ConfigParser::IsSettingsKeyword(std::string_view keyword) {
-  return str::EqualsNoCase(keyword, "settings") || str::EqualsNoCase(keyword, "setting") ||
-         str::EqualsNoCase(keyword, "bind") || keyword == "}";
-}
-
-CoreStatus ConfigParser::SettingsStatement(std::span<const std::string_view> tokens) {
-  const std::string_view keyword = tokens[0];
-  // "setting" first: nearly every statement of a configuration file is one.
-  if (str::EqualsNoCase(keyword, "setting") && tokens.size() >= 3) {
-    if (!configManager_) return status::Fail;
-    configManager_->SetValue(section_, tokens[1], tokens[2]);
-    return status::Ok;
-  }
-  if (str::EqualsNoCase(keyword, "settings") && tokens.size() >= 2) {
-    section_.assign(tokens[1]);
-    return status::Ok;
-  }
-  if (keyword == "}") {
-    section_.clear();
-    return status::Ok;
-  }
-  if (str::EqualsNoCase(keyword, "bind") && tokens.size() >= 3) {
-    if (!configManager_) return status::Fail;
-    return configManager_->Bind(std::string(tokens[1]), std::string(tokens[2])) ? status::Ok : status::Fail;
-  }
-  return status::Fail;
 }
 
 CoreStatus ConfigParser::CommandStatement(CStringArray& tokens) {

@@ -9,7 +9,9 @@
 // one pass (ScriptTokenizer), then hands each statement to the active
 // statement handler. The whole text is judged before any statement runs, so
 // a refused file changes nothing. A file is read through a small buffer, a
-// piece at a time, rather than whole.
+// piece at a time, rather than whole: a configuration file's statements are
+// read into a stage of their own and kept once the file is judged, a command
+// script is judged in a first read and run in a second.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +29,7 @@ class cCore_ConfigManager;
 class ScriptFilePieces;
 class cCore_GlobalWrapper;
 class LanguageManager;
+struct StagedSettings;
 
 class ConfigParser : public CoreParser {
  public:
@@ -66,7 +69,9 @@ class ConfigParser : public CoreParser {
   CoreStatus ReadFile(const std::string& fileName, StatementHandler handler);
   // The file is read through a buffer of about `pieceBytes` (a line longer
   // than that makes it grow); a file that fits is read whole and judged with
-  // its statements, a longer one is read twice: judged, then run.
+  // its statements. A longer configuration file is read once, its statements
+  // staged and kept when it is judged; a longer command script is read
+  // twice: judged, then run.
   static constexpr size_t kScriptPieceBytes = size_t{64} << 10;
   CoreStatus ReadFile(const std::string& fileName, StatementHandler handler, size_t pieceBytes);
   // The same for script text already in memory; `sourceName` labels diagnostics.
@@ -99,8 +104,18 @@ class ConfigParser : public CoreParser {
   // Reports why a text is refused (binary, nested too deeply, open at its
   // end, no token) and answers false then.
   bool CanRead(bool binary, const ScriptTokenizer::Outline& outline, const std::string& name) const;
+  // How many settings a text of that size with that many statement ends
+  // may hold, bounded.
+  static size_t LikelySettings(size_t statementEnds, size_t textBytes);
   // Makes room in the store for the settings a text of that size may hold.
   void PrepareStore(StatementHandler handler, size_t statementEnds, size_t textBytes);
+  // A configuration file longer than one piece, from its first piece on:
+  // read once with its statements staged, kept when the file is judged.
+  CoreStatus ReadSettingsFile(ScriptFilePieces* file, std::string_view piece, bool last, const std::string& name);
+  // Keeps what a judged file's statements staged: its settings join the
+  // store, then its bindings are made and its refused statements reported,
+  // in their order.
+  void KeepStaged(StagedSettings* staged, const std::string& name);
   // Runs every statement the tokenizer reads, from its current batch on, and
   // the file's further pieces when a file is given. False when a piece
   // cannot be read (`why` says why); the statements before it have run.
@@ -123,4 +138,7 @@ class ConfigParser : public CoreParser {
   cCore_ConfigManager* configManager_ = nullptr;
   LanguageManager* languages_ = nullptr;
   int nesting_ = 0;
+  // Where the settings handler puts what statements do while a file is
+  // staged; null when they take effect at once.
+  StagedSettings* staged_ = nullptr;
 };

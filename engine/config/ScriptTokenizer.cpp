@@ -7,6 +7,7 @@
 #include <memory>
 #include "base/StringUtil.h"
 #include "engine/config/ScriptBlockStops.h"
+#include "engine/config/ScriptQuotedText.h"
 
 namespace {
 
@@ -300,9 +301,9 @@ void ScriptTokenizer::Continue(std::string_view piece, bool last) {
 void ScriptTokenizer::Prepare(size_t size) {
   // A batch's spelled-out tokens never take more bytes than the text they
   // come from, so the buffer never moves and tokens in it are plain views.
-  if (size + kSpare > bufferRoom_ || !buffer_) {
-    buffer_.reset(new char[size + kSpare]);
-    bufferRoom_ = size + kSpare;
+  if (size + kBufferSpare > bufferRoom_ || !buffer_) {
+    buffer_.reset(new char[size + kBufferSpare]);
+    bufferRoom_ = size + kBufferSpare;
   }
   // About one token in 16 bytes of a settings file; a batch never holds more
   // than one statement past its limit.
@@ -576,6 +577,36 @@ normal:
     } else if (c == '"') {
       emit(c, i);
       ++i;
+      if (script_quoted::kAvailable && inQuotes && i + 64 <= n) {
+        // Most quoted texts are short and plain but for escapes: read whole.
+        // What it stands for goes straight past the buffer's end (which has
+        // room for a whole vector) unless the token holds a part still in
+        // the text, which must be spelled out there first.
+        const bool straight = current.length == 0 || current.inBuffer;
+        alignas(64) char spelled[64];
+        int written = 0;
+        const int close = script_quoted::Read(p + i, straight ? buffer + used : spelled, &written);
+        if (close >= 0) {
+          if (written == close && !current.inBuffer) {
+            // The text stands for its own bytes: the token may stay a view.
+            if (close > 0) appendRun(i, i + static_cast<size_t>(close));
+          } else {
+            if (!straight) {
+              spellOut();
+              std::memcpy(buffer + used, spelled, sizeof spelled);
+            } else if (!current.inBuffer) {
+              current.offset = used;
+              current.inBuffer = true;
+            }
+            used += static_cast<size_t>(written);
+            current.length += static_cast<size_t>(written);
+          }
+          i += static_cast<size_t>(close);
+          emit('"', i);
+          ++i;
+          continue;
+        }
+      }
       state = State::Quotes;
       goto quotes;
     } else if (c == '/' && next == '/') {

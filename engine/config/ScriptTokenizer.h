@@ -116,6 +116,8 @@ class ScriptTokenizer {
   };
   static constexpr size_t kNoRaw = static_cast<size_t>(-1);
   static constexpr size_t kSpare = 16;
+  // The buffer has room past the text's size for a whole 64-byte store.
+  static constexpr size_t kBufferSpare = 64;
   // Statement marks count tokens in 32 bits.
   static constexpr size_t kMaxText = size_t{1} << 31;
 

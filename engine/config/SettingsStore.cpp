@@ -1,7 +1,9 @@
 #include "engine/config/SettingsStore.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/StringUtil.h"
 
@@ -18,7 +20,7 @@ uint32_t SettingsStore::OpenGroup(std::string_view name) {
     // Sections of a file mostly hold alike numbers of settings: room for
     // as many as the last group has saves growing the index step by step.
     const size_t likely = lastGroup_ == PositionIndex::kNone ? 0 : groups_[lastGroup_].index.Size();
-    groups_.push_back(Group{arena_.Keep(name), PositionIndex()});
+    groups_.push_back(Group{arena_->Keep(name), PositionIndex()});
     groups_.back().index.Reserve(likely);
     g = newGroup;
   }
@@ -26,13 +28,43 @@ uint32_t SettingsStore::OpenGroup(std::string_view name) {
   return g;
 }
 
-// Defined inline: every new setting runs it, and Set and SetNoCase are its
-// only callers.
-inline char* SettingsStore::AddEntry(size_t keySize, std::string_view value) {
+namespace {
+
+// Copies `n` bytes with whole loads and stores that overlap where they must,
+// in line: values are short, and a library call costs more than the copy.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, size_t n) {
+  if (n >= 16 && n <= 64) {
+    uint64_t head[2], tail[2];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + n - 16, 16);
+    if (n > 32) {
+      uint64_t mid[2], midTail[2];
+      std::memcpy(mid, from + 16, 16);
+      std::memcpy(midTail, from + n - 32, 16);
+      std::memcpy(to + 16, mid, 16);
+      std::memcpy(to + n - 32, midTail, 16);
+    }
+    std::memcpy(to, head, 16);
+    std::memcpy(to + n - 16, tail, 16);
+  } else if (n >= 8 && n < 16) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n != 0) {
+    std::memcpy(to, from, n);
+  }
+}
+
+}  // namespace
+
+// Every new setting runs it, and Set and SetNoCase are its only callers.
+[[gnu::always_inline]] inline char* SettingsStore::AddEntry(size_t keySize, std::string_view value) {
   // Key and value side by side, one piece of the arena; the caller writes
   // the key.
-  char* bytes = static_cast<char*>(arena_.Allocate(keySize + value.size(), 1));
-  if (!value.empty()) std::memcpy(bytes + keySize, value.data(), value.size());
+  char* bytes = static_cast<char*>(arena_->Allocate(keySize + value.size(), 1));
+  CopyShort(bytes + keySize, value.data(), value.size());
   entries_.emplace_back(keySize == 0 ? std::string_view() : std::string_view(bytes, keySize),
                         value.empty() ? std::string_view() : std::string_view(bytes + keySize, value.size()));
   room_.push_back(value.size());
@@ -50,7 +82,7 @@ void SettingsStore::Replace(uint32_t at, std::string_view value) {
     stored = std::string_view(bytes, value.size());
     return;
   }
-  stored = arena_.Keep(value);
+  stored = arena_->Keep(value);
   room_[at] = value.size();
 }
 
@@ -127,6 +159,24 @@ void SettingsStore::Reserve(size_t count) {
   room_.reserve(count);
 }
 
+void SettingsStore::Absorb(SettingsStore& other) {
+  if (&other == this) return;
+  if (Empty()) {
+    entries_.swap(other.entries_);
+    room_.swap(other.room_);
+    groups_.swap(other.groups_);
+    std::swap(groupIndex_, other.groupIndex_);
+    std::swap(lastGroup_, other.lastGroup_);
+    spelledSection_.swap(other.spelledSection_);
+    std::swap(spelledGroup_, other.spelledGroup_);
+    arena_.swap(other.arena_);
+    other.Clear();
+    return;
+  }
+  for (const Entry& entry : other.entries_) Set(entry.first, entry.second);
+  other.Clear();
+}
+
 void SettingsStore::Clear() {
   entries_.clear();
   room_.clear();
@@ -134,5 +184,5 @@ void SettingsStore::Clear() {
   groupIndex_.Clear();
   lastGroup_ = PositionIndex::kNone;
   spelledGroup_ = PositionIndex::kNone;
-  arena_.Clear();
+  arena_->Clear();
 }

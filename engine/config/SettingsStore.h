@@ -11,6 +11,7 @@
 // one as large as the whole store.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,8 @@ class SettingsStore {
   // it is next replaced.
   using Entry = std::pair<std::string_view, std::string_view>;
 
+  SettingsStore() : arena_(std::make_unique<TextArena>()) {}
+
   void Set(std::string_view key, std::string_view value);
   // The same as Set(ToLower(section + "|" + name), value), without the key
   // built first: the section's group is found from the section as given and
@@ -39,6 +42,10 @@ class SettingsStore {
   // Room for `count` entries in all, so a large file is stored without
   // growing the store step by step.
   void Reserve(size_t count);
+  // Takes over every entry of `other`, leaving it empty: the same as Set of
+  // each of its entries in their order. A store still empty takes them
+  // whole, without copying one (settings read apart, then kept at once).
+  void Absorb(SettingsStore& other);
 
   size_t Size() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
@@ -84,5 +91,6 @@ class SettingsStore {
   // The section SetNoCase was last given, as given, and its group.
   std::string spelledSection_;
   uint32_t spelledGroup_ = PositionIndex::kNone;
-  TextArena arena_;
+  // Behind a pointer so that Absorb hands it over whole.
+  std::unique_ptr<TextArena> arena_;
 };

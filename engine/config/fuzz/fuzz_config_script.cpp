@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,6 +16,9 @@
 #include "engine/config/GMConfigManager.h"
 #include "engine/config/ScriptTokenizer.h"
 #include "platform/DebugOutput.h"
+#include "platform/Paths.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +84,50 @@ PieceReading ReadInPieces(std::string_view text, size_t pieceBytes, const JoinFn
   r.outline = tokenizer.GetOutline();
   return r;
 }
+
+// What reading a script leaves: its status, the store as written back (key
+// bindings included), the section and every diagnostic.
+struct Left {
+  CoreStatus status = status::Fail;
+  std::string written;
+  std::string section;
+  std::string said;
+  bool operator==(const Left&) const = default;
+};
+
+template <typename ReadFn>
+Left ReadWith(const ReadFn& read) {
+  FuzzConfig config;
+  config.SetValue("keep", "me", "1");
+  config.GetParser()->SetSection("Earlier");
+  platform::ScopedDebugCapture capture;
+  Left left;
+  left.status = read(*config.GetParser());
+  config.WriteConfig(&left.written);
+  left.section = config.GetParser()->GetSection();
+  left.said = capture.Text();
+  return left;
+}
+
+// The file the input is written to, to be read as a file: one per process,
+// removed when it ends.
+class ScratchFile {
+ public:
+  ScratchFile()
+      : path_((std::filesystem::temp_directory_path() / ("fuzz-config-" + std::to_string(::getpid()) + ".cfg"))
+                  .string()) {}
+  ~ScratchFile() { std::filesystem::remove(path_); }
+  const std::string& Write(std::string_view text) {
+    std::ofstream(path_, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!written_) platform::ClearPathCache();
+    written_ = true;
+    return path_;
+  }
+
+ private:
+  std::string path_;
+  bool written_ = false;
+};
 
 }  // namespace
 
@@ -191,6 +240,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(pieces.statements == whole);
     Check(pieces.outline.quotesOpen == read.quotesOpen && pieces.outline.hasTokens == read.hasTokens);
   }
+
+  // Read as a file through a small buffer (a configuration file longer than
+  // one piece is read once, its statements staged until it is judged), the
+  // text leaves what it leaves read in memory.
+  static ScratchFile scratch;
+  const std::string& file = scratch.Write(text);
+  const Left inMemory = ReadWith([&](ConfigParser& parser) {
+    return parser.ReadText(text, ConfigParser::StatementHandler::Settings, file);
+  });
+  const Left asFile = ReadWith([&](ConfigParser& parser) {
+    return parser.ReadFile(file, ConfigParser::StatementHandler::Settings, pieceBytes);
+  });
+  Check(asFile == inMemory);
 
   // The command reader on the same text, with no languages: every command
   // is refused, nothing is stored.

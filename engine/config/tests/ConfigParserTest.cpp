@@ -262,10 +262,16 @@ struct ReadResult {
   std::string said;
 };
 
+// The reader starts on a store and section that earlier files left (or on
+// none), which a refused file must leave as they were.
 template <typename ReadFn>
-ReadResult ReadInto(Handler handler, const ReadFn& read) {
+ReadResult ReadInto(Handler handler, bool earlierFiles, const ReadFn& read) {
   cCore_ConfigManager config;
-  config.SetValue("keep", "me", "1");
+  if (earlierFiles) {
+    config.SetValue("keep", "me", "1");
+    config.SetValue("s", "a", "from before");
+    config.GetParser()->SetSection("Earlier");
+  }
   platform::ScopedDebugCapture capture;
   ReadResult result;
   result.status = read(*config.GetParser(), handler);
@@ -313,24 +319,38 @@ TEST_F(ConfigReadTest, FilesReadInPiecesReadAsInMemory) {
       {"unbalanced escaped quote", "settings s;\nsetting a \"x\\\"y\";\nsetting b \"2\";\n"},
       {"binary bytes past the first line", std::string("settings s;\nsetting a \"1\";\n\0\x01 junk;\n", 36)},
       {"comments only", "// nothing\r\n/* at\r\n all */\r\n// still nothing\r\n"},
+      {"no statement before the end, a setting with no section",
+       "setting early \"1\";\nsettings s;\n\nsetting a \"2\"; settings; setting b \"3\"\n"},
+      {"bindings between settings (refused here: no key bindings)",
+       "settings s;\nsetting a \"1\";\nbind \"camera_forward\" \"ctrl-W\";\nsetting b \"2\";\nBIND x;\nsettings;\n"
+       "Bind \"y\" \"z\";\nsetting c \"3\";\n"},
+      {"more refused statements than are reported one by one",
+       "settings r;\nsetting a;\nsetting b;\nsettings;\nsetting c;\nbind x;\nsetting d;\nsetting e;\n"
+       "setting ok \"1\";\nsetting f;\nsetting g;\nsetting h;\n"},
+      {"a file ending open after many settings",
+       "settings s;\nsetting a \"1\";\nsetting b \"2\";\nsettings t;\nsetting c \"3\";\nsetting d \"4\";\n"
+       "setting e \"5\";\nsetting f \"6\";\nsetting g \"7\";\nsetting h \"8 /* open\";\n/* open"},
   };
   const size_t pieceSizes[] = {1, 2, 3, 7, 16, 61, 1 << 16};
   for (const Case& c : cases) {
     const std::string file = dir_.Write("pieces.cfg", c.text);
     for (const Handler handler : {Handler::Settings, Handler::Command}) {
-      const ReadResult whole = ReadInto(handler, [&](ConfigParser& parser, Handler h) {
-        return parser.ReadText(c.text, h, file);
-      });
-      for (const size_t pieceBytes : pieceSizes) {
-        const ReadResult pieces = ReadInto(handler, [&](ConfigParser& parser, Handler h) {
-          return parser.ReadFile(file, h, pieceBytes);
+      for (const bool earlierFiles : {true, false}) {
+        const ReadResult whole = ReadInto(handler, earlierFiles, [&](ConfigParser& parser, Handler h) {
+          return parser.ReadText(c.text, h, file);
         });
-        const std::string where = std::string(c.what) + ", pieces of " + std::to_string(pieceBytes) +
-                                  (handler == Handler::Settings ? ", settings" : ", commands");
-        EXPECT_EQ(pieces.status, whole.status) << where;
-        EXPECT_EQ(pieces.store, whole.store) << where;
-        EXPECT_EQ(pieces.section, whole.section) << where;
-        EXPECT_EQ(pieces.said, whole.said) << where;
+        for (const size_t pieceBytes : pieceSizes) {
+          const ReadResult pieces = ReadInto(handler, earlierFiles, [&](ConfigParser& parser, Handler h) {
+            return parser.ReadFile(file, h, pieceBytes);
+          });
+          const std::string where = std::string(c.what) + ", pieces of " + std::to_string(pieceBytes) +
+                                    (handler == Handler::Settings ? ", settings" : ", commands") +
+                                    (earlierFiles ? ", after earlier files" : ", first file");
+          EXPECT_EQ(pieces.status, whole.status) << where;
+          EXPECT_EQ(pieces.store, whole.store) << where;
+          EXPECT_EQ(pieces.section, whole.section) << where;
+          EXPECT_EQ(pieces.said, whole.said) << where;
+        }
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/config/ConfigParser.h"
 #include "engine/config/GMConfigManager.h"
 #include "engine/config/tests/ConfigTestFixture.h"
 #include "platform/DebugOutput.h"
@@ -158,6 +159,50 @@ TEST_F(GMConfigManagerTest, KeyBindingsRoundTrip) {
   }
   EXPECT_EQ(second.GetStore().Entries(), config_.GetStore().Entries());
   EXPECT_EQ(Written(second), once);
+}
+
+// A file read in many pieces binds its keys as one read whole does, and one
+// refused at its end binds none, however far it was read.
+TEST_F(GMConfigManagerTest, FilesReadInPiecesBindAsWholeFilesDo) {
+  std::string body = "settings Graphics;\n";
+  for (int i = 0; i < 40; ++i) body += "setting s" + std::to_string(i) + " \"" + std::to_string(i) + "\";\n";
+  body += "bind \"camera_forward\" \"ctrl-W\";\nbind \"camera_nothing\" \"Q\";\n";
+  for (int i = 40; i < 80; ++i) body += "setting s" + std::to_string(i) + " \"" + std::to_string(i) + "\";\n";
+  body += "BIND \"Camera_Left\" \"A\";\nbind \"camera_forward\" \"shift-S\";\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    CoreStatus status;
+  };
+  const Case cases[] = {
+      {"kept", body, status::Ok},
+      {"refused at its end", body + "setting open \"never closed\n", status::Fail},
+      {"binary near its end", body + std::string("junk \0;\n", 8), status::Fail},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir_.Write("pieces.cfg", c.text);
+    TestConfig whole, pieces;
+    platform::ScopedDebugCapture wholeSaid;
+    ASSERT_EQ(whole.GetParser()->ReadText(c.text, ConfigParser::StatementHandler::Settings, file), c.status) << c.what;
+    const std::string expectedSaid = wholeSaid.Text();
+    platform::ScopedDebugCapture piecesSaid;
+    ASSERT_EQ(pieces.GetParser()->ReadFile(file, ConfigParser::StatementHandler::Settings, 64), c.status) << c.what;
+    EXPECT_EQ(piecesSaid.Text(), expectedSaid) << c.what;
+    EXPECT_EQ(Written(pieces), Written(whole)) << c.what;
+    for (size_t i = 0; i < whole.GetBindingCount(); ++i) {
+      EXPECT_EQ(pieces.GetBinding(i)->scanCode, whole.GetBinding(i)->scanCode) << c.what << " " << i;
+      EXPECT_EQ(pieces.GetBinding(i)->modifiers, whole.GetBinding(i)->modifiers) << c.what << " " << i;
+      EXPECT_EQ(pieces.GetBinding(i)->keySpec, whole.GetBinding(i)->keySpec) << c.what << " " << i;
+    }
+    if (c.status == status::Ok) {
+      EXPECT_EQ(pieces.GetBinding(0)->keySpec, "shift-S") << c.what;
+      EXPECT_EQ(pieces.GetBinding(2)->keySpec, "A") << c.what;
+      EXPECT_TRUE(piecesSaid.Contains("statement \"bind\" refused")) << c.what;
+    } else {
+      EXPECT_EQ(pieces.GetBinding(0)->keySpec, "") << c.what;
+      EXPECT_TRUE(pieces.GetStore().Empty()) << c.what;
+    }
+  }
 }
 
 }  // namespace

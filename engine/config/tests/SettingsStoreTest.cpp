@@ -165,3 +165,67 @@ TEST(SettingsStore, ManySectionsAndAClearedStore) {
 }
 
 }  // namespace
+
+TEST(SettingsStore, AbsorbGivesWhatSettingEachEntryInItsOrderGives) {
+  // Settings read apart (a whole file's) join a store, empty or not, as
+  // they would have had each been set there in its order.
+  struct Setting {
+    const char* key;
+    const char* value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Setting> before;
+    std::vector<Setting> staged;
+  };
+  const Case cases[] = {
+      {"into an empty store", {}, {{"app|width", "800"}, {"sound|volume", "7"}, {"app|height", "600"}}},
+      {"into a store holding others",
+       {{"app|width", "640"}, {"keep|me", "1"}},
+       {{"sound|volume", "7"}, {"app|width", "800"}, {"app|height", "600"}, {"keep|more", "2"}}},
+      {"nothing staged", {{"keep|me", "1"}}, {}},
+      {"values longer and shorter than those they replace",
+       {{"a|k", "short"}, {"a|l", "a rather longer value"}},
+       {{"a|l", "tiny"}, {"a|k", "now a much longer value"}, {"b|new", ""}}},
+  };
+  for (const Case& c : cases) {
+    SettingsStore absorbed, setOneByOne, staged;
+    for (const Setting& s : c.before) {
+      absorbed.Set(s.key, s.value);
+      setOneByOne.Set(s.key, s.value);
+    }
+    for (const Setting& s : c.staged) {
+      staged.Set(s.key, s.value);
+      setOneByOne.Set(s.key, s.value);
+    }
+    absorbed.Absorb(staged);
+    EXPECT_TRUE(staged.Empty()) << c.name;
+    EXPECT_EQ(absorbed.Entries(), setOneByOne.Entries()) << c.name;
+    for (const auto& [key, value] : setOneByOne.Entries()) EXPECT_EQ(ValueOf(absorbed, key), value) << c.name;
+    // Both stores go on working: the absorbing one finds, replaces and adds,
+    // the emptied one takes new settings.
+    absorbed.SetNoCase("Sound", "Volume", "9");
+    absorbed.Set("late|key", "x");
+    EXPECT_EQ(ValueOf(absorbed, "sound|volume"), "9") << c.name;
+    EXPECT_EQ(ValueOf(absorbed, "late|key"), "x") << c.name;
+    staged.SetNoCase("Again", "Name", "y");
+    ASSERT_EQ(staged.Size(), 1u) << c.name;
+    EXPECT_EQ(ValueOf(staged, "again|name"), "y") << c.name;
+  }
+}
+
+TEST(SettingsStore, ValuesOfEveryLengthReadBackExactly) {
+  // Values are copied in pieces that depend on their length: every length
+  // up to past the longest copied in line, stored side by side.
+  SettingsStore store;
+  std::vector<std::string> values;
+  for (size_t length = 0; length <= 80; ++length) {
+    std::string value;
+    for (size_t k = 0; k < length; ++k) value += static_cast<char>('a' + (length + k) % 26);
+    values.push_back(value);
+    store.SetNoCase("Lengths", "L" + std::to_string(length), value);
+  }
+  for (size_t length = 0; length <= 80; ++length) {
+    EXPECT_EQ(ValueOf(store, "lengths|l" + std::to_string(length)), values[length]) << length;
+  }
+}
