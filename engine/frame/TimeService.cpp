@@ -8,9 +8,9 @@ namespace {
 
 // "Timeline:<event>:<item>:<serial>", written into the caller's buffer: a
 // name is made for every registration, and most are only looked up.
-class TimelineName {
+class GeneratedTimelineName {
  public:
-  TimelineName(int32_t eventId, int32_t itemId, int32_t serial) {
+  GeneratedTimelineName(int32_t eventId, int32_t itemId, int32_t serial) {
     constexpr std::string_view kPrefix = "Timeline:";
     char* at = text_ + kPrefix.copy(text_, kPrefix.size());
     at = std::to_chars(at, End(), eventId).ptr;
@@ -68,17 +68,17 @@ CoreStatus TimeServiceItem::RemoveBehavior(int32_t i) {
   TimeBehavior* behavior = GetBehavior(i);
   if (!behavior) return status::Fail;
   if (!behavior->removalMark) return status::Ok;
-  behaviors_.erase(behaviors_.begin() + i);
+  behaviors_.erase(static_cast<size_t>(i));
   return status::Ok;
 }
 
 TimeBehavior* TimeServiceItem::AddBehavior(std::string_view name, int32_t timelineIndex) {
-  return &behaviors_.emplace_back(std::string(name), timelineIndex);
+  return &behaviors_.emplace_back(name, timelineIndex);
 }
 
 TimeBehavior* TimeServiceItem::FindBehavior(const std::string& name) {
   for (TimeBehavior& behavior : behaviors_) {
-    if (behavior.timelineName == name) return &behavior;
+    if (behavior.GetTimelineName() == name) return &behavior;
   }
   return nullptr;
 }
@@ -104,7 +104,7 @@ CoreStatus TimeService::AddItem(TimeServiceItem* item) {
   if (item->owner_) item->owner_->RemoveItem(item);
   item->itemId_ = nextItemId_++;
   for (TimeBehavior& behavior : item->behaviors_) {
-    int32_t index = timer_.FindTimeline(behavior.timelineName);
+    int32_t index = timer_.FindTimeline(behavior.GetTimelineName());
     if (index == -1) return status::Fail;
     behavior.timelineIndex = index;
   }
@@ -155,11 +155,11 @@ float TimeService::Update() {
   for (visiting_ = 0; visiting_ < static_cast<int32_t>(items_.size()); ++visiting_) {
     TimeServiceItem* item = items_[static_cast<size_t>(visiting_)];
     const int32_t itemPosition = visiting_;
-    std::vector<TimeBehavior>& behaviors = item->behaviors_;
+    InlineVector<TimeBehavior, 1>& behaviors = item->behaviors_;
     for (size_t b = 0; b < behaviors.size();) {
       if (behaviors[b].removalMark) {
         timer_.ReleaseTimeline(behaviors[b].timelineIndex);
-        behaviors.erase(behaviors.begin() + static_cast<std::ptrdiff_t>(b));
+        behaviors.erase(b);
         continue;
       }
       for (size_t e = 0; b < behaviors.size() && e < behaviors[b].events.size(); ++e) {
@@ -217,7 +217,7 @@ CoreStatus TimeService_AddItemTimeline(cEntity_Base* entity, int32_t eventId, ui
   // whether the name is taken, so each serial costs one look-up.
   int32_t index = -1;
   for (int32_t n = 0;; ++n) {
-    const TimelineName name(eventId, item->GetTimeItemId(), n);
+    const GeneratedTimelineName name(eventId, item->GetTimeItemId(), n);
     if (!timer.CreateNewTimeline(name.View(), false, remainingMs, remainingFrames, &index)) continue;
     if (index == -1) return status::Fail;
     TimeEvent event;
@@ -235,11 +235,11 @@ CoreStatus TimeService_AddItemTimeline(cEntity_Base* entity, int32_t eventId, ui
 CoreStatus TimeService_RemoveItemTimeline(cEntity_Base* entity, int32_t eventId, int32_t serial) {
   auto* item = dynamic_cast<TimeServiceItem*>(entity);
   if (!item || !item->GetTimeOwner()) return status::Fail;
-  const TimelineName timeline(eventId, item->GetTimeItemId(), serial);
+  const GeneratedTimelineName timeline(eventId, item->GetTimeItemId(), serial);
   const std::string_view name = timeline.View();
   for (int32_t i = 0; i < item->GetBehaviorCount(); ++i) {
     TimeBehavior* behavior = item->GetBehavior(i);
-    if (behavior->timelineName == name && behavior->FindEvent(eventId)) {
+    if (behavior->GetTimelineName() == name && behavior->FindEvent(eventId)) {
       behavior->removalMark = true;
       return status::Ok;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/frame/BaseService.h"
+#include "engine/frame/InlineVector.h"
 #include "engine/entity/SpawnBase.h"
 #include "base/Status.h"
 #include "engine/frame/Timer.h"
@@ -30,27 +31,30 @@ struct TimeEvent {
 };
 
 // A group of events of one item bound to one timeline; it lives as long as
-// its timeline. Events are held by value: an item's behaviours and their
-// events lie in two small arrays rather than one allocation each.
+// its timeline. A behaviour with one event and a short name keeps both
+// inside itself.
 class TimeBehavior {
  public:
-  TimeBehavior(std::string timelineName, int32_t timelineIndex)
-      : timelineIndex(timelineIndex), timelineName(std::move(timelineName)) {}
+  // Names this long or shorter ("Timeline:1:1234567:0") are kept inside.
+  static constexpr size_t kInlineNameLength = 24;
 
+  TimeBehavior(std::string_view timelineName, int32_t timelineIndex)
+      : timelineIndex(timelineIndex), name_(timelineName.data(), timelineName.size()) {}
+
+  std::string_view GetTimelineName() const { return {name_.data(), name_.size()}; }
   // Its first event with that id, or null.
   TimeEvent* FindEvent(int32_t id);
   // The event as kept here; valid until the behaviour's events change.
-  TimeEvent* AddEvent(const TimeEvent& event) {
-    events.push_back(event);
-    return &events.back();
-  }
+  TimeEvent* AddEvent(const TimeEvent& event) { return &events.emplace_back(event); }
   size_t GetEventCount() const { return events.size(); }
   TimeEvent* GetEvent(size_t i) { return i < events.size() ? &events[i] : nullptr; }
 
   int32_t timelineIndex = -1;
-  std::string timelineName;
-  std::vector<TimeEvent> events;
   bool removalMark = false;
+  InlineVector<TimeEvent, 1> events;
+
+ private:
+  InlineVector<char, kInlineNameLength> name_;
 };
 
 // Mix-in of entities that receive time events.
@@ -72,8 +76,8 @@ class TimeServiceItem {
   // timelines ticking with nobody to release them.
   void LeaveTimeService();
 
-  // Behaviours are held by value: a pointer to one is valid until the item's
-  // behaviours change.
+  // Behaviours are held by value (the first inside the item): a pointer to
+  // one is valid until the item's behaviours change.
   TimeBehavior* GetBehavior(int32_t i);
   CoreStatus MarkBehavior(int32_t i);
   // Removes and deletes a marked behaviour; an unmarked one stays (0).
@@ -89,7 +93,7 @@ class TimeServiceItem {
  private:
   friend class TimeService;
 
-  std::vector<TimeBehavior> behaviors_;
+  InlineVector<TimeBehavior, 1> behaviors_;
   TimeService* owner_ = nullptr;
   int32_t itemId_ = -1;
 };

@@ -18,7 +18,7 @@ Timer::FrequencySource Timer::SetFrequencySource(FrequencySource source) {
 }
 
 void Timer::Init() {
-  if (!slots_.empty()) return;
+  if (slots_) return;
   int64_t frequency = 0;
   bool ok = false;
   if (realTime_) {
@@ -32,7 +32,7 @@ void Timer::Init() {
     frequency_ = frequency;
     frequencyF_ = static_cast<float>(frequency);
   }
-  slots_.assign(kInitialCapacity, Timeline{});
+  slots_ = std::make_unique_for_overwrite<Timeline[]>(kInitialCapacity);
   capacity_ = kInitialCapacity;
   freeCount_ = kInitialCapacity;
   freeBits_.assign(kInitialCapacity / 64, ~uint64_t{0});
@@ -51,9 +51,8 @@ int64_t Timer::ReadCounter() const {
 }
 
 Timer::Timeline* Timer::Slot(int32_t index) {
-  if (index < 0 || index >= capacity_ || static_cast<size_t>(index) >= slots_.size()) return nullptr;
-  Timeline& t = slots_[static_cast<size_t>(index)];
-  return t.index == -1 ? nullptr : &t;
+  if (index < 0 || index >= capacity_ || IsSlotFree(index)) return nullptr;
+  return &slots_[static_cast<size_t>(index)];
 }
 
 const Timer::Timeline* Timer::Slot(int32_t index) const { return const_cast<Timer*>(this)->Slot(index); }
@@ -67,7 +66,7 @@ int32_t Timer::CreateTimeline(std::string_view name, bool paused, float remainin
 bool Timer::CreateNewTimeline(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames,
                               int32_t* index) {
   *index = -1;
-  if (slots_.empty()) return true;
+  if (!slots_) return true;
   const uint32_t hash = HashName(name);
   if (FindFiled(name, hash) != -1) return false;
   if (freeCount_ == 0) {
@@ -76,7 +75,9 @@ bool Timer::CreateNewTimeline(std::string_view name, bool paused, float remainin
     const int32_t old = capacity_;
     capacity_ = old * 2;
     freeCount_ = old;
-    slots_.resize(static_cast<size_t>(capacity_));
+    auto grown = std::make_unique_for_overwrite<Timeline[]>(static_cast<size_t>(capacity_));
+    std::copy_n(slots_.get(), old, grown.get());
+    slots_ = std::move(grown);
     freeBits_.resize(static_cast<size_t>(capacity_) / 64, ~uint64_t{0});
     freeWordMarks_.resize((freeBits_.size() + 63) / 64, 0);
     for (size_t w = static_cast<size_t>(old) / 64; w < freeBits_.size(); ++w) {
@@ -91,7 +92,6 @@ bool Timer::CreateNewTimeline(std::string_view name, bool paused, float remainin
     MarkSlotFree(i);
     return true;
   }
-  t.index = i;
   t.paused = paused;
   t.remainingTime = remainingMs;
   t.remainingFrames = remainingFrames;
@@ -107,9 +107,8 @@ void Timer::ReleaseTimeline(int32_t index) {
   Timeline* t = Slot(index);
   if (!t) return;
   UnfileName(index, HashName(NameOf(*t)));
-  DropName(*t);
-  t->index = -1;
   MarkSlotFree(index);
+  DropName(*t);
   ++freeCount_;
 }
 
@@ -186,13 +185,13 @@ std::string_view Timer::GetTimelineName(int32_t index) const {
 }
 
 void Timer::Release() {
-  slots_.clear();
-  slots_.shrink_to_fit();
+  slots_.reset();
   names_.clear();
   names_.shrink_to_fit();
   deadNameBytes_ = 0;
-  nameTable_.clear();
-  nameTable_.shrink_to_fit();
+  nameTags_.clear();
+  nameTags_.shrink_to_fit();
+  nameTable_.reset();
   nameTableTaken_ = 0;
   freeBits_.clear();
   freeBits_.shrink_to_fit();
@@ -225,8 +224,9 @@ void Timer::DropName(Timeline& t) {
   if (deadNameBytes_ * 2 <= names_.size() || deadNameBytes_ < static_cast<size_t>(capacity_) * 4) return;
   std::string live;
   live.reserve(names_.size() - deadNameBytes_);
-  for (Timeline& slot : slots_) {
-    if (slot.index == -1) continue;
+  for (int32_t i = 0; i < capacity_; ++i) {
+    if (IsSlotFree(i)) continue;
+    Timeline& slot = slots_[static_cast<size_t>(i)];
     const uint32_t offset = static_cast<uint32_t>(live.size());
     live.append(NameOf(slot));
     slot.nameOffset = offset;
@@ -236,51 +236,58 @@ void Timer::DropName(Timeline& t) {
 }
 
 int32_t Timer::FindFiled(std::string_view name, uint32_t hash) const {
-  if (nameTable_.empty()) return -1;
-  const size_t mask = nameTable_.size() - 1;
+  if (nameTags_.empty()) return -1;
+  const size_t mask = nameTags_.size() - 1;
+  const uint8_t tag = TagOf(hash);
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const uint8_t seen = nameTags_[at];
+    if (seen == kEmptyTag) return -1;
+    if (seen != tag) continue;
     const NameEntry& entry = nameTable_[at];
-    if (entry.slot == kEmptyEntry) return -1;
-    if (entry.slot >= 0 && entry.hash == hash && NameOf(slots_[static_cast<size_t>(entry.slot)]) == name) {
-      return entry.slot;
-    }
+    if (entry.hash == hash && NameOf(slots_[static_cast<size_t>(entry.slot)]) == name) return entry.slot;
   }
 }
 
 void Timer::FileName(int32_t index, uint32_t hash) {
-  if ((nameTableTaken_ + 1) * 2 > nameTable_.size()) {
+  if ((nameTableTaken_ + 1) * 2 > nameTags_.size()) {
     // Grown (or cleared of erased marks) to at least three times the names
     // in use, refiled from the old table alone.
     const size_t inUse = static_cast<size_t>(capacity_ - freeCount_);
     size_t size = 128;
     while (size < inUse * 3) size *= 2;
-    std::vector<NameEntry> old(size);
-    old.swap(nameTable_);
+    std::vector<uint8_t> oldTags(size, kEmptyTag);
+    std::unique_ptr<NameEntry[]> oldEntries = std::make_unique_for_overwrite<NameEntry[]>(size);
+    oldTags.swap(nameTags_);
+    oldEntries.swap(nameTable_);
     nameTableTaken_ = 0;
     const size_t mask = size - 1;
-    for (const NameEntry& entry : old) {
-      if (entry.slot < 0) continue;
+    for (size_t i = 0; i < oldTags.size(); ++i) {
+      if (oldTags[i] >= kErasedTag) continue;
+      const NameEntry& entry = oldEntries[i];
       size_t at = entry.hash & mask;
-      while (nameTable_[at].slot != kEmptyEntry) at = (at + 1) & mask;
+      while (nameTags_[at] != kEmptyTag) at = (at + 1) & mask;
+      nameTags_[at] = oldTags[i];
       nameTable_[at] = entry;
       ++nameTableTaken_;
     }
   }
-  const size_t mask = nameTable_.size() - 1;
+  const size_t mask = nameTags_.size() - 1;
   size_t at = hash & mask;
-  while (nameTable_[at].slot >= 0) at = (at + 1) & mask;
-  if (nameTable_[at].slot == kEmptyEntry) ++nameTableTaken_;
+  while (nameTags_[at] < kErasedTag) at = (at + 1) & mask;
+  if (nameTags_[at] == kEmptyTag) ++nameTableTaken_;
+  nameTags_[at] = TagOf(hash);
   nameTable_[at] = NameEntry{index, hash};
 }
 
 void Timer::UnfileName(int32_t index, uint32_t hash) {
-  if (nameTable_.empty()) return;
-  const size_t mask = nameTable_.size() - 1;
+  if (nameTags_.empty()) return;
+  const size_t mask = nameTags_.size() - 1;
+  const uint8_t tag = TagOf(hash);
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    NameEntry& entry = nameTable_[at];
-    if (entry.slot == kEmptyEntry) return;
-    if (entry.slot == index) {
-      entry.slot = kErasedEntry;
+    const uint8_t seen = nameTags_[at];
+    if (seen == kEmptyTag) return;
+    if (seen == tag && nameTable_[at].slot == index) {
+      nameTags_[at] = kErasedTag;
       return;
     }
   }

@@ -10,6 +10,7 @@
 // neutral value.
 #include <cfloat>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,30 +68,37 @@ class Timer {
   bool UsesCounter() const { return useCounter_; }
   int32_t GetCapacity() const { return capacity_; }
   int32_t GetFreeCount() const { return freeCount_; }
-  bool IsInitialised() const { return !slots_.empty(); }
+  bool IsInitialised() const { return slots_ != nullptr; }
 
  private:
   // A slot holds no memory of its own: its name lies in the shared name
   // text, so the table of a hundred thousand timelines is a few flat arrays
-  // and growing it copies plain bytes.
+  // and growing it copies plain bytes. Whether a slot is in use is kept in
+  // the free-slot bits; a free slot's fields mean nothing (a new table's
+  // slots are not even written until they are taken).
   struct Timeline {
-    uint32_t nameOffset = 0;  // into names_
-    uint32_t nameLength = 0;
-    int32_t index = -1;  // own position when in use, -1 when free
-    float elapsed = 0.0f;
-    int64_t lastReading = 0;
-    float remainingTime = kUnlimitedTime;
-    int32_t remainingFrames = kUnlimitedFrames;
-    bool paused = false;
+    uint32_t nameOffset;  // into names_
+    uint32_t nameLength;
+    int64_t lastReading;
+    float elapsed;
+    float remainingTime;
+    int32_t remainingFrames;
+    bool paused;
   };
-  // An entry of the name table: the slot it files and the name's hash, so a
-  // probe compares hashes in the table and reads a name only on a match.
+  // An entry of the name table: the slot it files and the name's hash (kept
+  // for refiling when the table grows). Only buckets with a name's tag hold
+  // one; the others are never read.
   struct NameEntry {
-    int32_t slot = kEmptyEntry;
-    uint32_t hash = 0;
+    int32_t slot;
+    uint32_t hash;
   };
-  static constexpr int32_t kEmptyEntry = -1;
-  static constexpr int32_t kErasedEntry = -2;
+  // A bucket's tag: empty, erased, or the top seven bits of the hash of the
+  // name filed there. A probe reads only the tags, one byte a bucket, until
+  // a tag matches, so looking up a name that is not in use (every new
+  // timeline does) stays within an array an eighth of the table's size.
+  static constexpr uint8_t kEmptyTag = 0xFF;
+  static constexpr uint8_t kErasedTag = 0xFE;
+  static uint8_t TagOf(uint32_t hash) { return static_cast<uint8_t>(hash >> 25); }
 
   int64_t ReadCounter() const;
   static uint32_t HashName(std::string_view name);
@@ -107,6 +115,9 @@ class Timer {
   // hold any, so the highest free slot is found in a few word reads.
   int32_t TakeHighestFreeSlot();
   void MarkSlotFree(int32_t index);
+  bool IsSlotFree(int32_t index) const {
+    return (freeBits_[static_cast<size_t>(index) / 64] >> (static_cast<size_t>(index) % 64) & 1) != 0;
+  }
   Timeline* Slot(int32_t index);
   const Timeline* Slot(int32_t index) const;
 
@@ -114,14 +125,16 @@ class Timer {
   bool realTime_ = false;
   int64_t frequency_ = 0;
   float frequencyF_ = 1.0f;
-  std::vector<Timeline> slots_;
+  std::unique_ptr<Timeline[]> slots_;  // capacity_ of them
   // The names of the timelines in use, back to back; released names stay as
   // dead bytes until the text is rewritten.
   std::string names_;
   size_t deadNameBytes_ = 0;
-  // Every timeline in use filed by its name (names in use are unique); a
-  // power-of-two size, at most half taken by entries and erased marks.
-  std::vector<NameEntry> nameTable_;
+  // Every timeline in use filed by its name (names in use are unique),
+  // probed linearly; a power-of-two number of buckets, at most half of them
+  // taken by entries and erased marks.
+  std::vector<uint8_t> nameTags_;
+  std::unique_ptr<NameEntry[]> nameTable_;  // as many as nameTags_
   size_t nameTableTaken_ = 0;
   // Bit i of freeBits_ (word i / 64): slot i is free. Bit w of
   // freeWordMarks_: freeBits_ word w is not zero. Every mark word above
