@@ -1,9 +1,9 @@
 #pragma once
 // A vector whose first N elements live inside it. The time service's items
 // nearly always hold one behaviour with one event and a short timeline name,
-// so with these they need no memory of their own beside the entity: a world
-// of a hundred thousand timed entities is set up without a heap block per
-// entity. Past N elements they move to the heap, as a vector's do.
+// so with these an item's registration takes no heap block of its own: a
+// world of a hundred thousand timed entities is set up without that many
+// scattered blocks. Past N elements they move to the heap, as a vector's do.
 //
 // Elements are addressed by position; adding or erasing one may move the
 // others (a pointer to one is valid until the next change).
