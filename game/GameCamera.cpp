@@ -144,7 +144,9 @@ CoreStatus cEntity_GameCamera::Exit() {
     wrapper_->inputManager->RemoveMouseSocket(this);
     wrapper_->inputManager->RemoveKeySocket(this);
   }
-  if (TimeService* owner = GetTimeOwner()) owner->RemoveItem(this);
+  // Its timeline goes with it: detaching alone would leave the timeline
+  // ticking in the service's timer with nobody left to release it.
+  LeaveTimeService();
   return status::Ok;
 }
 

@@ -1,31 +1,50 @@
 #include "engine/frame/TimeService.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "engine/entity/EntityBase.h"
 
 namespace {
 
-std::string TimelineName(int32_t eventId, int32_t itemId, int32_t serial) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "Timeline:%d:%d:%d", eventId, itemId, serial);
-  return buffer;
-}
+// "Timeline:<event>:<item>:<serial>", written into the caller's buffer: a
+// name is made for every registration, and most are only looked up.
+class GeneratedTimelineName {
+ public:
+  GeneratedTimelineName(int32_t eventId, int32_t itemId, int32_t serial) {
+    constexpr std::string_view kPrefix = "Timeline:";
+    char* at = text_ + kPrefix.copy(text_, kPrefix.size());
+    at = std::to_chars(at, End(), eventId).ptr;
+    *at++ = ':';
+    at = std::to_chars(at, End(), itemId).ptr;
+    *at++ = ':';
+    at = std::to_chars(at, End(), serial).ptr;
+    length_ = static_cast<size_t>(at - text_);
+  }
+  std::string_view View() const { return {text_, length_}; }
+
+ private:
+  char* End() { return text_ + sizeof text_; }
+  // The prefix, three signed 32-bit numbers and two colons.
+  char text_[9 + 3 * 11 + 2];
+  size_t length_ = 0;
+};
 
 }  // namespace
 
 TimeEvent* TimeBehavior::FindEvent(int32_t id) {
-  for (auto& event : events) {
-    if (event->id == id) return event.get();
+  for (TimeEvent& event : events) {
+    if (event.id == id) return &event;
   }
   return nullptr;
 }
 
 // ---- TimeServiceItem ----
 
-TimeServiceItem::~TimeServiceItem() {
+TimeServiceItem::~TimeServiceItem() { LeaveTimeService(); }
+
+void TimeServiceItem::LeaveTimeService() {
   if (owner_) {
-    for (auto& behavior : behaviors_) owner_->GetTimer().ReleaseTimeline(behavior->timelineIndex);
+    for (const TimeBehavior& behavior : behaviors_) owner_->GetTimer().ReleaseTimeline(behavior.timelineIndex);
     owner_->RemoveItem(this);
   }
   behaviors_.clear();
@@ -35,7 +54,7 @@ void TimeServiceItem::OnTimeEvent(TimeEvent*) {}
 
 TimeBehavior* TimeServiceItem::GetBehavior(int32_t i) {
   if (i < 0 || i >= GetBehaviorCount()) return nullptr;
-  return behaviors_[static_cast<size_t>(i)].get();
+  return &behaviors_[static_cast<size_t>(i)];
 }
 
 CoreStatus TimeServiceItem::MarkBehavior(int32_t i) {
@@ -49,18 +68,17 @@ CoreStatus TimeServiceItem::RemoveBehavior(int32_t i) {
   TimeBehavior* behavior = GetBehavior(i);
   if (!behavior) return status::Fail;
   if (!behavior->removalMark) return status::Ok;
-  behaviors_.erase(behaviors_.begin() + i);
+  behaviors_.erase(static_cast<size_t>(i));
   return status::Ok;
 }
 
-TimeBehavior* TimeServiceItem::AddBehavior(const std::string& name, int32_t timelineIndex) {
-  behaviors_.push_back(std::make_unique<TimeBehavior>(name, timelineIndex));
-  return behaviors_.back().get();
+TimeBehavior* TimeServiceItem::AddBehavior(std::string_view name, int32_t timelineIndex) {
+  return &behaviors_.emplace_back(name, timelineIndex);
 }
 
 TimeBehavior* TimeServiceItem::FindBehavior(const std::string& name) {
-  for (auto& behavior : behaviors_) {
-    if (behavior->timelineName == name) return behavior.get();
+  for (TimeBehavior& behavior : behaviors_) {
+    if (behavior.GetTimelineName() == name) return &behavior;
   }
   return nullptr;
 }
@@ -85,10 +103,10 @@ CoreStatus TimeService::AddItem(TimeServiceItem* item) {
   if (!item) return status::Fail;
   if (item->owner_) item->owner_->RemoveItem(item);
   item->itemId_ = nextItemId_++;
-  for (auto& behavior : item->behaviors_) {
-    int32_t index = timer_.FindTimeline(behavior->timelineName);
+  for (TimeBehavior& behavior : item->behaviors_) {
+    int32_t index = timer_.FindTimeline(behavior.GetTimelineName());
     if (index == -1) return status::Fail;
-    behavior->timelineIndex = index;
+    behavior.timelineIndex = index;
   }
   items_.push_back(item);
   item->owner_ = this;
@@ -122,29 +140,30 @@ float TimeService::Update() {
     // may take it for a new timeline before they are deleted, and their
     // deletion must not release that one.
     for (TimeServiceItem* item : items_) {
-      for (auto& behavior : item->behaviors_) {
-        if (behavior->timelineIndex != index) continue;
-        behavior->removalMark = true;
-        behavior->timelineIndex = -1;
+      for (TimeBehavior& behavior : item->behaviors_) {
+        if (behavior.timelineIndex != index) continue;
+        behavior.removalMark = true;
+        behavior.timelineIndex = -1;
       }
     }
   }
 
   const float dt = frameMs * 0.001f;
 
-  // Walked by position: callbacks may add behaviours or detach items.
+  // Walked by position: callbacks may add behaviours or events (which moves
+  // them) or detach items.
   for (visiting_ = 0; visiting_ < static_cast<int32_t>(items_.size()); ++visiting_) {
     TimeServiceItem* item = items_[static_cast<size_t>(visiting_)];
     const int32_t itemPosition = visiting_;
-    for (size_t b = 0; b < item->behaviors_.size();) {
-      TimeBehavior* behavior = item->behaviors_[b].get();
-      if (behavior->removalMark) {
-        timer_.ReleaseTimeline(behavior->timelineIndex);
-        item->behaviors_.erase(item->behaviors_.begin() + static_cast<std::ptrdiff_t>(b));
+    InlineVector<TimeBehavior, 1>& behaviors = item->behaviors_;
+    for (size_t b = 0; b < behaviors.size();) {
+      if (behaviors[b].removalMark) {
+        timer_.ReleaseTimeline(behaviors[b].timelineIndex);
+        behaviors.erase(b);
         continue;
       }
-      for (size_t e = 0; e < behavior->events.size(); ++e) {
-        TimeEvent* event = behavior->events[e].get();
+      for (size_t e = 0; b < behaviors.size() && e < behaviors[b].events.size(); ++e) {
+        TimeEvent* event = &behaviors[b].events[e];
         event->accumulated += dt;
         if (frameMs > 0.0f) ++event->frameCount;
         bool fire = false;
@@ -155,9 +174,12 @@ float TimeService::Update() {
         }
         if (!fire) continue;
         item->OnTimeEvent(event);
-        // The excess over the threshold is dropped.
-        event->accumulated = 0.0f;
-        event->frameCount = 0;
+        // The excess over the threshold is dropped. The event is found again
+        // by position: the callback may have moved it.
+        if (b < behaviors.size() && e < behaviors[b].events.size()) {
+          behaviors[b].events[e].accumulated = 0.0f;
+          behaviors[b].events[e].frameCount = 0;
+        }
         if (visiting_ != itemPosition) break;  // the item detached itself
       }
       if (visiting_ != itemPosition) break;
@@ -193,31 +215,31 @@ CoreStatus TimeService_AddItemTimeline(cEntity_Base* entity, int32_t eventId, ui
   }
   // The first serial whose name no timeline has: trying to make it answers
   // whether the name is taken, so each serial costs one look-up.
-  std::string name;
   int32_t index = -1;
   for (int32_t n = 0;; ++n) {
-    name = TimelineName(eventId, item->GetTimeItemId(), n);
-    if (timer.CreateNewTimeline(name, false, remainingMs, remainingFrames, &index)) break;
+    const GeneratedTimelineName name(eventId, item->GetTimeItemId(), n);
+    if (!timer.CreateNewTimeline(name.View(), false, remainingMs, remainingFrames, &index)) continue;
+    if (index == -1) return status::Fail;
+    TimeEvent event;
+    event.id = eventId;
+    event.kind = kind;
+    event.threshold = threshold;
+    // The event goes to the behaviour just made: an older one of the same
+    // name (its timeline ran out this frame, and it is not yet deleted)
+    // would take the event with it.
+    item->AddBehavior(name.View(), index)->AddEvent(event);
+    return status::Ok;
   }
-  if (index == -1) return status::Fail;
-  auto event = std::make_unique<TimeEvent>();
-  event->id = eventId;
-  event->kind = kind;
-  event->threshold = threshold;
-  // The event goes to the behaviour just made: an older one of the same
-  // name (its timeline ran out this frame, and it is not yet deleted) would
-  // take the event with it.
-  item->AddBehavior(name, index)->AddEvent(std::move(event));
-  return status::Ok;
 }
 
 CoreStatus TimeService_RemoveItemTimeline(cEntity_Base* entity, int32_t eventId, int32_t serial) {
   auto* item = dynamic_cast<TimeServiceItem*>(entity);
   if (!item || !item->GetTimeOwner()) return status::Fail;
-  const std::string name = TimelineName(eventId, item->GetTimeItemId(), serial);
+  const GeneratedTimelineName timeline(eventId, item->GetTimeItemId(), serial);
+  const std::string_view name = timeline.View();
   for (int32_t i = 0; i < item->GetBehaviorCount(); ++i) {
     TimeBehavior* behavior = item->GetBehavior(i);
-    if (behavior->timelineName == name && behavior->FindEvent(eventId)) {
+    if (behavior->GetTimelineName() == name && behavior->FindEvent(eventId)) {
       behavior->removalMark = true;
       return status::Ok;
     }

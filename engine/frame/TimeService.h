@@ -5,11 +5,12 @@
 // time events on the items registered with it: every frame, every N frames
 // or every T seconds, until the event's timeline runs out or is removed.
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/frame/BaseService.h"
+#include "engine/frame/InlineVector.h"
 #include "engine/entity/SpawnBase.h"
 #include "base/Status.h"
 #include "engine/frame/Timer.h"
@@ -30,22 +31,30 @@ struct TimeEvent {
 };
 
 // A group of events of one item bound to one timeline; it lives as long as
-// its timeline.
+// its timeline. A behaviour with one event and a short name keeps both
+// inside itself.
 class TimeBehavior {
  public:
-  TimeBehavior(std::string timelineName, int32_t timelineIndex)
-      : timelineIndex(timelineIndex), timelineName(std::move(timelineName)) {}
+  // Names this long or shorter ("Timeline:1:1234567:0") are kept inside.
+  static constexpr size_t kInlineNameLength = 24;
 
+  TimeBehavior(std::string_view timelineName, int32_t timelineIndex)
+      : timelineIndex(timelineIndex), name_(timelineName.data(), timelineName.size()) {}
+
+  std::string_view GetTimelineName() const { return {name_.data(), name_.size()}; }
   // Its first event with that id, or null.
   TimeEvent* FindEvent(int32_t id);
-  void AddEvent(std::unique_ptr<TimeEvent> event) { events.push_back(std::move(event)); }
+  // The event as kept here; valid until the behaviour's events change.
+  TimeEvent* AddEvent(const TimeEvent& event) { return &events.emplace_back(event); }
   size_t GetEventCount() const { return events.size(); }
-  TimeEvent* GetEvent(size_t i) { return i < events.size() ? events[i].get() : nullptr; }
+  TimeEvent* GetEvent(size_t i) { return i < events.size() ? &events[i] : nullptr; }
 
   int32_t timelineIndex = -1;
-  std::string timelineName;
-  std::vector<std::unique_ptr<TimeEvent>> events;
   bool removalMark = false;
+  InlineVector<TimeEvent, 1> events;
+
+ private:
+  InlineVector<char, kInlineNameLength> name_;
 };
 
 // Mix-in of entities that receive time events.
@@ -61,11 +70,19 @@ class TimeServiceItem {
   // Called by the service when one of the item's events fires.
   virtual void OnTimeEvent(TimeEvent* event);
 
+  // What the destructor does, for an item that stops before it is
+  // destroyed: releases its behaviours' timelines in the service's timer,
+  // deletes the behaviours and detaches. Detaching alone would leave the
+  // timelines ticking with nobody to release them.
+  void LeaveTimeService();
+
+  // Behaviours are held by value (the first inside the item): a pointer to
+  // one is valid until the item's behaviours change.
   TimeBehavior* GetBehavior(int32_t i);
   CoreStatus MarkBehavior(int32_t i);
   // Removes and deletes a marked behaviour; an unmarked one stays (0).
   CoreStatus RemoveBehavior(int32_t i);
-  TimeBehavior* AddBehavior(const std::string& name, int32_t timelineIndex);
+  TimeBehavior* AddBehavior(std::string_view name, int32_t timelineIndex);
   // The first behaviour with that name (case-sensitive), or null.
   TimeBehavior* FindBehavior(const std::string& name);
   int32_t GetBehaviorCount() const { return static_cast<int32_t>(behaviors_.size()); }
@@ -76,7 +93,7 @@ class TimeServiceItem {
  private:
   friend class TimeService;
 
-  std::vector<std::unique_ptr<TimeBehavior>> behaviors_;
+  InlineVector<TimeBehavior, 1> behaviors_;
   TimeService* owner_ = nullptr;
   int32_t itemId_ = -1;
 };

@@ -1,5 +1,10 @@
 #include "engine/frame/Timer.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+
 #include "platform/Clock.h"
 
 namespace {
@@ -13,7 +18,7 @@ Timer::FrequencySource Timer::SetFrequencySource(FrequencySource source) {
 }
 
 void Timer::Init() {
-  if (!slots_.empty()) return;
+  if (slots_) return;
   int64_t frequency = 0;
   bool ok = false;
   if (realTime_) {
@@ -27,10 +32,12 @@ void Timer::Init() {
     frequency_ = frequency;
     frequencyF_ = static_cast<float>(frequency);
   }
-  slots_.assign(kInitialCapacity, Timeline{});
-  for (int32_t i = 0; i < kInitialCapacity; ++i) freeSlots_.push(i);
+  slots_ = std::make_unique_for_overwrite<Timeline[]>(kInitialCapacity);
   capacity_ = kInitialCapacity;
   freeCount_ = kInitialCapacity;
+  freeBits_.assign(kInitialCapacity / 64, ~uint64_t{0});
+  freeWordMarks_.assign(1, 1);
+  highestMarkWord_ = 0;
 }
 
 int64_t Timer::ReadCounter() const {
@@ -44,47 +51,54 @@ int64_t Timer::ReadCounter() const {
 }
 
 Timer::Timeline* Timer::Slot(int32_t index) {
-  if (index < 0 || index >= capacity_ || static_cast<size_t>(index) >= slots_.size()) return nullptr;
-  Timeline& t = slots_[static_cast<size_t>(index)];
-  return t.index == -1 ? nullptr : &t;
+  if (index < 0 || index >= capacity_ || IsSlotFree(index)) return nullptr;
+  return &slots_[static_cast<size_t>(index)];
 }
 
 const Timer::Timeline* Timer::Slot(int32_t index) const { return const_cast<Timer*>(this)->Slot(index); }
 
-int32_t Timer::CreateTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames) {
+int32_t Timer::CreateTimeline(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames) {
   int32_t index = -1;
   if (!CreateNewTimeline(name, paused, remainingMs, remainingFrames, &index)) return FindTimeline(name);
   return index;
 }
 
-bool Timer::CreateNewTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames,
+bool Timer::CreateNewTimeline(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames,
                               int32_t* index) {
   *index = -1;
-  if (slots_.empty()) return true;
-  const size_t hash = HashName(name);
+  if (!slots_) return true;
+  const uint32_t hash = HashName(name);
   if (FindFiled(name, hash) != -1) return false;
   if (freeCount_ == 0) {
-    // Doubling keeps every index in use meaning the same slot.
-    int32_t old = capacity_;
-    slots_.resize(static_cast<size_t>(old) * 2);
+    // Doubling keeps every index in use meaning the same slot; the new
+    // slots are all free, and every old one is in use.
+    const int32_t old = capacity_;
     capacity_ = old * 2;
     freeCount_ = old;
-    for (int32_t i = old; i < capacity_; ++i) freeSlots_.push(i);
+    auto grown = std::make_unique_for_overwrite<Timeline[]>(static_cast<size_t>(capacity_));
+    std::copy_n(slots_.get(), old, grown.get());
+    slots_ = std::move(grown);
+    freeBits_.resize(static_cast<size_t>(capacity_) / 64, ~uint64_t{0});
+    freeWordMarks_.resize((freeBits_.size() + 63) / 64, 0);
+    for (size_t w = static_cast<size_t>(old) / 64; w < freeBits_.size(); ++w) {
+      freeWordMarks_[w / 64] |= uint64_t{1} << (w % 64);
+    }
+    highestMarkWord_ = static_cast<int32_t>(freeWordMarks_.size()) - 1;
   }
-  if (freeSlots_.empty()) return true;
-  const int32_t i = freeSlots_.top();
-  freeSlots_.pop();
+  const int32_t i = TakeHighestFreeSlot();
+  if (i < 0) return true;
   Timeline& t = slots_[static_cast<size_t>(i)];
-  t.name = name;
-  t.nameHash = hash;
-  t.index = i;
+  if (!StoreName(t, name)) {
+    MarkSlotFree(i);
+    return true;
+  }
   t.paused = paused;
   t.remainingTime = remainingMs;
   t.remainingFrames = remainingFrames;
   t.lastReading = ReadCounter();
   t.elapsed = 0.0f;
   --freeCount_;
-  FileName(i);
+  FileName(i, hash);
   *index = i;
   return true;
 }
@@ -92,10 +106,9 @@ bool Timer::CreateNewTimeline(const std::string& name, bool paused, float remain
 void Timer::ReleaseTimeline(int32_t index) {
   Timeline* t = Slot(index);
   if (!t) return;
-  UnfileName(index);
-  t->index = -1;
-  t->name.clear();
-  freeSlots_.push(index);
+  UnfileName(index, HashName(NameOf(*t)));
+  MarkSlotFree(index);
+  DropName(*t);
   ++freeCount_;
 }
 
@@ -164,70 +177,142 @@ bool Timer::IsPaused(int32_t index) const {
   return t ? t->paused : false;
 }
 
-int32_t Timer::FindTimeline(const std::string& name) const {
-  return FindFiled(name, HashName(name));
-}
+int32_t Timer::FindTimeline(std::string_view name) const { return FindFiled(name, HashName(name)); }
 
-const std::string* Timer::GetTimelineName(int32_t index) const {
+std::string_view Timer::GetTimelineName(int32_t index) const {
   const Timeline* t = Slot(index);
-  return t ? &t->name : nullptr;
+  return t ? NameOf(*t) : std::string_view();
 }
 
 void Timer::Release() {
-  slots_.clear();
-  slots_.shrink_to_fit();
-  nameTable_.clear();
-  nameTable_.shrink_to_fit();
+  slots_.reset();
+  names_.clear();
+  names_.shrink_to_fit();
+  deadNameBytes_ = 0;
+  nameTags_.clear();
+  nameTags_.shrink_to_fit();
+  nameTable_.reset();
   nameTableTaken_ = 0;
-  freeSlots_ = {};
+  freeBits_.clear();
+  freeBits_.shrink_to_fit();
+  freeWordMarks_.clear();
+  freeWordMarks_.shrink_to_fit();
+  highestMarkWord_ = -1;
   capacity_ = 0;
   freeCount_ = 0;
 }
 
-int32_t Timer::FindFiled(std::string_view name, size_t hash) const {
-  if (nameTable_.empty()) return -1;
-  const size_t mask = nameTable_.size() - 1;
+uint32_t Timer::HashName(std::string_view name) {
+  const size_t hash = std::hash<std::string_view>{}(name);
+  return static_cast<uint32_t>(hash ^ (static_cast<uint64_t>(hash) >> 32));
+}
+
+bool Timer::StoreName(Timeline& t, std::string_view name) {
+  if (name.size() > UINT32_MAX - names_.size()) return false;
+  t.nameOffset = static_cast<uint32_t>(names_.size());
+  t.nameLength = static_cast<uint32_t>(name.size());
+  names_.append(name);
+  return true;
+}
+
+void Timer::DropName(Timeline& t) {
+  deadNameBytes_ += t.nameLength;
+  t.nameOffset = 0;
+  t.nameLength = 0;
+  // Rewritten once the dead names are the larger half and at least a few
+  // bytes per slot, so the walk over the slots is paid for by many releases.
+  if (deadNameBytes_ * 2 <= names_.size() || deadNameBytes_ < static_cast<size_t>(capacity_) * 4) return;
+  std::string live;
+  live.reserve(names_.size() - deadNameBytes_);
+  for (int32_t i = 0; i < capacity_; ++i) {
+    if (IsSlotFree(i)) continue;
+    Timeline& slot = slots_[static_cast<size_t>(i)];
+    const uint32_t offset = static_cast<uint32_t>(live.size());
+    live.append(NameOf(slot));
+    slot.nameOffset = offset;
+  }
+  names_.swap(live);
+  deadNameBytes_ = 0;
+}
+
+int32_t Timer::FindFiled(std::string_view name, uint32_t hash) const {
+  if (nameTags_.empty()) return -1;
+  const size_t mask = nameTags_.size() - 1;
+  const uint8_t tag = TagOf(hash);
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    const int32_t entry = nameTable_[at];
-    if (entry == kEmptyEntry) return -1;
-    if (entry < 0) continue;
-    const Timeline& t = slots_[static_cast<size_t>(entry)];
-    if (t.nameHash == hash && t.name == name) return entry;
+    const uint8_t seen = nameTags_[at];
+    if (seen == kEmptyTag) return -1;
+    if (seen != tag) continue;
+    const NameEntry& entry = nameTable_[at];
+    if (entry.hash == hash && NameOf(slots_[static_cast<size_t>(entry.slot)]) == name) return entry.slot;
   }
 }
 
-void Timer::FileName(int32_t index) {
-  if ((nameTableTaken_ + 1) * 2 > nameTable_.size()) {
-    // Grown (or cleared of erased marks) to four times the names in use.
+void Timer::FileName(int32_t index, uint32_t hash) {
+  if ((nameTableTaken_ + 1) * 2 > nameTags_.size()) {
+    // Grown (or cleared of erased marks) to at least three times the names
+    // in use, refiled from the old table alone.
     const size_t inUse = static_cast<size_t>(capacity_ - freeCount_);
     size_t size = 128;
-    while (size < inUse * 4) size *= 2;
-    nameTable_.assign(size, kEmptyEntry);
+    while (size < inUse * 3) size *= 2;
+    std::vector<uint8_t> oldTags(size, kEmptyTag);
+    std::unique_ptr<NameEntry[]> oldEntries = std::make_unique_for_overwrite<NameEntry[]>(size);
+    oldTags.swap(nameTags_);
+    oldEntries.swap(nameTable_);
     nameTableTaken_ = 0;
-    for (const Timeline& t : slots_) {
-      if (t.index == -1 || t.index == index) continue;
-      size_t at = t.nameHash & (size - 1);
-      while (nameTable_[at] != kEmptyEntry) at = (at + 1) & (size - 1);
-      nameTable_[at] = t.index;
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < oldTags.size(); ++i) {
+      if (oldTags[i] >= kErasedTag) continue;
+      const NameEntry& entry = oldEntries[i];
+      size_t at = entry.hash & mask;
+      while (nameTags_[at] != kEmptyTag) at = (at + 1) & mask;
+      nameTags_[at] = oldTags[i];
+      nameTable_[at] = entry;
       ++nameTableTaken_;
     }
   }
-  const size_t mask = nameTable_.size() - 1;
-  size_t at = slots_[static_cast<size_t>(index)].nameHash & mask;
-  while (nameTable_[at] >= 0) at = (at + 1) & mask;
-  if (nameTable_[at] == kEmptyEntry) ++nameTableTaken_;
-  nameTable_[at] = index;
+  const size_t mask = nameTags_.size() - 1;
+  size_t at = hash & mask;
+  while (nameTags_[at] < kErasedTag) at = (at + 1) & mask;
+  if (nameTags_[at] == kEmptyTag) ++nameTableTaken_;
+  nameTags_[at] = TagOf(hash);
+  nameTable_[at] = NameEntry{index, hash};
 }
 
-void Timer::UnfileName(int32_t index) {
-  if (nameTable_.empty()) return;
-  const size_t mask = nameTable_.size() - 1;
-  for (size_t at = slots_[static_cast<size_t>(index)].nameHash & mask;; at = (at + 1) & mask) {
-    const int32_t entry = nameTable_[at];
-    if (entry == kEmptyEntry) return;
-    if (entry == index) {
-      nameTable_[at] = kErasedEntry;
+void Timer::UnfileName(int32_t index, uint32_t hash) {
+  if (nameTags_.empty()) return;
+  const size_t mask = nameTags_.size() - 1;
+  const uint8_t tag = TagOf(hash);
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const uint8_t seen = nameTags_[at];
+    if (seen == kEmptyTag) return;
+    if (seen == tag && nameTable_[at].slot == index) {
+      nameTags_[at] = kErasedTag;
       return;
     }
   }
+}
+
+int32_t Timer::TakeHighestFreeSlot() {
+  for (int32_t m = highestMarkWord_; m >= 0; --m) {
+    uint64_t& marks = freeWordMarks_[static_cast<size_t>(m)];
+    if (marks == 0) continue;
+    const size_t w = static_cast<size_t>(m) * 64 + static_cast<size_t>(63 - std::countl_zero(marks));
+    uint64_t& bits = freeBits_[w];
+    const int32_t bit = 63 - std::countl_zero(bits);
+    bits &= ~(uint64_t{1} << bit);
+    if (bits == 0) marks &= ~(uint64_t{1} << (w % 64));
+    highestMarkWord_ = m;
+    return static_cast<int32_t>(w * 64) + bit;
+  }
+  highestMarkWord_ = -1;
+  return -1;
+}
+
+void Timer::MarkSlotFree(int32_t index) {
+  const size_t w = static_cast<size_t>(index) / 64;
+  freeBits_[w] |= uint64_t{1} << (static_cast<size_t>(index) % 64);
+  const size_t m = w / 64;
+  freeWordMarks_[m] |= uint64_t{1} << (w % 64);
+  highestMarkWord_ = std::max(highestMarkWord_, static_cast<int32_t>(m));
 }

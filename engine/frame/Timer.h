@@ -10,7 +10,7 @@
 // neutral value.
 #include <cfloat>
 #include <cstdint>
-#include <queue>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +38,10 @@ class Timer {
   void Init();
   // Index of the timeline (an existing one of that name is answered
   // unchanged); -1 before Init. The table doubles when full.
-  int32_t CreateTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames);
+  int32_t CreateTimeline(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames);
   // As CreateTimeline for a name not in use; false (and nothing made) when
   // the name is in use. `index` gets the new timeline's, -1 before Init.
-  bool CreateNewTimeline(const std::string& name, bool paused, float remainingMs, int32_t remainingFrames,
+  bool CreateNewTimeline(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames,
                          int32_t* index);
   void ReleaseTimeline(int32_t index);
   // 1 for a timeline in use (ticked), 0 otherwise.
@@ -57,39 +57,67 @@ class Timer {
   void SetPaused(int32_t index, bool paused);
   bool IsPaused(int32_t index) const;
   // The timeline in use with exactly that name, or -1.
-  int32_t FindTimeline(const std::string& name) const;
+  int32_t FindTimeline(std::string_view name) const;
   // Frees the table; capacity and free count become 0.
   void Release();
 
   bool IsInUse(int32_t index) const { return Slot(index) != nullptr; }
-  const std::string* GetTimelineName(int32_t index) const;
+  // The name of a timeline in use; empty for a free slot or a bad index.
+  // Valid until the next timeline is created or released.
+  std::string_view GetTimelineName(int32_t index) const;
   bool UsesCounter() const { return useCounter_; }
   int32_t GetCapacity() const { return capacity_; }
   int32_t GetFreeCount() const { return freeCount_; }
-  bool IsInitialised() const { return !slots_.empty(); }
+  bool IsInitialised() const { return slots_ != nullptr; }
 
  private:
+  // A slot holds no memory of its own: its name lies in the shared name
+  // text, so the table of a hundred thousand timelines is a few flat arrays
+  // and growing it copies plain bytes. Whether a slot is in use is kept in
+  // the free-slot bits; a free slot's fields mean nothing (a new table's
+  // slots are not even written until they are taken).
   struct Timeline {
-    std::string name;
-    size_t nameHash = 0;
-    int32_t index = -1;  // own position when in use, -1 when free
-    int64_t lastReading = 0;
-    float elapsed = 0.0f;
-    float remainingTime = kUnlimitedTime;
-    int32_t remainingFrames = kUnlimitedFrames;
-    bool paused = false;
+    uint32_t nameOffset;  // into names_
+    uint32_t nameLength;
+    int64_t lastReading;
+    float elapsed;
+    float remainingTime;
+    int32_t remainingFrames;
+    bool paused;
   };
+  // An entry of the name table: the slot it files and the name's hash (kept
+  // for refiling when the table grows). Only buckets with a name's tag hold
+  // one; the others are never read.
+  struct NameEntry {
+    int32_t slot;
+    uint32_t hash;
+  };
+  // A bucket's tag: empty, erased, or the top seven bits of the hash of the
+  // name filed there. A probe reads only the tags, one byte a bucket, until
+  // a tag matches, so looking up a name that is not in use (every new
+  // timeline does) stays within an array an eighth of the table's size.
+  static constexpr uint8_t kEmptyTag = 0xFF;
+  static constexpr uint8_t kErasedTag = 0xFE;
+  static uint8_t TagOf(uint32_t hash) { return static_cast<uint8_t>(hash >> 25); }
 
   int64_t ReadCounter() const;
-  static size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
-  // The name table: open addressing over slot indices, probed by the name's
-  // hash; no entry owns memory of its own, so a table of a hundred thousand
-  // timelines is one array.
-  static constexpr int32_t kEmptyEntry = -1;
-  static constexpr int32_t kErasedEntry = -2;
-  int32_t FindFiled(std::string_view name, size_t hash) const;
-  void FileName(int32_t index);
-  void UnfileName(int32_t index);
+  static uint32_t HashName(std::string_view name);
+  std::string_view NameOf(const Timeline& t) const { return {names_.data() + t.nameOffset, t.nameLength}; }
+  // Appends the name to the name text; false when the text cannot hold it.
+  bool StoreName(Timeline& t, std::string_view name);
+  // Forgets a released slot's name; the text is rewritten without the dead
+  // names once they outweigh the live ones.
+  void DropName(Timeline& t);
+  int32_t FindFiled(std::string_view name, uint32_t hash) const;
+  void FileName(int32_t index, uint32_t hash);
+  void UnfileName(int32_t index, uint32_t hash);
+  // The free slots as bits, with a second level that marks the words that
+  // hold any, so the highest free slot is found in a few word reads.
+  int32_t TakeHighestFreeSlot();
+  void MarkSlotFree(int32_t index);
+  bool IsSlotFree(int32_t index) const {
+    return (freeBits_[static_cast<size_t>(index) / 64] >> (static_cast<size_t>(index) % 64) & 1) != 0;
+  }
   Timeline* Slot(int32_t index);
   const Timeline* Slot(int32_t index) const;
 
@@ -97,13 +125,23 @@ class Timer {
   bool realTime_ = false;
   int64_t frequency_ = 0;
   float frequencyF_ = 1.0f;
-  std::vector<Timeline> slots_;
-  // Every timeline in use filed by its name (names in use are unique); a
-  // power-of-two size, at most half taken by entries and erased marks.
-  std::vector<int32_t> nameTable_;
+  std::unique_ptr<Timeline[]> slots_;  // capacity_ of them
+  // The names of the timelines in use, back to back; released names stay as
+  // dead bytes until the text is rewritten.
+  std::string names_;
+  size_t deadNameBytes_ = 0;
+  // Every timeline in use filed by its name (names in use are unique),
+  // probed linearly; a power-of-two number of buckets, at most half of them
+  // taken by entries and erased marks.
+  std::vector<uint8_t> nameTags_;
+  std::unique_ptr<NameEntry[]> nameTable_;  // as many as nameTags_
   size_t nameTableTaken_ = 0;
-  // Free slots, highest first: a new timeline takes the highest free slot.
-  std::priority_queue<int32_t> freeSlots_;
+  // Bit i of freeBits_ (word i / 64): slot i is free. Bit w of
+  // freeWordMarks_: freeBits_ word w is not zero. Every mark word above
+  // highestMarkWord_ is zero.
+  std::vector<uint64_t> freeBits_;
+  std::vector<uint64_t> freeWordMarks_;
+  int32_t highestMarkWord_ = -1;
   int32_t capacity_ = 0;
   int32_t freeCount_ = 0;
 };

@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "engine/config/ConfigParser.h"
+#include "engine/entity/EntityManager.h"
 #include "engine/frame/ServiceScript.h"
+#include "engine/frame/TimeService.h"
 #include "game/GameCommands.h"
 #include "game/tests/CameraWorld.h"
 
@@ -170,6 +172,33 @@ TEST(GameCamera, AWidgetUnderThePointerStopsTheEdgeScroll) {
     const JVector after = w.camera->GetTarget();
     EXPECT_EQ(std::hypot(after.x - before.x, after.z - before.z) > 1.0f, c.scrolls);
   }
+}
+
+// A camera that exits lets go of its timeline: cameras made, started and
+// exited one after another leave the timer with the slots in use it had.
+TEST(GameCamera, AnExitedCameraReleasesItsTimeline) {
+  CameraWorld w;
+  ASSERT_TRUE(w.ok && w.camera);
+  auto* time = w.FindAs<TimeService>("TimeService");
+  ASSERT_NE(time, nullptr);
+  const Timer& timer = time->GetTimer();
+  const auto slotsInUse = [&timer] { return timer.GetCapacity() - timer.GetFreeCount(); };
+  const int32_t before = slotsInUse();
+  const int32_t itemsBefore = time->GetItemCount();
+  cEntity_Manager* entities = w.table.entityManager;
+  for (int i = 0; i < 5; ++i) {
+    cEntity_Base* made = nullptr;
+    ASSERT_EQ(entities->CreateEntityByName(cEntity_GameCamera::kSpawnName, &made), status::Ok);
+    auto* camera = dynamic_cast<cEntity_GameCamera*>(made);
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->AttachView(&w.renderer, &w.table.clientRect), status::Ok);
+    EXPECT_EQ(slotsInUse(), before + 1) << "camera " << i;
+    camera->MarkForRemoval();
+    entities->Update(0.01f);
+    time->Update();
+    EXPECT_EQ(slotsInUse(), before) << "camera " << i;
+  }
+  EXPECT_EQ(time->GetItemCount(), itemsBefore);
 }
 
 TEST(GameCursor, StatesStackAndLock) {

@@ -123,6 +123,43 @@ TEST(TimeServiceTest, AnEventRegisteredAsItsExpiredTimelineGoesKeepsItsOwnTimeli
   EXPECT_EQ(item.ids, (std::vector<int32_t>{7, 1}));
 }
 
+// An item whose by-time event, each time it fires, adds an event beside
+// itself and registers another: the item's behaviours and the fired event's
+// own behaviour grow under the callback (which moves the event), and the
+// event that fired still starts counting again from zero.
+class GrowingTicker : public Ticker {
+ public:
+  void OnTimeEvent(TimeEvent* event) override {
+    Ticker::OnTimeEvent(event);
+    firedAtFrame.push_back(frame);
+    TimeEvent beside;
+    beside.id = 8;
+    GetBehavior(0)->AddEvent(beside);  // of a kind that never fires
+    TimeService_AddItemTimeline(this, 9, TimeEvent::kByFrames, 1000.0f, Timer::kUnlimitedTime, true);
+  }
+  int frame = 0;
+  std::vector<int> firedAtFrame;
+};
+
+TEST(TimeServiceTest, AnEventMovedByItsOwnCallbackKeepsItsSchedule) {
+  platform::TestClock clock;
+  TimeService service(nullptr);
+  GrowingTicker item;
+  ASSERT_EQ(service.AddItem(&item), status::Ok);
+  ASSERT_EQ(TimeService_AddItemTimeline(&item, 3, TimeEvent::kByTime, 0.5f, Timer::kUnlimitedTime, false),
+            status::Ok);
+  service.Update();  // the first frame spans nothing
+  for (item.frame = 1; item.frame <= 9; ++item.frame) {
+    clock.AdvanceSeconds(0.25);
+    service.Update();
+  }
+  // 0.25, 0.5 (not above 0.5), 0.75 fires; then again every third frame.
+  EXPECT_EQ(item.firedAtFrame, (std::vector<int>{3, 6, 9}));
+  EXPECT_EQ(item.GetBehaviorCount(), 4);
+  EXPECT_EQ(item.GetBehavior(0)->GetEventCount(), 4u);
+  EXPECT_EQ(item.ids, (std::vector<int32_t>{3, 3, 3}));
+}
+
 TEST(TimeServiceTest, TimelinePropertyStatements) {
   platform::SetDebugStderr(false);
   frametest::FrameWorld world;

@@ -117,13 +117,48 @@ TEST_F(TimerTest, ManyNamesMadeAndReleasedLeaveExactlyTheLiveOnesFound) {
   }
   EXPECT_EQ(timer.GetCapacity() - timer.GetFreeCount(), 40);
   for (int i = 0; i < 5000; ++i) {
-    const int32_t found = timer.FindTimeline("n" + std::to_string(i));
+    const std::string name = "n" + std::to_string(i);
+    const int32_t found = timer.FindTimeline(name);
     if (i < 5000 - 40) {
       EXPECT_EQ(found, -1) << i;
     } else {
       EXPECT_EQ(found, live[static_cast<size_t>(i - (5000 - 40))]) << i;
+      EXPECT_EQ(timer.GetTimelineName(found), name) << i;
     }
   }
+  EXPECT_EQ(timer.GetTimelineName(live.front() == 0 ? 1 : 0), "");  // a free slot has no name
+  EXPECT_EQ(timer.GetTimelineName(-1), "");
+}
+
+// A table of thousands of slots, its free ones scattered over it: each new
+// timeline still takes the highest free slot, and the table doubles only
+// when none is left.
+TEST_F(TimerTest, TheHighestFreeSlotIsTakenFirstInALargeTable) {
+  timer.Init();
+  for (int i = 0; i < 8192; ++i) timer.CreateTimeline("t" + std::to_string(i), false, Timer::kUnlimitedTime, -1);
+  ASSERT_EQ(timer.GetCapacity(), 8192);
+  ASSERT_EQ(timer.GetFreeCount(), 0);
+  const int32_t released[] = {5, 4100, 63, 8000, 64, 4095, 70, 8191};
+  for (int32_t slot : released) timer.ReleaseTimeline(slot);
+  struct Case {
+    const char* name;
+    int32_t slot;
+    int32_t capacity;
+  } cases[] = {
+      {"a", 8191, 8192}, {"b", 8000, 8192}, {"c", 4100, 8192}, {"d", 4095, 8192}, {"e", 70, 8192},
+      {"f", 64, 8192},   {"g", 63, 8192},   {"h", 5, 8192},    {"i", 16383, 16384}, {"j", 16382, 16384},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(timer.CreateTimeline(c.name, false, Timer::kUnlimitedTime, -1), c.slot) << c.name;
+    EXPECT_EQ(timer.GetCapacity(), c.capacity) << c.name;
+    EXPECT_EQ(timer.GetTimelineName(c.slot), c.name) << c.name;
+  }
+  // Each doubling's slots were taken from the top down: t0 had 63 and t4096
+  // had 8191, both released; their neighbours kept theirs.
+  EXPECT_EQ(timer.FindTimeline("t0"), -1);
+  EXPECT_EQ(timer.FindTimeline("t1"), 62);
+  EXPECT_EQ(timer.FindTimeline("t4096"), -1);
+  EXPECT_EQ(timer.FindTimeline("t4097"), 8190);
 }
 
 TEST_F(TimerTest, TicksMeasureMillisecondsFromTheCounter) {
