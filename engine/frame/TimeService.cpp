@@ -103,6 +103,7 @@ CoreStatus TimeService::AddItem(TimeServiceItem* item) {
   if (!item) return status::Fail;
   if (item->owner_) item->owner_->RemoveItem(item);
   item->itemId_ = nextItemId_++;
+  item->madeTimelineUnderId_ = false;
   for (TimeBehavior& behavior : item->behaviors_) {
     int32_t index = timer_.FindTimeline(behavior.GetTimelineName());
     if (index == -1) return status::Fail;
@@ -214,12 +215,21 @@ CoreStatus TimeService_AddItemTimeline(cEntity_Base* entity, int32_t eventId, ui
     }
   }
   // The first serial whose name no timeline has: trying to make it answers
-  // whether the name is taken, so each serial costs one look-up.
+  // whether the name is taken, so each serial costs one look-up. Item ids
+  // are never given twice by a service, so before the item's first timeline
+  // under its id, the timelines made here for other items (whose names hold
+  // their own ids) cannot have the name: they are left out of the look-up
+  // and filed only when a look-up by name needs them.
+  const bool firstUnderId = !item->madeTimelineUnderId_;
   int32_t index = -1;
   for (int32_t n = 0;; ++n) {
     const GeneratedTimelineName name(eventId, item->GetTimeItemId(), n);
-    if (!timer.CreateNewTimeline(name.View(), false, remainingMs, remainingFrames, &index)) continue;
+    const bool made = firstUnderId
+                          ? timer.CreateNewTimelineFiledLater(name.View(), false, remainingMs, remainingFrames, &index)
+                          : timer.CreateNewTimeline(name.View(), false, remainingMs, remainingFrames, &index);
+    if (!made) continue;
     if (index == -1) return status::Fail;
+    item->madeTimelineUnderId_ = true;
     TimeEvent event;
     event.id = eventId;
     event.kind = kind;

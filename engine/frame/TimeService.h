@@ -92,10 +92,16 @@ class TimeServiceItem {
 
  private:
   friend class TimeService;
+  friend CoreStatus TimeService_AddItemTimeline(cEntity_Base* entity, int32_t eventId, uint8_t kind,
+                                                float threshold, float duration, bool allowDuplicate);
 
   InlineVector<TimeBehavior, 1> behaviors_;
   TimeService* owner_ = nullptr;
   int32_t itemId_ = -1;
+  // A timeline has been made for the item since it was given its id. Until
+  // then no name holding that id was made by a registration, so only the
+  // timelines made otherwise can have it.
+  bool madeTimelineUnderId_ = false;
 };
 
 class TimeService : public cBaseService {

@@ -36,6 +36,7 @@ void Timer::Init() {
   capacity_ = kInitialCapacity;
   freeCount_ = kInitialCapacity;
   freeBits_.assign(kInitialCapacity / 64, ~uint64_t{0});
+  waitingBits_.assign(freeBits_.size(), 0);
   freeWordMarks_.assign(1, 1);
   highestMarkWord_ = 0;
 }
@@ -67,8 +68,31 @@ bool Timer::CreateNewTimeline(std::string_view name, bool paused, float remainin
                               int32_t* index) {
   *index = -1;
   if (!slots_) return true;
+  FileWaitingNames();
   const uint32_t hash = HashName(name);
   if (FindFiled(name, hash) != -1) return false;
+  const int32_t i = MakeTimeline(name, paused, remainingMs, remainingFrames);
+  if (i < 0) return true;
+  FileName(i, hash);
+  *index = i;
+  return true;
+}
+
+bool Timer::CreateNewTimelineFiledLater(std::string_view name, bool paused, float remainingMs,
+                                        int32_t remainingFrames, int32_t* index) {
+  *index = -1;
+  if (!slots_) return true;
+  // The names still waiting are, by the caller's word, not this one.
+  if (FindFiled(name, HashName(name)) != -1) return false;
+  const int32_t i = MakeTimeline(name, paused, remainingMs, remainingFrames);
+  if (i < 0) return true;
+  waitingBits_[static_cast<size_t>(i) / 64] |= uint64_t{1} << (static_cast<size_t>(i) % 64);
+  ++waitingCount_;
+  *index = i;
+  return true;
+}
+
+int32_t Timer::MakeTimeline(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames) {
   if (freeCount_ == 0) {
     // Doubling keeps every index in use meaning the same slot; the new
     // slots are all free, and every old one is in use.
@@ -79,6 +103,7 @@ bool Timer::CreateNewTimeline(std::string_view name, bool paused, float remainin
     std::copy_n(slots_.get(), old, grown.get());
     slots_ = std::move(grown);
     freeBits_.resize(static_cast<size_t>(capacity_) / 64, ~uint64_t{0});
+    waitingBits_.resize(freeBits_.size(), 0);
     freeWordMarks_.resize((freeBits_.size() + 63) / 64, 0);
     for (size_t w = static_cast<size_t>(old) / 64; w < freeBits_.size(); ++w) {
       freeWordMarks_[w / 64] |= uint64_t{1} << (w % 64);
@@ -86,11 +111,11 @@ bool Timer::CreateNewTimeline(std::string_view name, bool paused, float remainin
     highestMarkWord_ = static_cast<int32_t>(freeWordMarks_.size()) - 1;
   }
   const int32_t i = TakeHighestFreeSlot();
-  if (i < 0) return true;
+  if (i < 0) return -1;
   Timeline& t = slots_[static_cast<size_t>(i)];
   if (!StoreName(t, name)) {
     MarkSlotFree(i);
-    return true;
+    return -1;
   }
   t.paused = paused;
   t.remainingTime = remainingMs;
@@ -98,15 +123,20 @@ bool Timer::CreateNewTimeline(std::string_view name, bool paused, float remainin
   t.lastReading = ReadCounter();
   t.elapsed = 0.0f;
   --freeCount_;
-  FileName(i, hash);
-  *index = i;
-  return true;
+  return i;
 }
 
 void Timer::ReleaseTimeline(int32_t index) {
   Timeline* t = Slot(index);
   if (!t) return;
-  UnfileName(index, HashName(NameOf(*t)));
+  uint64_t& waiting = waitingBits_[static_cast<size_t>(index) / 64];
+  const uint64_t bit = uint64_t{1} << (static_cast<size_t>(index) % 64);
+  if ((waiting & bit) != 0) {
+    waiting &= ~bit;
+    --waitingCount_;
+  } else {
+    UnfileName(index, HashName(NameOf(*t)));
+  }
   MarkSlotFree(index);
   DropName(*t);
   ++freeCount_;
@@ -177,7 +207,10 @@ bool Timer::IsPaused(int32_t index) const {
   return t ? t->paused : false;
 }
 
-int32_t Timer::FindTimeline(std::string_view name) const { return FindFiled(name, HashName(name)); }
+int32_t Timer::FindTimeline(std::string_view name) const {
+  FileWaitingNames();
+  return FindFiled(name, HashName(name));
+}
 
 std::string_view Timer::GetTimelineName(int32_t index) const {
   const Timeline* t = Slot(index);
@@ -193,6 +226,9 @@ void Timer::Release() {
   nameTags_.shrink_to_fit();
   nameTable_.reset();
   nameTableTaken_ = 0;
+  waitingBits_.clear();
+  waitingBits_.shrink_to_fit();
+  waitingCount_ = 0;
   freeBits_.clear();
   freeBits_.shrink_to_fit();
   freeWordMarks_.clear();
@@ -248,7 +284,7 @@ int32_t Timer::FindFiled(std::string_view name, uint32_t hash) const {
   }
 }
 
-void Timer::FileName(int32_t index, uint32_t hash) {
+void Timer::FileName(int32_t index, uint32_t hash) const {
   if ((nameTableTaken_ + 1) * 2 > nameTags_.size()) {
     // Grown (or cleared of erased marks) to at least three times the names
     // in use, refiled from the old table alone.
@@ -277,6 +313,18 @@ void Timer::FileName(int32_t index, uint32_t hash) {
   if (nameTags_[at] == kEmptyTag) ++nameTableTaken_;
   nameTags_[at] = TagOf(hash);
   nameTable_[at] = NameEntry{index, hash};
+}
+
+void Timer::FileWaitingNames() const {
+  if (waitingCount_ == 0) return;
+  for (size_t w = 0; w < waitingBits_.size(); ++w) {
+    for (uint64_t bits = waitingBits_[w]; bits != 0; bits &= bits - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      FileName(static_cast<int32_t>(i), HashName(NameOf(slots_[i])));
+    }
+    waitingBits_[w] = 0;
+  }
+  waitingCount_ = 0;
 }
 
 void Timer::UnfileName(int32_t index, uint32_t hash) {

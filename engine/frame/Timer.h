@@ -43,6 +43,13 @@ class Timer {
   // the name is in use. `index` gets the new timeline's, -1 before Init.
   bool CreateNewTimeline(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames,
                          int32_t* index);
+  // As CreateNewTimeline, for a caller that knows no timeline made by this
+  // call and still in use has the name: only the other timelines are
+  // searched, and the new name is filed when a look-up by name first needs
+  // it. Setting up many timelines with names known to be new so touches no
+  // name table (at a hundred thousand timelines it lies outside the cache).
+  bool CreateNewTimelineFiledLater(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames,
+                                   int32_t* index);
   void ReleaseTimeline(int32_t index);
   // 1 for a timeline in use (ticked), 0 otherwise.
   int32_t TickTimeline(int32_t index);
@@ -109,8 +116,13 @@ class Timer {
   // names once they outweigh the live ones.
   void DropName(Timeline& t);
   int32_t FindFiled(std::string_view name, uint32_t hash) const;
-  void FileName(int32_t index, uint32_t hash);
+  void FileName(int32_t index, uint32_t hash) const;
   void UnfileName(int32_t index, uint32_t hash);
+  // Files every name still waiting, before a look-up that must see them all.
+  void FileWaitingNames() const;
+  // Takes a free slot (doubling the table when there is none) and makes the
+  // timeline there; -1 when the name text cannot hold the name.
+  int32_t MakeTimeline(std::string_view name, bool paused, float remainingMs, int32_t remainingFrames);
   // The free slots as bits, with a second level that marks the words that
   // hold any, so the highest free slot is found in a few word reads.
   int32_t TakeHighestFreeSlot();
@@ -132,10 +144,15 @@ class Timer {
   size_t deadNameBytes_ = 0;
   // Every timeline in use filed by its name (names in use are unique),
   // probed linearly; a power-of-two number of buckets, at most half of them
-  // taken by entries and erased marks.
-  std::vector<uint8_t> nameTags_;
-  std::unique_ptr<NameEntry[]> nameTable_;  // as many as nameTags_
-  size_t nameTableTaken_ = 0;
+  // taken by entries and erased marks. Names made to be filed later wait in
+  // waitingBits_ (bit i: slot i's name is not filed yet); a look-up that
+  // must see every name files them first, so the table is an index that
+  // const look-ups may complete.
+  mutable std::vector<uint8_t> nameTags_;
+  mutable std::unique_ptr<NameEntry[]> nameTable_;  // as many as nameTags_
+  mutable size_t nameTableTaken_ = 0;
+  mutable std::vector<uint64_t> waitingBits_;
+  mutable int32_t waitingCount_ = 0;
   // Bit i of freeBits_ (word i / 64): slot i is free. Bit w of
   // freeWordMarks_: freeBits_ word w is not zero. Every mark word above
   // highestMarkWord_ is zero.

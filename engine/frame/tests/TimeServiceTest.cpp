@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/config/ConfigManager.h"
@@ -77,6 +79,75 @@ TEST(TimeServiceTest, AnItemDestroyedFirstLeavesTheServiceAndItsTimelines) {
   EXPECT_EQ(service.GetTimer().GetFreeCount(), before);
   clock.AdvanceSeconds(0.1);
   service.Update();
+}
+
+// The serial of a registration skips every name in use, whoever made it: a
+// timeline of the script's, a timeline an item's removed behaviour left in
+// use, the timeline an item still holds under an id it had before.
+TEST(TimeServiceTest, ARegistrationSkipsEveryNameInUse) {
+  platform::TestClock clock;
+  TimeService service(nullptr);
+  Timer& timer = service.GetTimer();
+  std::vector<std::unique_ptr<Ticker>> crowd;
+  for (int i = 0; i < 100; ++i) {
+    crowd.push_back(std::make_unique<Ticker>());
+    ASSERT_EQ(service.AddItem(crowd.back().get()), status::Ok);
+    ASSERT_EQ(TimeService_AddItemTimeline(crowd.back().get(), 1, TimeEvent::kByFrames, 1.0f,
+                                          Timer::kUnlimitedTime, false),
+              status::Ok);
+  }
+  Ticker scripted;
+  Ticker leftover;
+  Ticker moved;
+  ASSERT_EQ(service.AddItem(&scripted), status::Ok);
+  ASSERT_EQ(service.AddItem(&leftover), status::Ok);
+  ASSERT_EQ(service.AddItem(&moved), status::Ok);
+  const auto name = [](int32_t event, const Ticker& item, int32_t serial) {
+    return "Timeline:" + std::to_string(event) + ":" + std::to_string(item.GetTimeItemId()) + ":" +
+           std::to_string(serial);
+  };
+  // A timeline made by name alone, before the item's first registration.
+  ASSERT_NE(timer.CreateTimeline(name(2, scripted, 0), false, Timer::kUnlimitedTime, -1), -1);
+  // Attached again: a new id, and its old timeline found by name.
+  ASSERT_EQ(TimeService_AddItemTimeline(&moved, 2, TimeEvent::kByFrames, 1.0f, Timer::kUnlimitedTime, false),
+            status::Ok);
+  const std::string movedOld = name(2, moved, 0);
+  ASSERT_EQ(service.AddItem(&moved), status::Ok);
+  EXPECT_EQ(moved.GetBehavior(0)->timelineIndex, timer.FindTimeline(movedOld));
+  // A behaviour removed without its timeline: the name stays in use.
+  ASSERT_EQ(TimeService_AddItemTimeline(&leftover, 2, TimeEvent::kByFrames, 1.0f, Timer::kUnlimitedTime, false),
+            status::Ok);
+  const std::string leftName = name(2, leftover, 0);
+  ASSERT_EQ(leftover.MarkBehavior(0), status::Ok);
+  ASSERT_EQ(leftover.RemoveBehavior(0), status::Ok);
+  ASSERT_EQ(leftover.GetBehaviorCount(), 0);
+
+  struct Case {
+    Ticker* item;
+    int32_t serial;  // of the name the registration takes
+  };
+  const Case cases[] = {{&leftover, 1}, {&scripted, 1}, {&moved, 0}, {crowd[50].get(), 0}};
+  for (const Case& c : cases) {
+    const int32_t before = c.item->GetBehaviorCount();
+    ASSERT_EQ(TimeService_AddItemTimeline(c.item, 2, TimeEvent::kByFrames, 1.0f, Timer::kUnlimitedTime, true),
+              status::Ok);
+    const std::string taken = name(2, *c.item, c.serial);
+    EXPECT_EQ(c.item->GetBehaviorCount(), before + 1) << taken;
+    TimeBehavior* behavior = c.item->GetBehavior(before);
+    ASSERT_NE(behavior, nullptr) << taken;
+    EXPECT_EQ(behavior->GetTimelineName(), taken);
+    EXPECT_EQ(timer.FindTimeline(taken), behavior->timelineIndex) << taken;
+  }
+  EXPECT_NE(timer.FindTimeline(leftName), -1);
+  EXPECT_NE(timer.FindTimeline(movedOld), -1);
+  // Every registration's timeline is found under its own name.
+  for (const auto& item : crowd) {
+    EXPECT_EQ(timer.FindTimeline(name(1, *item, 0)), item->GetBehavior(0)->timelineIndex);
+  }
+  // Items that leave release their timelines, filed or not.
+  const int32_t inUse = timer.GetCapacity() - timer.GetFreeCount();
+  crowd.clear();
+  EXPECT_EQ(timer.GetCapacity() - timer.GetFreeCount(), inUse - 101);
 }
 
 // An item whose event 7 fires every frame and, the first time, registers

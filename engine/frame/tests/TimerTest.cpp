@@ -103,6 +103,66 @@ TEST_F(TimerTest, ReleasedSlotsAreTakenHighestFirstAndReleaseForgetsEveryName) {
   EXPECT_EQ(timer.CreateTimeline("x", false, Timer::kUnlimitedTime, -1), 63);
 }
 
+// Names made to be filed later are found, refused and released exactly as
+// filed ones: a look-up by name files them first, and a release of one not
+// filed yet leaves the name table as it was.
+TEST_F(TimerTest, NamesFiledLaterAreFoundRefusedAndReleasedAsFiledOnes) {
+  int32_t index = 0;
+  EXPECT_TRUE(timer.CreateNewTimelineFiledLater("early", false, Timer::kUnlimitedTime, -1, &index));
+  EXPECT_EQ(index, -1);  // no table yet
+  timer.Init();
+  ASSERT_EQ(timer.CreateTimeline("filed", false, Timer::kUnlimitedTime, -1), 63);
+  // A name filed at once is seen by the later filing's search.
+  EXPECT_FALSE(timer.CreateNewTimelineFiledLater("filed", false, 5.0f, 3, &index));
+  EXPECT_EQ(timer.GetFreeCount(), 63);
+  // 200 names waiting, across two doublings of the table.
+  std::vector<int32_t> made;
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(timer.CreateNewTimelineFiledLater("w" + std::to_string(i), i % 2 == 0, 100.0f + static_cast<float>(i),
+                                                  i, &index));
+    ASSERT_NE(index, -1);
+    made.push_back(index);
+  }
+  EXPECT_EQ(timer.GetCapacity(), 256);
+  EXPECT_EQ(timer.GetFreeCount(), 256 - 201);
+  // Released before any look-up: waiting names simply go.
+  timer.ReleaseTimeline(made[5]);
+  timer.ReleaseTimeline(made[6]);
+  struct Case {
+    const char* name;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"w0", made[0]}, {"w199", made[199]}, {"w5", -1}, {"w6", -1}, {"filed", 63}, {"W0", -1}, {"w200", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(timer.FindTimeline(c.name), c.expected) << c.name;
+  EXPECT_TRUE(timer.IsPaused(made[0]));
+  EXPECT_FALSE(timer.IsPaused(made[1]));
+  EXPECT_FLOAT_EQ(timer.GetRemainingTime(made[199]), 299.0f);
+  EXPECT_EQ(timer.GetRemainingFrames(made[199]), 199);
+  // Filed now: the ordinary creation refuses them and answers their index.
+  EXPECT_FALSE(timer.CreateNewTimeline("w7", false, Timer::kUnlimitedTime, -1, &index));
+  EXPECT_EQ(timer.CreateTimeline("w8", false, 1.0f, 1), made[8]);
+  EXPECT_FLOAT_EQ(timer.GetRemainingTime(made[8]), 108.0f);
+  // Released after filing: unfiled, and the name can be made again.
+  timer.ReleaseTimeline(made[9]);
+  EXPECT_EQ(timer.FindTimeline("w9"), -1);
+  const int32_t again = timer.CreateTimeline("w9", false, Timer::kUnlimitedTime, -1);
+  EXPECT_NE(again, -1);
+  EXPECT_EQ(timer.FindTimeline("w9"), again);
+  // More waiting names after a filing mix with the filed ones; a name
+  // waiting again after its release is found once.
+  ASSERT_TRUE(timer.CreateNewTimelineFiledLater("w5", false, Timer::kUnlimitedTime, -1, &index));
+  EXPECT_EQ(timer.FindTimeline("w5"), index);
+  EXPECT_EQ(timer.GetTimelineName(index), "w5");
+  EXPECT_EQ(timer.FindTimeline("w199"), made[199]);
+  timer.Release();
+  EXPECT_EQ(timer.FindTimeline("w0"), -1);
+  timer.Init();
+  EXPECT_EQ(timer.FindTimeline("w0"), -1);
+  EXPECT_EQ(timer.CreateTimeline("w0", false, Timer::kUnlimitedTime, -1), 63);
+}
+
 // Names come and go far more often than the table holds them: every name in
 // use is still found, and no released one.
 TEST_F(TimerTest, ManyNamesMadeAndReleasedLeaveExactlyTheLiveOnesFound) {
