@@ -203,11 +203,7 @@ class BuildingPixelProbe : public ::testing::Test {
   }
 
   Shot Screenshot(const std::string& name) {
-    const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
-    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
-    Shot shot;
-    EXPECT_TRUE(shot.Load(path)) << path;
-    return shot;
+    return TakeProbeShot(program, std::string(SCREENSHOT_DIR) + "/" + name + ".bmp");
   }
 
   // At each spot the footprint's centre shows something other than the

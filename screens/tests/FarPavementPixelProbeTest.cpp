@@ -159,11 +159,7 @@ class FarPavementPixelProbe : public ::testing::Test {
   }
 
   ProbeShot Screenshot(const std::string& name) {
-    const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
-    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
-    ProbeShot shot;
-    EXPECT_TRUE(shot.Load(path)) << path;
-    return shot;
+    return TakeProbeShot(program, std::string(SCREENSHOT_DIR) + "/" + name + ".bmp");
   }
 
   // Within the strip's box the frame shows at least `minPixels` pixels of

@@ -25,6 +25,15 @@ class ProbeShot : public platform::testing::Screenshot {
   ProbeShot() : Screenshot(kProbeWidth, kProbeHeight) {}
 };
 
+// The window's picture saved at `path` and read back; a failed save or read
+// fails the probe and leaves the shot empty.
+inline ProbeShot TakeProbeShot(ProgramRig& program, const std::string& path) {
+  EXPECT_TRUE(program.SaveScreenshot(path)) << path;
+  ProbeShot shot;
+  EXPECT_TRUE(shot.Load(path)) << path;
+  return shot;
+}
+
 // The sum of the channels' differences.
 inline float ColourChange(platform::testing::ShotColour a, platform::testing::ShotColour b) {
   return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);

@@ -231,11 +231,7 @@ class LiveTrafficPixelProbe : public ::testing::Test {
   void Settle() { ASSERT_TRUE(SettleCamera(program)); }
 
   Shot Screenshot(const std::string& name) {
-    const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
-    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
-    Shot shot;
-    EXPECT_TRUE(shot.Load(path)) << path;
-    return shot;
+    return TakeProbeShot(program, std::string(SCREENSHOT_DIR) + "/" + name + ".bmp");
   }
 
   // With the game paused and the camera looking down on the model from

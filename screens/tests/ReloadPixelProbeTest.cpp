@@ -79,11 +79,7 @@ class ReloadPixelProbe : public ::testing::Test {
   }
 
   Shot Screenshot(const std::string& name) {
-    const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
-    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
-    Shot shot;
-    EXPECT_TRUE(shot.Load(path)) << path;
-    return shot;
+    return TakeProbeShot(program, std::string(SCREENSHOT_DIR) + "/" + name + ".bmp");
   }
 
   // The in-game load screen loads the save by name; frames until the world

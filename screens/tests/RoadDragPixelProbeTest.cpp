@@ -141,11 +141,7 @@ class RoadDragPixelProbe : public ::testing::Test {
   void EmptyHand() { ASSERT_TRUE(program.PlayToEnd("0 key down ESCAPE\n20 key up ESCAPE\n")); }
 
   Shot Screenshot(const std::string& name) {
-    const std::string path = std::string(SCREENSHOT_DIR) + "/" + name + ".bmp";
-    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
-    Shot shot;
-    EXPECT_TRUE(shot.Load(path)) << path;
-    return shot;
+    return TakeProbeShot(program, std::string(SCREENSHOT_DIR) + "/" + name + ".bmp");
   }
 
   // Each cell of the strip shows something other than the grass it showed,
