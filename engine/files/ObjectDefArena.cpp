@@ -10,7 +10,8 @@ void ObjectDefArena::Release() {
 ObjectDefArena::~ObjectDefArena() {
   while (last_) {
     Block* previous = last_->previous;
-    ::operator delete(static_cast<void*>(last_));
+    if (last_->pooled) ArenaBlockPool::Give(last_);
+    else ::operator delete(static_cast<void*>(last_));
     last_ = previous;
   }
 }
@@ -36,9 +37,13 @@ void ObjectDefArena::AddBlock(size_t bytes, size_t alignment) {
   size_t blockBytes = nextBlockBytes_;
   while (blockBytes < needed) blockBytes *= 2;
   if (nextBlockBytes_ < kLargestBlockBytes) nextBlockBytes_ *= 2;
-  auto* block = static_cast<Block*>(::operator new(blockBytes));
+  void* memory = blockBytes == ArenaBlockPool::kBlockBytes ? ArenaBlockPool::Take() : nullptr;
+  const bool pooled = memory != nullptr;
+  if (!pooled) memory = ::operator new(blockBytes);
+  auto* block = static_cast<Block*>(memory);
   block->previous = last_;
   block->bytes = blockBytes;
+  block->pooled = pooled;
   last_ = block;
   free_ = reinterpret_cast<char*>(block + 1);
   end_ = reinterpret_cast<char*>(block) + blockBytes;

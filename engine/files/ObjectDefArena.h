@@ -11,9 +11,14 @@
 // tree keeps the arena alive for as long as it lives). Copies that
 // inheritance adds to such a tree are built on the heap.
 //
+// Blocks of the largest size come from ArenaBlockPool and go back to it,
+// so a large tree read after another one is built in memory already mapped.
+//
 // Not thread-safe, like the trees it holds.
 #include <cstddef>
 #include <memory_resource>
+
+#include "engine/files/ArenaBlockPool.h"
 
 class ObjectDefArena final : public std::pmr::memory_resource {
  public:
@@ -33,9 +38,9 @@ class ObjectDefArena final : public std::pmr::memory_resource {
 
  private:
   // Blocks double from the first size up to the largest, so a small file
-  // takes little and a large one few blocks.
+  // takes little and a large one few blocks. The largest is the pool's.
   static constexpr size_t kFirstBlockBytes = size_t{4} << 10;
-  static constexpr size_t kLargestBlockBytes = size_t{1} << 20;
+  static constexpr size_t kLargestBlockBytes = ArenaBlockPool::kBlockBytes;
   // A larger request is refused with std::bad_alloc, as the heap would
   // refuse it, before the doubling of the block size could overflow.
   static constexpr size_t kLargestRequest = size_t{1} << 40;
@@ -43,6 +48,7 @@ class ObjectDefArena final : public std::pmr::memory_resource {
   struct Block {
     Block* previous;
     size_t bytes;  // the whole block, this header included
+    bool pooled;   // from ArenaBlockPool, else from the heap
   };
 
   ObjectDefArena() = default;

@@ -29,7 +29,9 @@ std::string ReadAll(const std::string& file, size_t pieceBytes, size_t keepBytes
     EXPECT_TRUE(piece.size() > kept || (last && piece.empty())) << piece;
     whole += piece.substr(kept);
     // Every piece but the last ends just after a line feed.
-    if (!last) EXPECT_EQ(piece.back(), '\n') << piece;
+    if (!last) {
+      EXPECT_EQ(piece.back(), '\n') << piece;
+    }
     kept = std::min(keepBytes, piece.size());
     keepFrom = piece.size() - kept;
     if (last) break;
@@ -61,7 +63,9 @@ TEST(ScriptFilePieces, PiecesEndAtLineEndsAndGiveEveryByteOnce) {
     const std::string file = dir.Write("pieces.cfg", c.text);
     size_t pieces = 0;
     EXPECT_EQ(ReadAll(file, c.pieceBytes, c.keepBytes, &pieces), c.text) << c.what;
-    if (c.text.size() <= c.pieceBytes) EXPECT_EQ(pieces, 1u) << c.what;
+    if (c.text.size() <= c.pieceBytes) {
+      EXPECT_EQ(pieces, 1u) << c.what;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/ArenaBlockPool.h"
 #include "engine/files/ObjectDef.h"
 #include "engine/files/ObjectDefArena.h"
 
@@ -20,7 +21,7 @@ TEST(ObjectDefArena, HandsOutAlignedPiecesThatDoNotOverlap) {
       {"an object", sizeof(ObjectDef), alignof(ObjectDef)},
       {"cache-line aligned", 24, 64},
       {"larger than the first block", 20000, 16},
-      {"larger than the largest block", (size_t{1} << 20) + 1, 8},
+      {"larger than the largest block", ArenaBlockPool::kBlockBytes + 1, 8},
       {"small again, after a large one", 40, 8},
   };
   ObjectDefArena* arena = ObjectDefArena::Create();
@@ -36,7 +37,7 @@ TEST(ObjectDefArena, HandsOutAlignedPiecesThatDoNotOverlap) {
       EXPECT_TRUE(at + c.bytes <= start || start + bytes <= at) << c.what;
     pieces.emplace_back(at, c.bytes);
   }
-  EXPECT_GE(arena->BytesInBlocks(), (size_t{1} << 20) + 20000);
+  EXPECT_GE(arena->BytesInBlocks(), ArenaBlockPool::kBlockBytes + 20000);
   arena->Release();
 }
 
@@ -77,6 +78,38 @@ TEST(ObjectDefArena, ObjectsBuiltInItKeepItUntilTheLastIsDeleted) {
   plain.SetValue("k", "v");
   EXPECT_EQ(plain.GetArena(), nullptr);
   EXPECT_EQ(plain.children[0]->GetArena(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Fills `count` pieces of `bytes` each, every byte of every piece written.
+void FillArena(ObjectDefArena* arena, size_t count, size_t bytes) {
+  for (size_t i = 0; i < count; ++i) {
+    auto* piece = static_cast<unsigned char*>(arena->allocate(bytes, 16));
+    for (size_t b = 0; b < bytes; ++b) piece[b] = static_cast<unsigned char>(i + b);
+  }
+}
+
+TEST(ObjectDefArena, ALargeTreeGivesItsLargestBlocksToTheNextOne) {
+  constexpr size_t kPiece = 64 << 10;
+  constexpr size_t kPieces = 120;  // 7.5 MiB: some blocks of the largest size
+  ObjectDefArena* first = ObjectDefArena::Create();
+  first->Hold();
+  FillArena(first, kPieces, kPiece);
+  first->Release();
+  const size_t kept = ArenaBlockPool::Held();
+  ASSERT_GE(kept, 2u);
+
+  // The next arena builds in the kept blocks (written over whatever the
+  // system left in them) and keeps them again when it goes.
+  ObjectDefArena* second = ObjectDefArena::Create();
+  second->Hold();
+  FillArena(second, kPieces, kPiece);
+  EXPECT_LE(ArenaBlockPool::Held(), kept - 2);
+  second->Release();
+  EXPECT_EQ(ArenaBlockPool::Held(), kept);
 }
 
 }  // namespace
