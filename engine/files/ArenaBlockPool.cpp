@@ -5,22 +5,22 @@
 
 namespace {
 
-struct Pool {
+struct KeptBlocks {
   std::mutex lock;
   std::vector<void*> blocks;
 };
 
 // Never destroyed: arenas held by objects of static lifetime give their
 // blocks back after every other static has gone.
-Pool& ThePool() {
-  static Pool* pool = new Pool();
-  return *pool;
+KeptBlocks& TheKeptBlocks() {
+  static KeptBlocks* kept = new KeptBlocks();
+  return *kept;
 }
 
 }  // namespace
 
 void* ArenaBlockPool::Take() {
-  Pool& pool = ThePool();
+  KeptBlocks& pool = TheKeptBlocks();
   {
     std::lock_guard<std::mutex> hold(pool.lock);
     if (!pool.blocks.empty()) {
@@ -37,7 +37,7 @@ void ArenaBlockPool::Give(void* block) {
   // Forgotten before it is kept: once kept, another thread may take it and
   // write to it.
   platform::ForgetPageBlockContents(block);
-  Pool& pool = ThePool();
+  KeptBlocks& pool = TheKeptBlocks();
   {
     std::lock_guard<std::mutex> hold(pool.lock);
     if (pool.blocks.size() < kMostHeld) {
@@ -49,7 +49,7 @@ void ArenaBlockPool::Give(void* block) {
 }
 
 size_t ArenaBlockPool::Held() {
-  Pool& pool = ThePool();
+  KeptBlocks& pool = TheKeptBlocks();
   std::lock_guard<std::mutex> hold(pool.lock);
   return pool.blocks.size();
 }
