@@ -156,7 +156,7 @@ std::span<const ActionInsideTerminal::EventRow> ActionInsideTerminal::Events() {
          s.SetTooltip("");
          return CoreStatus{0};
        }},
-      {"SetMoveDelete", [](Editor& s, const Event& e) { return s.OnSetMoveDelete(e.command.rest, e.sender); }},
+      {"SetMoveDelete", [](Editor& s, const Event& e) { return s.OnSetMoveDelete(e.command.rest); }},
       {"CheckCursorPos", [](Editor& s, const Event&) { return s.OnCheckCursorPos(); }},
       {"ShowItemInfo", [](Editor& s, const Event& e) { return s.OnShowItemInfo(e.sender); }},
       {"HandleKeyRelease", [](Editor& s, const Event& e) { return s.OnKey(e.command.rest, e.sender, false); }},
@@ -206,7 +206,7 @@ CoreStatus ActionInsideTerminal::OnSetSelectionTooltip(cEntity_Base* sender) {
   return 0;
 }
 
-CoreStatus ActionInsideTerminal::OnSetMoveDelete(std::string_view rest, cEntity_Base* sender) {
+CoreStatus ActionInsideTerminal::OnSetMoveDelete(std::string_view rest) {
   int32_t v[4] = {};
   if (!ReadNumbers(rest, v, 4)) return screens::kNotHandled;
   TerminalInstance* terminal = GetTerminal();
@@ -217,9 +217,13 @@ CoreStatus ActionInsideTerminal::OnSetMoveDelete(std::string_view rest, cEntity_
     return n.item && static_cast<int32_t>(n.x) == v[0] && static_cast<int32_t>(n.y) == v[1];
   });
   if (placed == terminal->items.end()) return screens::kNotHandled;
-  auto* button = dynamic_cast<GUIEntity*>(sender);
   // A drag whose release never came: that piece goes back first.
   if (heldX >= 0 && (heldX != v[0] || heldY != v[1])) RestoreHeldPiece();
+  // The piece's own button goes and the drag starts from it, whichever
+  // widget sent the word: any other sender (the DONE button, a free cell's
+  // marker) stays in the scene. Looked up before the pick-up below gives
+  // the piece's cells free markers of the same names.
+  GUIEntity* button = PieceButtonAt(v[0], v[1]);
   // The piece's own footprint is freed, whatever size the command claims:
   // freeing the claimed one could free a neighbour's cells.
   PickUpPiece(v[0], v[1], placed->item->width, placed->item->length);

@@ -119,7 +119,7 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   CoreStatus OnBeginDragging(std::string_view rest);
   CoreStatus StepIndex(bool forward);
   CoreStatus OnSetSelectionTooltip(cEntity_Base* sender);
-  CoreStatus OnSetMoveDelete(std::string_view rest, cEntity_Base* sender);
+  CoreStatus OnSetMoveDelete(std::string_view rest);
   CoreStatus OnCheckCursorPos();
   CoreStatus OnShowItemInfo(cEntity_Base* sender);
   CoreStatus OnKey(std::string_view rest, cEntity_Base* sender, bool press);
@@ -131,6 +131,8 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   void LayoutPieceButtons();
   void BeginDrag(GUIEntity* source);
   void PickUpPiece(int x, int y, int width, int height);
+  // The button of the piece placed at cell (x, y), if it shows one.
+  GUIEntity* PieceButtonAt(int x, int y);
   void SetTooltip(const std::string& text);
   GUIScene* Scene();
   GUIEntity* SceneChild(const std::string& name);

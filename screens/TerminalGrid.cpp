@@ -302,6 +302,11 @@ void ActionInsideTerminal::BeginDrag(GUIEntity* source) {
   drag->FireEvent(0, "mouse0_down");
 }
 
+GUIEntity* ActionInsideTerminal::PieceButtonAt(int x, int y) {
+  // A cell's widget is a piece's button or a free cell's marker, under one name.
+  return dynamic_cast<GUIButton*>(SceneChild(AvailableName(x, y)));
+}
+
 void ActionInsideTerminal::PickUpPiece(int x, int y, int width, int height) {
   TerminalInstance* terminal = GetTerminal();
   if (!terminal) return;

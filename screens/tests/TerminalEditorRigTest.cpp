@@ -325,6 +325,36 @@ TEST_F(TerminalEditorRig, TakingUpAPieceFreesOnlyItsOwnCells) {
   ExpectFloorMatchesPlacements();
 }
 
+// The word names the piece by its cell: the piece's button goes whichever
+// widget sent it, and a sender that is another widget stays in the scene.
+TEST_F(TerminalEditorRig, TakingUpAPieceRemovesItsButtonAndNoOtherWidget) {
+  struct Case {
+    const char* sender;  // null: the word comes from no widget
+    int x, y;
+  };
+  const Case cases[] = {{"btnTermDone", 6, 4}, {"stcDrag", 8, 5}, {nullptr, 2, 5}};
+  Open();
+  const int slot = SlotOf(0, "Check-In Desk");
+  ASSERT_GE(slot, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sender ? c.sender : "no widget");
+    ASSERT_EQ(Run("BeginDragging " + std::to_string(slot)), 0);
+    ASSERT_TRUE(editor->PlacePiece(c.x, c.y));
+    Run("EndDragging");
+    const std::string cell = CellName("stcTermAvailable", c.x, c.y);
+    ASSERT_NE(dynamic_cast<GUIButton*>(Find(cell)), nullptr);
+    GUIEntity* sender = c.sender ? Find(c.sender) : nullptr;
+    ASSERT_EQ(Run("SetMoveDelete " + std::to_string(c.x) + " " + std::to_string(c.y) + " 2 1", sender), 0);
+    EXPECT_EQ(dynamic_cast<GUIButton*>(Find(cell)), nullptr) << "the piece's button is gone";
+    if (c.sender) EXPECT_EQ(Find(c.sender), sender) << "the sender stays";
+    EXPECT_EQ(editor->heldX, c.x);
+    // Dropped where it stood, it shows its button again.
+    EXPECT_TRUE(editor->PlacePiece(c.x, c.y));
+    EXPECT_NE(dynamic_cast<GUIButton*>(Find(cell)), nullptr);
+    ExpectFloorMatchesPlacements();
+  }
+}
+
 // A piece taken up to be moved fits where it is dropped by its own
 // footprint, not by the piece the drag picture last showed: a two-cell desk
 // taken up by a word from no button of its own, after a one-cell-wide metal
