@@ -108,19 +108,14 @@ class BuildingPixelProbe : public ::testing::Test {
   // The window pixel of a point of the plot's ground given in cells
   // (fractions allowed).
   bool GroundPoint(float cx, float cy, int* sx, int* sy) const {
-    float x0, z0, x1, z1;
-    if (!plot->GetCellCentre(0, 0, &x0, &z0) || !plot->GetCellCentre(1, 1, &x1, &z1)) return false;
-    const float s = plot->GetCellSize();
-    return program.WorldPoint(x0 + (cx - 0.5f) * s, plot->GetGroundHeight(), z0 + (cy - 0.5f) * s, sx, sy);
+    float p[3];
+    return PlotGroundPoint(plot, cx, cy, p) && program.WorldPoint(p[0], p[1], p[2], sx, sy);
   }
 
   // How far a point of the plot's ground given in cells lies from the eye.
   float EyeDistance(float cx, float cy) const {
-    float x0, z0, x1, z1;
-    if (!plot->GetCellCentre(0, 0, &x0, &z0) || !plot->GetCellCentre(1, 1, &x1, &z1)) return 0.0f;
-    const float s = plot->GetCellSize();
-    const float* eye = View()->eye;
-    return std::hypot(x0 + (cx - 0.5f) * s - eye[0], plot->GetGroundHeight() - eye[1], z0 + (cy - 0.5f) * s - eye[2]);
+    float p[3];
+    return PlotGroundPoint(plot, cx, cy, p) ? DistanceFromEye(*View(), p) : 0.0f;
   }
 
   // The cell is on the plot, owned and holds nothing.

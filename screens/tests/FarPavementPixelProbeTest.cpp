@@ -76,21 +76,7 @@ class FarPavementPixelProbe : public ::testing::Test {
     ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 400 300\n"));
   }
 
-  // The world point of the plot's ground at a point given in cells
-  // (fractions allowed).
-  bool CellPoint(float cx, float cy, float out[3]) const {
-    float x0, z0, x1, z1;
-    if (!plot->GetCellCentre(0, 0, &x0, &z0) || !plot->GetCellCentre(1, 1, &x1, &z1)) return false;
-    out[0] = x0 + (cx - 0.5f) * (x1 - x0);
-    out[1] = plot->GetGroundHeight();
-    out[2] = z0 + (cy - 0.5f) * (z1 - z0);
-    return true;
-  }
-
-  float EyeDistance(const float p[3]) const {
-    const float* eye = program.WorldView()->eye;
-    return std::hypot(p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]);
-  }
+  float EyeDistance(const float p[3]) const { return DistanceFromEye(*program.WorldView(), p); }
 
   // The camera over the middle of the plot's first row of cells, as far out
   // and as low as a player may take it, looking along the plot's y axis at
@@ -101,8 +87,8 @@ class FarPavementPixelProbe : public ::testing::Test {
     ASSERT_TRUE(SettleCamera(program));
     const float middle = plot->GetWidth() / 2.0f;
     float from[3], to[3];
-    ASSERT_TRUE(CellPoint(middle, 0.5f, from));
-    ASSERT_TRUE(CellPoint(middle, plot->GetWidth() - 0.5f, to));
+    ASSERT_TRUE(PlotGroundPoint(plot, middle, 0.5f, from));
+    ASSERT_TRUE(PlotGroundPoint(plot, middle, plot->GetWidth() - 0.5f, to));
     constexpr float kDegrees = 57.29578f;
     camera->SetZoom(camera->GetZoomMax());
     // The pitch is held to the lowest the game view allows.
@@ -127,7 +113,7 @@ class FarPavementPixelProbe : public ::testing::Test {
     for (const auto& [cx, cy] : corners) {
       float p[3];
       int sx, sy;
-      if (!CellPoint(float(cx), float(cy), p) || !program.WorldPoint(p[0], p[1], p[2], &sx, &sy))
+      if (!PlotGroundPoint(plot, float(cx), float(cy), p) || !program.WorldPoint(p[0], p[1], p[2], &sx, &sy))
         return ::testing::AssertionFailure() << st->what << ": no window point for the corner " << cx << " " << cy;
       if (sx < kMargin || sx >= kProbeWidth - kMargin || sy < kMargin || sy >= kBarTop)
         return ::testing::AssertionFailure() << st->what << "'s corner at " << sx << "," << sy << " is out of view";
@@ -228,8 +214,8 @@ TEST_F(FarPavementPixelProbe, PavementAtTheViewsFarEdgeShowsItsSurfacesNotTheGro
   Strip road{"the road", "Textures/road.tga", runway.x + runwayWidth + 6, cells - kEdgeGap - 30, 1, 30, 1};
   for (Strip* st : {&runway, &taxiway, &road}) ASSERT_TRUE(FindBox(st));
   float nearest[3], farthest[3];
-  ASSERT_TRUE(CellPoint(float(middle), float(cells - kEdgeGap - runwayLength), nearest));
-  ASSERT_TRUE(CellPoint(float(middle), float(cells - kEdgeGap), farthest));
+  ASSERT_TRUE(PlotGroundPoint(plot, float(middle), float(cells - kEdgeGap - runwayLength), nearest));
+  ASSERT_TRUE(PlotGroundPoint(plot, float(middle), float(cells - kEdgeGap), farthest));
   std::printf("the pavement from %.0f to %.0f from the eye\n", EyeDistance(nearest), EyeDistance(farthest));
   const ProbeShot before = Screenshot("far-pavement-before");
 

@@ -70,6 +70,23 @@ inline ::testing::AssertionResult SettleCamera(ProgramRig& program) {
   return ::testing::AssertionSuccess();
 }
 
+// The world point of the plot's ground at a point given in cells, fractions
+// allowed (cell (x, y)'s centre is (x + 0.5, y + 0.5)). False without cells.
+inline bool PlotGroundPoint(cEntity_GamePlot* plot, float cx, float cy, float out[3]) {
+  float x0 = 0.0f, z0 = 0.0f;
+  if (!plot || !plot->GetCellCentre(0, 0, &x0, &z0)) return false;
+  const float s = plot->GetCellSize();
+  out[0] = x0 + (cx - 0.5f) * s;
+  out[1] = plot->GetGroundHeight();
+  out[2] = z0 + (cy - 0.5f) * s;
+  return true;
+}
+
+// How far a world point lies from the view's eye.
+inline float DistanceFromEye(const CameraView& view, const float p[3]) {
+  return std::hypot(p[0] - view.eye[0], p[1] - view.eye[1], p[2] - view.eye[2]);
+}
+
 // The world point of the middle of a model entity's current mesh's box,
 // where the entity stands, turned and scaled as it is. False without a
 // mesh.
