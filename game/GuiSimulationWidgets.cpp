@@ -6,7 +6,6 @@
 #include "gui/core/GUIMLTextBox.h"
 #include "gui/core/GUISlider.h"
 #include "gui/core/GUIStaticText.h"
-#include "platform/DebugOutput.h"
 
 namespace {
 
@@ -33,10 +32,9 @@ void GuiSimulationWidgets::BindText(const std::string& widget, StringHolder* hol
 void GuiSimulationWidgets::SetSliderValue(const std::string& widget, int32_t value) {
   Panelis* gui = table_ ? table_->gui : nullptr;
   auto* slider = gui ? dynamic_cast<GUISlider*>(gui->FindEntity(widget)) : nullptr;
-  if (!slider) {
-    platform::DebugPrintf("[GuiSimulationWidgets] no slider %s: it stays (value %d)\n", widget.c_str(), value);
-    return;
-  }
+  // The clock sets its speed before the in-game screens are loaded: a slider
+  // that does not exist yet simply has nothing to show.
+  if (!slider) return;
   // A slider that shows the value already keeps its thumb: the player may
   // be dragging it.
   if (slider->GetValue() == value) return;

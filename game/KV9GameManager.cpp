@@ -96,7 +96,7 @@ void cKV9_GameManager::SetLoadingText(const std::string& text) { StringHolder::G
 const std::string& cKV9_GameManager::GetLoadingText() { return StringHolder::Get(g_loadingText); }
 
 CoreStatus cKV9_GameManager::Init(cCore_ConfigManager* configManager) {
-  platform::OutputDebugString("**--** [KV9_GAMEMANAGER::INIT] BASE INIT\n");
+  platform::OutputDebugTrace("**--** [KV9_GAMEMANAGER::INIT] BASE INIT\n");
   if (status::Failed(cGameManager::Init(configManager))) return status::Fail;
   if (cEntity_BaseCursor* cursor = GetCursor()) {
     if (table_) {
@@ -104,7 +104,7 @@ CoreStatus cKV9_GameManager::Init(cCore_ConfigManager* configManager) {
       if (table_->gui) table_->gui->SetCursorSocket(cursor);
     }
   }
-  platform::OutputDebugString("**--** [KV9_GAMEMANAGER::INIT] RENDER INIT\n");
+  platform::OutputDebugTrace("**--** [KV9_GAMEMANAGER::INIT] RENDER INIT\n");
   if (table_) {
     for (cRenderService* service : GetRenderServices()) service->SetViewport(&table_->clientRect);
   }
@@ -112,7 +112,7 @@ CoreStatus cKV9_GameManager::Init(cCore_ConfigManager* configManager) {
   const std::string resources = entities ? entities->GetResourcePath() : std::string();
   saveDirectory_ = resources + "Save\\";
   scenarioDirectory_ = resources + "Scenarios\\";
-  platform::OutputDebugString("[KV9GM::Init] FINISHED INIT\n");
+  platform::OutputDebugTrace("[KV9GM::Init] FINISHED INIT\n");
   return status::Ok;
 }
 

@@ -272,7 +272,7 @@ CoreStatus cKV9_GameManager::InitGameSystem() {
 
   // 20. Done.
   SetLoadingText("Loading interface...");
-  platform::OutputDebugString(std::string(kFinishedMessage) + "\n");
+  platform::OutputDebugTrace(std::string(kFinishedMessage) + "\n");
   if (onFinished_) onFinished_(finishedContext_);
   SetLoadingProgress(2);
   return status::Ok;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -11,6 +12,17 @@ DebugSink& Sink() {
   return sink;
 }
 bool g_stderr = true;
+
+std::string FormatText(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n <= 0) return {};
+  std::vector<char> buffer(static_cast<size_t>(n) + 1);
+  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  return std::string(buffer.data(), static_cast<size_t>(n));
+}
 }  // namespace
 
 void OutputDebugString(std::string_view text) {
@@ -23,16 +35,21 @@ void OutputDebugString(std::string_view text) {
 void DebugPrintf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n > 0) {
-    std::vector<char> buffer(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    OutputDebugString(std::string_view(buffer.data(), static_cast<size_t>(n)));
-  }
+  const std::string text = FormatText(format, args);
   va_end(args);
+  if (!text.empty()) OutputDebugString(text);
+}
+
+void OutputDebugTrace(std::string_view text) {
+  if (Sink()) Sink()(text);
+}
+
+void DebugTracef(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = FormatText(format, args);
+  va_end(args);
+  if (!text.empty()) OutputDebugTrace(text);
 }
 
 DebugSink SetDebugSink(DebugSink sink) {

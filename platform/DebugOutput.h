@@ -1,6 +1,8 @@
 #pragma once
-// The debugger output channel: diagnostics and start-up traces. Text goes to
-// stderr (unless muted) and to an optional sink that tests read.
+// The debugger output channel: diagnostics and start-up traces. Diagnostics
+// go to stderr (unless muted) and to an optional sink that tests read; traces
+// (progress a debugger would show, no fault) go to the sink only, so a
+// player's standard error holds real faults alone.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,9 @@ using DebugSink = std::function<void(std::string_view)>;
 void OutputDebugString(std::string_view text);
 // printf-style convenience; the text is formatted in the "C" locale.
 void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A trace: the sink sees it, stderr never does.
+void OutputDebugTrace(std::string_view text);
+void DebugTracef(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Installs a sink and returns the previous one (empty for none).
 DebugSink SetDebugSink(DebugSink sink);

@@ -133,7 +133,7 @@ CoreStatus cGameManager::Init(cCore_ConfigManager* configManager) {
   }
   if (status::Failed(configManager_->RunScript(startupScript_))) return status::Fail;
 
-  platform::OutputDebugString("**--** [GAMEMANAGER::Init]:: Camera INIT\n");
+  platform::OutputDebugTrace("**--** [GAMEMANAGER::Init]:: Camera INIT\n");
   if (entityManager_) {
     camera_ = dynamic_cast<cEntity_BaseCamera*>(entityManager_->FindEntity("MainCamera"));
     if (camera_) cursor_ = dynamic_cast<cEntity_BaseCursor*>(entityManager_->FindEntity("MainCursor"));

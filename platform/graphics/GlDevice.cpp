@@ -982,7 +982,7 @@ class GlDevice final : public DeviceCore {
     }
     const bool vsync = SDL_GL_SetSwapInterval(1) == 0;
     lastPresent_ = SDL_GetPerformanceCounter();
-    DebugPrintf("graphics: frames paced at %d Hz%s\n", pacing_.hz, vsync ? " with vertical sync" : "");
+    DebugTracef("graphics: frames paced at %d Hz%s\n", pacing_.hz, vsync ? " with vertical sync" : "");
   }
 
   void Pace() {

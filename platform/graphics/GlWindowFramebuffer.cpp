@@ -33,7 +33,7 @@ void GlWindowFramebuffer::Create(GlStateCache* gl) {
   // Once, the depth the window was given (24 bits are asked of it): frames
   // are drawn into the window only where it holds 24, and otherwise keep
   // their depth in the device's own 24-bit renderbuffer, never fewer bits.
-  DebugPrintf("graphics: the window's depth buffer has %d bits, stencil %d\n", depthBits, stencilBits);
+  DebugTracef("graphics: the window's depth buffer has %d bits, stencil %d\n", depthBits, stencilBits);
 }
 
 void GlWindowFramebuffer::KeepEarlierError() {

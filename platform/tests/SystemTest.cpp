@@ -123,6 +123,17 @@ TEST(DebugOutput, SinkReceivesTextAndIsRestored) {
   platform::SetDebugStderr(true);
 }
 
+TEST(DebugOutput, TracesReachTheSinkButNotStandardError) {
+  platform::ScopedDebugCapture capture;
+  testing::internal::CaptureStderr();
+  platform::DebugTracef("[Test::Init] step %d\n", 1);
+  platform::OutputDebugTrace("[Test::Init] done\n");
+  platform::DebugPrintf("[Test::Read] \"%s\" is truncated\n", "a.dat");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(capture.Text(), "[Test::Init] step 1\n[Test::Init] done\n[Test::Read] \"a.dat\" is truncated\n");
+  EXPECT_EQ(err, "[Test::Read] \"a.dat\" is truncated\n");
+}
+
 TEST(MessageBox, HeadlessAnswersWithoutBlockingAndHandlerIsUsed) {
   EXPECT_EQ(platform::MessageBox("text", "caption", platform::MB_OK), platform::IDOK);
   std::string seen;
