@@ -24,9 +24,11 @@ void cKV9_GamePlot::SetGridSize(int32_t cells, int32_t second) {
   SetDimensions(static_cast<uint16_t>(cells), static_cast<uint16_t>(second));
 }
 
-void cKV9_GamePlot::OnCursorMessageA() { game_.Missing("plot reaction to the pointer entering a widget"); }
+// The plot does nothing when the pointer enters or leaves the widgets: its
+// placement handler only hears the packets the GUI lets through.
+void cKV9_GamePlot::OnCursorMessageA() {}
 
-void cKV9_GamePlot::OnCursorMessageB() { game_.Missing("plot reaction to the pointer leaving the widgets"); }
+void cKV9_GamePlot::OnCursorMessageB() {}
 
 // The plot's own switch keeps the overview flag, the cost view's pause and
 // the placement drop: the land screen's commands read them.

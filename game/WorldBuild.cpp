@@ -81,7 +81,7 @@ CoreStatus cKV9_GameManager::BuildWorld(bool) {
   if (auto* ambient = OpsOf<AmbientManagerOps>(ambientManager_)) ambient->RegisterAndRestore();
   SetLoadingProgress(2);
   // The run log's mark that a new or loaded game reached its world.
-  platform::OutputDebugString("[KV9GM::BuildWorld] the world is built\n");
+  platform::OutputDebugTrace("[KV9GM::BuildWorld] the world is built\n");
   return status::Ok;
 }
 

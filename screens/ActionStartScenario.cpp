@@ -54,7 +54,7 @@ CoreStatus ActionStartScenario::StartNew(std::string_view rest) {
     return screens::kNotHandled;
   }
   // A headless run's log shows that the game left the front end.
-  platform::OutputDebugString("[ActionStartScenario] a new game started\n");
+  platform::OutputDebugTrace("[ActionStartScenario] a new game started\n");
   CameraAndMusic(table);
   if (table->gameManager) table->gameManager->SetLoadingProgress(100);
   return status::Ok;

@@ -28,7 +28,7 @@ CoreStatus ContractProposalDialog::Execute(cEntity_Base*, uintptr_t, const std::
 }
 
 void ContractProposalDialog::NoteAnswer(Decision decision, const std::string& name) {
-  platform::DebugPrintf("[%s] %s: %s\n", panel_.screen, WordOf(decision), name.c_str());
+  platform::DebugTracef("[%s] %s: %s\n", panel_.screen, WordOf(decision), name.c_str());
   offer_ = nullptr;
 }
 

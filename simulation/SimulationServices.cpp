@@ -26,13 +26,13 @@ cSimulation_Clock* GameClockOf(cKV9_GlobalWrapper* table) {
 }
 
 void PostNotice(cKV9_GlobalWrapper* table, const std::string& subject, const std::string& body) {
-  // The log keeps what the player was told, so a headless run shows it; a
-  // notice repeated with nothing between (every game hour while the airport
+  // The debug trace keeps what the player was told, for tests and a
+  // debugger; a notice repeated with nothing between (every game hour while the airport
   // does not work) is logged once.
   static std::string lastLogged;
   std::string line = subject + ": " + body;
   if (line != lastLogged) {
-    platform::DebugPrintf("[PDA] %s\n", line.c_str());
+    platform::DebugTracef("[PDA] %s\n", line.c_str());
     lastLogged = std::move(line);
   }
   if (!table || !table->actionFactory) return;
