@@ -77,7 +77,10 @@ void GUITextBox::SetText(const std::string& text, bool update) {
   caretIndex_ = std::min(caretIndex_, length);
   anchor_ = std::clamp(anchor_, 0, length);
   selectionLength_ = std::clamp(selectionLength_, -anchor_, length - anchor_);
-  firstVisible_ = std::clamp(firstVisible_, 0, length);
+  // A new text is viewed from its front, and Refresh moves the view on as
+  // far as the caret needs. A view kept from a longer text could start at
+  // or past the new text's end and show none of it.
+  firstVisible_ = 0;
   if (update) Refresh();
 }
 

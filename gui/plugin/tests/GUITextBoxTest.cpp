@@ -147,11 +147,19 @@ TEST_F(GUITextBoxTest, SetTextKeepsCaretSelectionAndViewInsideTheText) {
   Key(199, kShift);
   box->SetText("xyz", true);
   EXPECT_LE(box->GetCaretIndex(), 3);
-  EXPECT_LE(box->GetFirstVisible(), 3);
+  EXPECT_EQ(box->GetShownText(), "xyz") << "a view kept from the longer text showed nothing";
   EXPECT_GE(box->GetAnchor() + box->GetSelectionLength(), 0);
   EXPECT_LE(box->GetAnchor(), 3);
   Key(14, 0);  // deleting the clamped selection stays inside the text
   EXPECT_LE(box->GetText().size(), 3u);
+  // A long text cut shorter with the caret at its old end: the box shows
+  // the cut text's last part, up to the caret.
+  box->SetText(std::string(40, 'x'), true);
+  Key(207, 0);
+  box->SetText(std::string(30, 'y'), true);
+  EXPECT_EQ(box->GetCaretIndex(), 30);
+  EXPECT_FALSE(box->GetShownText().empty());
+  EXPECT_EQ(box->GetFirstVisible() + static_cast<int32_t>(box->GetShownText().size()), 30);
 }
 
 TEST_F(GUITextBoxTest, ReadOnlyFocusSelectsNothingAndTypesNothing) {
