@@ -7,6 +7,7 @@
 
 #include "engine/entity/InputSocketManager.h"
 #include "engine/math/CameraView.h"
+#include "engine/services/tests/FakeCore3D.h"
 #include "gui/core/WidgetMessages.h"
 #include "gui/core/tests/GUITestKit.h"
 #include "gui/plugin/GUIInputSocket.h"
@@ -160,6 +161,21 @@ TEST_F(GUITextBoxTest, SetTextKeepsCaretSelectionAndViewInsideTheText) {
   EXPECT_EQ(box->GetCaretIndex(), 30);
   EXPECT_FALSE(box->GetShownText().empty());
   EXPECT_EQ(box->GetFirstVisible() + static_cast<int32_t>(box->GetShownText().size()), 30);
+}
+
+// A text that fits the view just under its width is shown whole, up to the
+// caret: its characters' widths one by one add up, rounded, past the view.
+TEST_F(GUITextBoxTest, TheShownTextReachesTheCaretWhenItJustFits) {
+  auto* font = static_cast<fake3d::FakeFont*>(box->GetFont());
+  ASSERT_NE(font, nullptr);
+  font->widths['w'] = 3.2f;  // 25 of them are a hair under the 8 units in view
+  const std::string text(25, 'w');
+  box->SetText(text, true);
+  kit.gui.SetFocus(box);
+  Key(207, 0);  // End
+  EXPECT_EQ(box->GetCaretIndex(), 25);
+  EXPECT_EQ(box->GetFirstVisible(), 0);
+  EXPECT_EQ(box->GetShownText(), text) << "the character before the caret was left out";
 }
 
 TEST_F(GUITextBoxTest, ReadOnlyFocusSelectsNothingAndTypesNothing) {
