@@ -55,7 +55,8 @@ void ActionIGLoadMenu::HandleUpdate() {
 }
 
 CoreStatus ActionIGLoadMenu::LoadScenario() {
-  if (!validSave) return screens::kNotHandled;
+  // A save whose header check failed (validSave false) has left gameFile
+  // empty: the load refuses it, and says why.
   return LoadChosenSave(true);
 }
 

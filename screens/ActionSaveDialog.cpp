@@ -97,16 +97,10 @@ CoreStatus ActionSaveDialog::OnLoadSaveGames(std::string_view rest) {
 CoreStatus ActionSaveDialog::Save() {
   auto* box = screens::FindWidget<GUITextBox>(table_->gui, kName, kScreen);
   if (!box) return screens::kNotHandled;
-  const std::string typed = box->GetText();
-  saveName = savefiles::CleanSaveName(typed);
-  // A name that loses characters is not saved at once: the box shows the
-  // name the save would take, and the next "Save" saves under it.
-  if (saveName != typed) {
-    box->SetText(saveName, true);
-    saveName.clear();
-    HandleUpdate();
-    return screens::kNotHandled;
-  }
+  saveName = savefiles::CleanSaveName(box->GetText());
+  // The box shows the name the file gets: the typed name cleaned and cut
+  // to the longest save name.
+  if (saveName != box->GetText()) box->SetText(saveName, true);
   if (saveName.empty()) return screens::kNotHandled;
   saveName += savefiles::kExtension;
   std::string existing;
@@ -138,7 +132,20 @@ CoreStatus ActionSaveDialog::SaveFile() {
     if (scene) scene->OnMessage(reinterpret_cast<uintptr_t>(scene), screens::kMsgShow, 0);
     return screens::kNotHandled;
   }
+  ShowSavedName();
   return status::Ok;
+}
+
+void ActionSaveDialog::ShowSavedName() {
+  const std::string name = saveName.substr(0, saveName.size() - std::string_view(savefiles::kExtension).size());
+  if (auto* box = screens::FindWidget<GUITextBox>(table_->gui, kName, kScreen)) box->SetText(name, true);
+  auto* list = screens::FindWidget<GUIListBox>(table_->gui, kList, kScreen);
+  if (!list) return;
+  savefiles::FillSaveList(table_, gameType, list);
+  for (int32_t i = 0; i < list->GetLineCount(); ++i) {
+    if (list->GetLine(i) == name) list->SetSelection(i);
+  }
+  HandleUpdate();
 }
 
 uint8_t* ActionSaveDialog::Capture(uint32_t* size) {

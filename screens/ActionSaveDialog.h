@@ -1,10 +1,9 @@
 #pragma once
 // The save dialog ("SaveDialog"): lists the saves in "lbSSaveGames",
-// proposes a name in "tbSSaveName", cleans the typed name (a name that
-// loses characters is shown cleaned in the box and saved by the next
-// "Save"), asks through "scnOverwriteDialog" before an existing save is
-// replaced, takes a fresh picture of the game as the preview and hands the
-// save to the scenario.
+// proposes a name in "tbSSaveName", cleans the typed name (the box then
+// shows the name the file gets), asks through "scnOverwriteDialog" before
+// an existing save is replaced, takes a fresh picture of the game as the
+// preview and hands the save to the scenario.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,7 +31,8 @@ class ActionSaveDialog : public cAction_Base, public Singleton<ActionSaveDialog>
   void Reset() override;
 
   // Writes the game under saveName (set by "Save"): hides the dialog, takes
-  // the preview, saves. A failed save shows the dialog again.
+  // the preview, saves; the box and the list then name the save written. A
+  // failed save shows the dialog again.
   virtual CoreStatus SaveFile();
   // Lists the saves, selects none and shows a live picture of the game.
   virtual CoreStatus LoadSaveGames(GUIListBox* list);
@@ -50,6 +50,8 @@ class ActionSaveDialog : public cAction_Base, public Singleton<ActionSaveDialog>
   // buttons.
   CoreStatus OnLoadSaveGames(std::string_view rest);
   CoreStatus Save();
+  // The saved name in the box and, selected, in the refilled list.
+  void ShowSavedName();
   void DeleteScenario();
   void PutDefaultName();
   // Hides the cursor, draws a frame, captures the screen and draws again

@@ -20,6 +20,7 @@ LoadMenuBase::LoadMenuBase(const char* actionName, cCore_GlobalWrapper* table, c
 
 void LoadMenuBase::Reset() {
   gameFile.clear();
+  chosenFile_.clear();
   gameType = savefiles::kNormalFolder;
 }
 
@@ -90,6 +91,7 @@ CoreStatus LoadMenuBase::LoadSaveGames(GUIListBox* list) {
 
 void LoadMenuBase::SetGameFile(const std::string& name) {
   gameFile = name + savefiles::kExtension;
+  chosenFile_ = gameFile;
   std::vector<uint8_t> bytes;
   bool headerOk = false;
   const savefiles::PreviewKind kind = savefiles::ReadPreview(table_, gameType, gameFile, &bytes, &headerOk);
@@ -106,13 +108,24 @@ void LoadMenuBase::ClearGameFile() {
   if (auto* preview = screens::FindWidget<GUIStatic>(table_->gui, widgets_.preview, widgets_.screen))
     preview->SetVisible(0);
   gameFile.clear();
+  chosenFile_.clear();
 }
 
 CoreStatus LoadMenuBase::LoadChosenSave(bool inGame) {
-  if (gameFile.empty()) return screens::kNotHandled;
+  // Nothing chosen: nothing to load and nothing to tell.
+  if (chosenFile_.empty()) return screens::kNotHandled;
   // The whole file is checked before anything is left or cleared: a bad
-  // save leaves the front end, or the running game, as it was.
-  if (!savefiles::SaveChecksOut(table_, gameType, gameFile)) return screens::kNotHandled;
+  // save leaves the front end, or the running game, as it was, and the
+  // player is told why.
+  SaveRefusal refusal = SaveRefusal::kNone;
+  savefiles::SaveChecksOut(table_, gameType, chosenFile_, &refusal);
+  // A save whose header failed when it was chosen is not loaded, whatever
+  // the file holds by now.
+  if (refusal == SaveRefusal::kNone && gameFile.empty()) refusal = SaveRefusal::kNotASave;
+  if (refusal != SaveRefusal::kNone) {
+    savefiles::ShowLoadRefusal(table_, widgets_.screen, refusal);
+    return screens::kNotHandled;
+  }
   auto* game = table_->game;
   if (!game || (inGame && !table_->gameManager)) return screens::kNotHandled;
   // Clearing the world resets this screen too: the name is kept across it.
@@ -128,8 +141,9 @@ CoreStatus LoadMenuBase::LoadChosenSave(bool inGame) {
   if (scenario) scenario->isScenarioFile = false;
   if (status::Failed(game->LoadGame(name, inGame))) {
     // In the game the world is gone by now: the player goes back to the
-    // main menu either way.
+    // main menu either way, and is told there.
     if (scenario) scenario->ShowMainMenu();
+    savefiles::ShowLoadRefusal(table_, widgets_.screen, SaveRefusal::kUnreadable);
     return screens::kNotHandled;
   }
   return status::Ok;

@@ -64,7 +64,9 @@ class LoadMenuBase : public cAction_Base {
 
   // Loads the chosen save once the whole file checks out. In the game
   // (`inGame`) the running world is cleared and every sound stopped first.
-  // A failed load leaves the player on the main menu.
+  // A refused save changes nothing and tells the player why in the
+  // load-refused scene; a load that fails after the check leaves the player
+  // on the main menu, told the same way.
   CoreStatus LoadChosenSave(bool inGame);
   // Deletes save `name` of the folder and takes its line out of the list;
   // the line the list then selects is chosen, or nothing, and the buttons
@@ -79,4 +81,8 @@ class LoadMenuBase : public cAction_Base {
   CoreStatus OnSetGameType(const screens::Command& command);
 
   savefiles::HeldPreview heldPreview_;
+  // The save last chosen, "<name>.kv9", kept when its header check failed
+  // and gameFile was emptied, so that a load of it can say why it is
+  // refused.
+  std::string chosenFile_;
 };

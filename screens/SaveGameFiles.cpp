@@ -16,7 +16,9 @@
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
 #include "gui/core/GUIListBox.h"
+#include "gui/core/GUIScene.h"
 #include "gui/core/GUIStatic.h"
+#include "gui/core/GUIStaticText.h"
 #include "platform/DebugOutput.h"
 #include "platform/Directory.h"
 #include "platform/FileRead.h"
@@ -214,28 +216,63 @@ bool RemoveListLine(GUIListBox* list, const std::string& name) {
   return false;
 }
 
-bool SaveChecksOut(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName) {
-  if (gameType != kNormalFolder) return false;
-  const std::string path = ResolveInFolder(table, gameType, fileName);
+bool SaveChecksOut(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName,
+                   SaveRefusal* refusal) {
   std::string why;
-  if (!SaveFileChecksOut(ScenarioOf(table), path, &why)) {
-    platform::DebugPrintf("[SaveScreens] %s is refused: %s\n", fileName.c_str(), why.c_str());
-    return false;
-  }
-  return true;
+  SaveRefusal kind = SaveRefusal::kUnreadable;
+  const bool ok = gameType == kNormalFolder &&
+                  SaveFileChecksOut(ScenarioOf(table), ResolveInFolder(table, gameType, fileName), &why, &kind);
+  if (!ok && gameType != kNormalFolder) why = "only saves of " + std::string(kNormalFolder) + " are loaded";
+  if (!ok) platform::DebugPrintf("[SaveScreens] %s is refused: %s\n", fileName.c_str(), why.c_str());
+  if (refusal) *refusal = ok ? SaveRefusal::kNone : kind;
+  return ok;
 }
 
-bool SaveFileChecksOut(cKV9_GameScenario* scenario, const std::string& path, std::string* why) {
-  if (!scenario || path.empty()) {
-    *why = "there is no such save";
-    return false;
+bool SaveFileChecksOut(cKV9_GameScenario* scenario, const std::string& path, std::string* why,
+                       SaveRefusal* refusal) {
+  SaveRefusal kind = SaveRefusal::kNone;
+  const bool ok = [&] {
+    if (!scenario || path.empty()) {
+      *why = "there is no such save";
+      kind = SaveRefusal::kUnreadable;
+      return false;
+    }
+    SaveFileImage image;
+    if (!scenario->ReadSaveFile(path, &image, nullptr, why, &kind)) return false;
+    if (image.RecordSize(kSaveRecordBlob) > kMaxPreviewBytes) {
+      *why = "its preview record is over the cap";
+      kind = SaveRefusal::kDamaged;
+      return false;
+    }
+    return true;
+  }();
+  if (refusal) *refusal = kind;
+  return ok;
+}
+
+const char* RefusalText(SaveRefusal refusal) {
+  switch (refusal) {
+    case SaveRefusal::kNone:
+      return "";
+    case SaveRefusal::kUnreadable:
+      return "THE SAVED GAME CANNOT BE READ";
+    case SaveRefusal::kNotASave:
+      return "THIS FILE IS NOT A SAVED GAME";
+    case SaveRefusal::kDamaged:
+      return "THE SAVED GAME IS INCOMPLETE OR DAMAGED";
+    case SaveRefusal::kUnknownLocation:
+      return "THE GAME'S LOCATION IS NOT INSTALLED";
   }
-  SaveFileImage image;
-  if (!scenario->ReadSaveFile(path, &image, nullptr, why)) return false;
-  if (image.RecordSize(kSaveRecordBlob) > kMaxPreviewBytes) {
-    *why = "its preview record is over the cap";
-    return false;
-  }
+  return "";
+}
+
+bool ShowLoadRefusal(cKV9_GlobalWrapper* table, const char* screen, SaveRefusal refusal) {
+  Panelis* gui = table ? table->gui : nullptr;
+  auto* scene = screens::FindWidget<GUIScene>(gui, kLoadRefusedScene, screen);
+  auto* text = screens::FindWidget<GUIStaticText>(gui, kLoadRefusedText, screen);
+  if (!scene || !text) return false;
+  text->SetText(RefusalText(refusal), true);
+  scene->OnMessage(reinterpret_cast<uintptr_t>(scene), screens::kMsgShow, 0);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Status.h"
+#include "game/world/SaveGameFile.h"
 
 class C3DImage;
 class GUIListBox;
@@ -106,9 +107,21 @@ bool RemoveListLine(GUIListBox* list, const std::string& name);
 
 // The whole save checked as a load would check it (header, every record's
 // bounds, the scenario record and its location, the managers' records),
-// changing nothing. Only saves of "Normal\" can be loaded.
-bool SaveChecksOut(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName);
+// changing nothing. Only saves of "Normal\" can be loaded. A refused save
+// gets its kind in `refusal`.
+bool SaveChecksOut(cKV9_GlobalWrapper* table, const std::string& gameType, const std::string& fileName,
+                   SaveRefusal* refusal = nullptr);
 // The same check of the save at `path`: false with the reason.
-bool SaveFileChecksOut(cKV9_GameScenario* scenario, const std::string& path, std::string* why);
+bool SaveFileChecksOut(cKV9_GameScenario* scenario, const std::string& path, std::string* why,
+                       SaveRefusal* refusal = nullptr);
+
+// The scene that tells the player why a load was refused, and its text.
+inline constexpr const char* kLoadRefusedScene = "scnLoadRefusedDialog";
+inline constexpr const char* kLoadRefusedText = "sttLRDReason";
+// A refusal in the player's words.
+const char* RefusalText(SaveRefusal refusal);
+// Shows the refusal's words in the load-refused scene of the loaded
+// interface; false when the interface has none.
+bool ShowLoadRefusal(cKV9_GlobalWrapper* table, const char* screen, SaveRefusal refusal);
 
 }  // namespace savefiles

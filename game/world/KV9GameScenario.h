@@ -12,13 +12,13 @@
 #include "game/WorldPartOps.h"
 #include "game/world/KV9HFGen.h"
 #include "game/world/LocationRecord.h"
+#include "game/world/SaveGameFile.h"
 #include "game/world/ScenarioRecord.h"
 #include "game/world/TerrainParams.h"
 #include "simulation/GameScenario.h"
 
 class cSerializer;
 class ScenarioHost;
-class SaveFileImage;
 
 // The terrain block of a new game on `location`: 128 x 128 from its seed and
 // corner heights, heights 0 to 1.
@@ -117,10 +117,13 @@ class cKV9_GameScenario : public cEntity_GameScenario, public cSerialized_Object
   bool LoadGame();
   bool CheckSaveHeader(cSerializer* serializer);
   // Reads and checks a whole save file without changing anything. On success
-  // `image` holds its records and `record` the decoded scenario record.
-  bool ReadSaveFile(const std::string& path, SaveFileImage* image, ScenarioRecord* record, std::string* why);
+  // `image` holds its records and `record` the decoded scenario record; a
+  // refused file gets its reason in `why` and its kind in `refusal`.
+  bool ReadSaveFile(const std::string& path, SaveFileImage* image, ScenarioRecord* record, std::string* why,
+                    SaveRefusal* refusal = nullptr);
   // Checks records already split from a file (tests and fuzzing share it).
-  bool CheckSaveImage(const SaveFileImage& image, ScenarioRecord* record, std::string* why);
+  bool CheckSaveImage(const SaveFileImage& image, ScenarioRecord* record, std::string* why,
+                      SaveRefusal* refusal = nullptr);
   // The path a save name is written to or read from.
   std::string SavePath(const std::string& fileName) const;
   void SetLoadPath(const std::string& path) { loadPath_ = path; }

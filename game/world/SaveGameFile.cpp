@@ -15,6 +15,12 @@ bool IsSaveHeader(const uint8_t* bytes, uint32_t n) {
   return bytes && n == kSaveHeaderBytes && std::memcmp(bytes, header, kSaveHeaderBytes) == 0;
 }
 
+bool OpensWithSaveHeader(const uint8_t* bytes, size_t n) {
+  ByteReader r(bytes, bytes ? n : 0);
+  const uint32_t count = r.U32();
+  return r.Ok() && count == kSaveHeaderBytes && r.Need(kSaveHeaderBytes) && IsSaveHeader(r.Current(), count);
+}
+
 bool IsSafeSaveName(const std::string& name) {
   if (name.empty() || name.size() > kMaxSaveNameBytes + 4 || name == "." || name.find("..") != std::string::npos)
     return false;

@@ -24,6 +24,18 @@ inline constexpr uint64_t kMaxSaveFileBytes = uint64_t{256} << 20;
 void MakeSaveHeader(uint8_t out[kSaveHeaderBytes]);
 bool IsSaveHeader(const uint8_t* bytes, uint32_t n);
 
+// Why a save file cannot be loaded, in the kinds a player is told of.
+enum class SaveRefusal {
+  kNone,
+  kUnreadable,       // missing, not a file, or it cannot be read
+  kNotASave,         // it does not open with the save header
+  kDamaged,          // cut short, or a record does not check out
+  kUnknownLocation,  // its location is not installed
+};
+// True when `bytes` open with the header record: a count of 6, then the
+// header itself. A file that does is a save, however damaged behind it.
+bool OpensWithSaveHeader(const uint8_t* bytes, size_t n);
+
 // The longest save name a player can give, without its ".kv9".
 inline constexpr size_t kMaxSaveNameBytes = 64;
 

@@ -74,11 +74,16 @@ bool cKV9_GameScenario::CheckSaveHeader(cSerializer* serializer) {
   return found;
 }
 
-bool cKV9_GameScenario::CheckSaveImage(const SaveFileImage& image, ScenarioRecord* record, std::string* why) {
+bool cKV9_GameScenario::CheckSaveImage(const SaveFileImage& image, ScenarioRecord* record, std::string* why,
+                                       SaveRefusal* refusal) {
+  // Every refusal below but the location's is a record that does not check
+  // out.
+  if (refusal) *refusal = SaveRefusal::kDamaged;
   ScenarioRecord decoded;
   if (!decoded.Decode(image.Record(kSaveRecordScenario), image.RecordSize(kSaveRecordScenario), why)) return false;
   if (!HasLocation(decoded.continent, decoded.locationName)) {
     if (why) *why = "its location \"" + decoded.locationName + "\" is not installed";
+    if (refusal) *refusal = SaveRefusal::kUnknownLocation;
     return false;
   }
   if (image.RecordSize(kSaveRecordWeather) != kWeatherRecordBytes) {
@@ -100,18 +105,25 @@ bool cKV9_GameScenario::CheckSaveImage(const SaveFileImage& image, ScenarioRecor
     }
   }
   if (record) *record = std::move(decoded);
+  if (refusal) *refusal = SaveRefusal::kNone;
   return true;
 }
 
 bool cKV9_GameScenario::ReadSaveFile(const std::string& path, SaveFileImage* image, ScenarioRecord* record,
-                                     std::string* why) {
+                                     std::string* why, SaveRefusal* refusal) {
   std::vector<uint8_t> bytes;
   platform::FileReadError error;
   if (!platform::ReadFileBytes(path, kMaxSaveFileBytes, &bytes, &error)) {
     if (why) *why = error.text.empty() ? "it cannot be read" : error.text;
+    if (refusal) *refusal = SaveRefusal::kUnreadable;
     return false;
   }
-  return image->Parse(std::move(bytes), why) && CheckSaveImage(*image, record, why);
+  const bool opensAsSave = OpensWithSaveHeader(bytes.data(), bytes.size());
+  if (!image->Parse(std::move(bytes), why)) {
+    if (refusal) *refusal = opensAsSave ? SaveRefusal::kDamaged : SaveRefusal::kNotASave;
+    return false;
+  }
+  return CheckSaveImage(*image, record, why, refusal);
 }
 
 bool cKV9_GameScenario::LoadGame() {

@@ -77,7 +77,10 @@ void GUITextBox::SetText(const std::string& text, bool update) {
   caretIndex_ = std::min(caretIndex_, length);
   anchor_ = std::clamp(anchor_, 0, length);
   selectionLength_ = std::clamp(selectionLength_, -anchor_, length - anchor_);
-  firstVisible_ = std::clamp(firstVisible_, 0, length);
+  // A new text is viewed from its front, and Refresh moves the view on as
+  // far as the caret needs. A view kept from a longer text could start at
+  // or past the new text's end and show none of it.
+  firstVisible_ = 0;
   if (update) Refresh();
 }
 
@@ -162,13 +165,14 @@ void GUITextBox::Refresh() {
     caret_->SetPosition(ScaleX() * bounds_[0] + w - caret_->ScaleX() * 0.5f, -(bounds_[1] * ScaleY()),
                         caret_->GetPositionZ(), true);
   }
+  // The shown text is measured whole, as the text up to the caret was: a
+  // sum of single characters' widths can round past the view where the
+  // whole text does not, and lose the character before the caret.
   shown_.clear();
-  float shownWidth = 0.0f;
   for (size_t i = static_cast<size_t>(firstVisible_); i < text_.size(); ++i) {
-    const float w = CharWidth(text_[i]);
-    if (shownWidth + w >= view) break;
-    shownWidth += w;
-    shown_ += text_[i];
+    const std::string longer = shown_ + text_[i];
+    if (textWidget_ && textWidget_->MeasureWidth(longer) * textScale >= view) break;
+    shown_ = longer;
   }
   if (textWidget_) {
     int32_t start = 0;

@@ -19,7 +19,9 @@
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
+#include "game/world/SaveGameFile.h"
 #include "gui/core/GUIScene.h"
+#include "screens/SaveGameFiles.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/tests/ProgramRig.h"
 #include "screens/tests/TextLayout.h"
@@ -209,6 +211,8 @@ TEST_F(InGameTextFit, TextsSetAtRunTimeFitWithTheLongestValueTheyHold) {
        [] {}},
       {"nine figures in debt on the land panel", "sttPLBudget", "scnPurchaseLand",
        [&] { stats->block.cash = -999999999.0; }, [] {}},
+      {"the longest reason a load is refused for", "sttLRDReason", "scnLoadRefusedDialog",
+       [&] { ASSERT_TRUE(savefiles::ShowLoadRefusal(table, "InGameTextFit", SaveRefusal::kDamaged)); }, [] {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,6 +60,9 @@ TEST(MainGuiContract, EveryNamedWidgetWithItsKindAndNoStatementRefused) {
       {"btnPMCampaign", B, "scnMainMenu"}, {"scnOptionsMenu", S, "scnMainMenu"},
       {"scnAutopauseMenu", S, "scnMainMenu"}, {"scnLoadMenu", S, "scnMainMenu"}, {"scnCredits", S, "scnMainMenu"},
       {"scnCampaignMenu", S, "scnMainMenu"}, {"scnMMLoading", S, "TheWorld"}, {"sttMMLoadingButton", ST, nullptr},
+      // A refused load's message.
+      {"scnLoadRefusedDialog", S, "TheWorld"}, {"sttLRDTitle", T, "scnLoadRefusedDialog"},
+      {"sttLRDReason", T, "scnLoadRefusedDialog"}, {"btnLRDOK", B, "scnLoadRefusedDialog"},
       // Options.
       {"gOMResBoxes", G, nullptr}, {"chkOMHiRes", C, "gOMResBoxes"}, {"chkOMMedRes", C, "gOMResBoxes"},
       {"chkOMLoRes", C, "gOMResBoxes"}, {"grpOMTexture", G, nullptr}, {"chkOMHelper", C, nullptr},
@@ -104,7 +107,7 @@ TEST(MainGuiContract, EveryNamedWidgetWithItsKindAndNoStatementRefused) {
   EXPECT_EQ(fe.Caption("btnMMButton3"), "EXIT");
   EXPECT_FALSE(fe.Visible("btnMMButton4"));
   for (const char* hidden : {"scnOptionsMenu", "scnAutopauseMenu", "scnLoadMenu", "scnCredits", "scnCampaignMenu",
-                             "scnMMLoading", "scnChooseLocationMenu"})
+                             "scnMMLoading", "scnChooseLocationMenu", "scnLoadRefusedDialog"})
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
 }
 
@@ -195,6 +198,8 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"stcSScreenshotFrame", ST, "scnSave"},
       {"btnSSave", B, "scnSave"}, {"scnOverwriteDialog", S, "TheWorld"}, {"btnODYes", B, "scnOverwriteDialog"},
       {"btnODNo", B, "scnOverwriteDialog"}, {"scnIGLoad", S, "TheWorld"},
+      {"scnLoadRefusedDialog", S, "TheWorld"}, {"sttLRDTitle", T, "scnLoadRefusedDialog"},
+      {"sttLRDReason", T, "scnLoadRefusedDialog"}, {"btnLRDOK", B, "scnLoadRefusedDialog"},
       {"lbLSaveGames", GUIKIND_LISTBOX, "scnIGLoad"}, {"stLSaveName", GUIKIND_TEXTBOX, "scnIGLoad"},
       {"btnLLoad", B, "scnIGLoad"}, {"btnLDelete", B, "scnIGLoad"}, {"stcLScreenshot", ST, "scnIGLoad"},
       {"stcLScreenshotFrame", ST, "scnIGLoad"},
@@ -267,7 +272,7 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
         "scnOPPostOffice", "scnOPMaintain", "scnOPMaintain2", "scnOPHotelGasRetail", "scnTOPCheckin", "stcDrag"})
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
   for (const char* hidden : {"scnGameDialog", "scnSave", "scnOverwriteDialog", "scnIGLoad", "scnIGOptions", "scnPDA",
-                             "sttIGPDAMessage"})
+                             "sttIGPDAMessage", "scnLoadRefusedDialog"})
     EXPECT_FALSE(fe.Visible(hidden)) << hidden;
   // The panel starts outside the screen, at the right edge.
   EXPECT_FLOAT_EQ(fe.rig.gui.FindEntity("scnBuildMenu")->GetPositionX(), 20.0f);

@@ -311,33 +311,62 @@ TEST(SaveNames, SafeNameAndFolderTable) {
   for (const Case& c : folders) EXPECT_EQ(savefiles::IsSafeFolderWord(c.name), c.safe) << c.name;
 }
 
-// A typed name that loses characters to the cleaning is not saved at once:
-// SAVE puts the cleaned name into the box, where the player sees it, and
-// the next SAVE saves under it. A clean name is saved at the first SAVE.
-TEST_F(SaveScreensRig, ANameThatLosesCharactersIsShownCleanedBeforeItIsSaved) {
+// One SAVE saves under the cleaned name, cut to the longest save name, and
+// the box and the list then show the name the file got; a name that
+// cleans to an existing save's asks first and writes nothing until YES.
+TEST_F(SaveScreensRig, OneSaveWritesTheCleanedNameAndTheBoxAndListShowIt) {
+  ASSERT_EQ(SaveAs("Existing"), status::Ok);
+  const std::vector<uint8_t> existing = ReadAll(Normal() / "Existing.kv9");
+  const std::string longName =
+      "A" + std::string(59, 'b') + "Cdef" + std::string(56, 'g');  // 120 characters, the cut ends at "Cdef"
   struct Case {
-    const char* typed;
-    const char* shown;
-    bool savedAtOnce;
+    const char* name;
+    std::string typed;
+    std::string shown;
+    bool asks;  // the overwrite question first
   } cases[] = {
-      {"My/Hub:1?", "MyHub1", false},
-      {"Two  Blanks", "TwoBlanks", false},
-      {"v1..2.", "v1.2", false},
-      {"Clean-Name_2", "Clean-Name_2", true},
+      {"reserved characters", "My/Hub:1?", "MyHub1", false},
+      {"blanks", "Two  Blanks", "TwoBlanks", false},
+      {"dots", "v1..2.", "v1.2", false},
+      {"clean", "Clean-Name_2", "Clean-Name_2", false},
+      {"120 characters typed", longName, longName.substr(0, kMaxSaveNameBytes), false},
+      {"cleans to an existing save", "Exist ing", "Existing", true},
   };
+  ASSERT_EQ(cases[4].shown.substr(kMaxSaveNameBytes - 4), "Cdef");
+  auto* box = dynamic_cast<GUITextBox*>(rig.Widget("tbSSaveName"));
+  auto* list = dynamic_cast<GUIListBox*>(rig.Widget("lbSSaveGames"));
+  ASSERT_TRUE(box && list);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    const auto file = Normal() / (std::string(c.shown) + ".kv9");
-    EXPECT_EQ(SaveAs(c.typed) == status::Ok, c.savedAtOnce);
+    SCOPED_TRACE(c.name);
+    const auto file = Normal() / (c.shown + ".kv9");
+    rig.Widget("scnSave")->OnMessage(0, screens::kMsgShow, 0);
+    SetName("tbSSaveName", c.typed);
+    // Typed: the caret at the end, the view scrolled to it.
+    box->SetCaretPosition(static_cast<int32_t>(c.typed.size()));
+    box->Refresh();
+    const CoreStatus saved = Run("SaveDialog", "Save");
     EXPECT_EQ(rig.Text("tbSSaveName"), c.shown);
-    if (!c.savedAtOnce) {
-      EXPECT_FALSE(std::filesystem::exists(file)) << "saved before the cleaned name was shown";
-      EXPECT_TRUE(rig.Visible("scnSave")) << "the dialog stays open with the cleaned name";
+    EXPECT_FALSE(box->GetShownText().empty()) << "the box showed none of the name";
+    EXPECT_EQ(c.shown.substr(c.shown.size() - box->GetShownText().size()), box->GetShownText())
+        << "the box shows the name up to the caret at its end";
+    if (c.asks) {
+      EXPECT_EQ(saved, kNo);
+      EXPECT_TRUE(rig.Visible("scnOverwriteDialog"));
+      EXPECT_EQ(ReadAll(file), existing) << "written before the answer";
+      Cash() += 1;
+      ASSERT_EQ(Run("SaveDialog", "SaveFile"), status::Ok) << "the answer yes";
+      rig.Widget("scnOverwriteDialog")->OnMessage(0, screens::kMsgHide, 0);
+      EXPECT_NE(ReadAll(file), existing);
+    } else {
+      EXPECT_EQ(saved, status::Ok) << "saved at the first SAVE";
       EXPECT_FALSE(rig.Visible("scnOverwriteDialog"));
-      ASSERT_EQ(Run("SaveDialog", "Save"), status::Ok);
     }
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_FALSE(rig.Visible("scnSave"));
+    EXPECT_EQ(rig.Text("tbSSaveName"), c.shown);
+    const std::vector<std::string> lines = Lines("lbSSaveGames");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.shown), lines.end()) << "the list names the save";
+    EXPECT_EQ(list->GetSelectedText(), c.shown);
   }
 }
 
@@ -380,11 +409,9 @@ TEST_F(SaveScreensRig, SavedListedPreviewedAndLoadedBackAsItWas) {
   const uint32_t savedClock = Clock();
   const double savedCash = Cash();
 
-  // The name loses its blanks and "/": SAVE shows it cleaned, SAVE again
-  // saves under it.
-  ASSERT_EQ(SaveAs("Round Trip / One"), kNo);
+  // The name loses its blanks and "/": saved under the cleaned name.
+  ASSERT_EQ(SaveAs("Round Trip / One"), status::Ok);
   EXPECT_EQ(rig.Text("tbSSaveName"), "RoundTripOne");
-  ASSERT_EQ(Run("SaveDialog", "Save"), status::Ok);
   const auto file = Normal() / "RoundTripOne.kv9";
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_FALSE(rig.Visible("scnSave")) << "hidden for the picture";
@@ -657,6 +684,83 @@ TEST_F(SaveScreensRig, CorruptSavesAreRefusedAndTheGameIsUntouched) {
   Run("IGLoadMenu", "LoadSaveGames|lbLSaveGames");
   EXPECT_EQ(Lines("lbLSaveGames"), std::vector<std::string>{"Good"});
   EXPECT_EQ(std::filesystem::current_path(), cwd);
+}
+
+// A refused load, from the game menu's LOAD and from the main menu's LOAD
+// GAME: the message dialog says why in the player's words; the running game
+// (or the front end), the list and its chosen line stay as they were.
+TEST_F(SaveScreensRig, ARefusedLoadSaysWhyAndLeavesTheGameAndTheListAsTheyWere) {
+  Cash() = 5150;
+  ASSERT_EQ(SaveAs("Good"), status::Ok);
+  const std::vector<uint8_t> good = ReadAll(Normal() / "Good.kv9");
+  std::vector<uint8_t> unknownPlace = good;
+  const std::string place(kLocation);
+  const auto found = std::search(unknownPlace.begin(), unknownPlace.end(), place.begin(), place.end());
+  ASSERT_NE(found, unknownPlace.end());
+  *found = 'Q';
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)),
+       "THE SAVED GAME IS INCOMPLETE OR DAMAGED"},
+      {"not a save", {'h', 'e', 'l', 'l', 'o', '\n'}, "THIS FILE IS NOT A SAVED GAME"},
+      {"an empty file", {}, "THIS FILE IS NOT A SAVED GAME"},
+      {"its location unknown", unknownPlace, "THE GAME'S LOCATION IS NOT INSTALLED"},
+  };
+  struct Screen {
+    const char* action;
+    const char* scene;
+    const char* list;
+  };
+  const Screen screens[] = {{"IGLoadMenu", "scnIGLoad", "lbLSaveGames"}, {"LoadMenu", "scnLoadMenu", "lbLMSaveGames"}};
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.action);
+    const bool inGame = std::string(screen.action) == "IGLoadMenu";
+    if (!inGame) {
+      Run("InGameDialog", "EndScenario");
+      rig.Frames(2);
+      ASSERT_TRUE(rig.Visible("scnMainMenu"));
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      WriteAll(Normal() / "Refused.kv9", c.bytes);
+      platform::ClearPathCache();
+      // The dialog opened as the player opens it, the save chosen in the list.
+      if (inGame) rig.Widget(screen.scene)->OnMessage(0, screens::kMsgShow, 0);
+      else Run("MainMenu", "ClickButtonLoad");
+      ASSERT_TRUE(rig.Visible(screen.scene));
+      auto* list = dynamic_cast<GUIListBox*>(rig.Widget(screen.list));
+      ASSERT_NE(list, nullptr);
+      list->SetSelection(list->FindLine("Refused"));
+      ASSERT_EQ(Run(screen.action, "SetGameFile|Refused"), status::Ok);
+      const std::vector<std::string> lines = Lines(screen.list);
+      const uint32_t clock = inGame ? Clock() : 0;
+      // LOAD, or the main menu's ACCEPT.
+      if (inGame) EXPECT_EQ(Run(screen.action, "LoadScenario"), kNo);
+      else Run("MainMenu", "ClickButton1");
+      EXPECT_TRUE(rig.Visible("scnLoadRefusedDialog")) << "the refusal is shown";
+      EXPECT_EQ(rig.Text("sttLRDReason"), c.reason);
+      EXPECT_TRUE(rig.Visible(screen.scene)) << "the list stays open";
+      EXPECT_EQ(Lines(screen.list), lines);
+      EXPECT_EQ(list->GetSelectedText(), "Refused");
+      if (inGame) {
+        EXPECT_EQ(rig.Text("stLSaveName"), "Refused");
+        EXPECT_DOUBLE_EQ(Cash(), 5150) << "the running game stays";
+        EXPECT_EQ(Clock(), clock);
+        EXPECT_TRUE(rig.Visible("scnInGame"));
+      } else {
+        EXPECT_TRUE(rig.Visible("scnMainMenu"));
+        EXPECT_EQ(rig.Gui().FindEntity("scnInGame"), nullptr) << "no game was started";
+      }
+      EXPECT_EQ(ReadAll(Normal() / "Refused.kv9"), c.bytes);
+      // OK closes the message, over the list it was shown on.
+      rig.Widget("scnLoadRefusedDialog")->OnMessage(0, screens::kMsgHide, 0);
+      EXPECT_TRUE(rig.Visible(screen.scene));
+    }
+  }
 }
 
 // Names from events never leave the save folder.

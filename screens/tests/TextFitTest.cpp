@@ -3,14 +3,16 @@
 // matrix, each text stays on the screen, inside its scene, inside the button
 // it captions, and clear of every other text and button shown with it. The
 // screens are visited as a player opens them (the main menu, the options,
-// the campaign screen with and without a campaign chosen, the location
-// choice); a screenshot of each is kept.
+// the campaign screen with and without a campaign chosen, the load menu
+// with a load refused, the location choice); a screenshot of each is kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "game/world/SaveGameFile.h"
 #include "gui/core/GUIListBox.h"
+#include "screens/SaveGameFiles.h"
 #include "screens/tests/ProgramRig.h"
 #include "screens/tests/TextLayout.h"
 
@@ -81,6 +83,20 @@ TEST_F(TextFit, EveryTextFitsItsPlaceAndTheShownOnesStayApart) {
   CheckShownApart(folders, "campaign-folders");
   Click("btnCMBack");
   ASSERT_FALSE(program.Shown("scnCampaignMenu"));
+
+  // LOAD GAME with a load refused: the message, its longest reason written,
+  // over the list.
+  Click("btnPMLoad");
+  ASSERT_TRUE(program.Shown("scnLoadMenu"));
+  ASSERT_TRUE(savefiles::ShowLoadRefusal(program.GameTable(), "TextFit", SaveRefusal::kDamaged));
+  ASSERT_TRUE(program.RunFrames(2));
+  ASSERT_TRUE(program.Shown("scnLoadRefusedDialog"));
+  const Layout refused = Measure();
+  CheckPlaces(refused);
+  CheckShownApart(refused, "load-refused");
+  Click("btnLRDOK");
+  ASSERT_FALSE(program.Shown("scnLoadRefusedDialog"));
+  Click("btnMMButton3");  // CANCEL
 
   Click("btnPMNew");
   ASSERT_TRUE(program.Shown("scnChooseLocationMenu"));

@@ -7,6 +7,7 @@
 
 #include "engine/entity/InputSocketManager.h"
 #include "engine/math/CameraView.h"
+#include "engine/services/tests/FakeCore3D.h"
 #include "gui/core/WidgetMessages.h"
 #include "gui/core/tests/GUITestKit.h"
 #include "gui/plugin/GUIInputSocket.h"
@@ -147,11 +148,34 @@ TEST_F(GUITextBoxTest, SetTextKeepsCaretSelectionAndViewInsideTheText) {
   Key(199, kShift);
   box->SetText("xyz", true);
   EXPECT_LE(box->GetCaretIndex(), 3);
-  EXPECT_LE(box->GetFirstVisible(), 3);
+  EXPECT_EQ(box->GetShownText(), "xyz") << "a view kept from the longer text showed nothing";
   EXPECT_GE(box->GetAnchor() + box->GetSelectionLength(), 0);
   EXPECT_LE(box->GetAnchor(), 3);
   Key(14, 0);  // deleting the clamped selection stays inside the text
   EXPECT_LE(box->GetText().size(), 3u);
+  // A long text cut shorter with the caret at its old end: the box shows
+  // the cut text's last part, up to the caret.
+  box->SetText(std::string(40, 'x'), true);
+  Key(207, 0);
+  box->SetText(std::string(30, 'y'), true);
+  EXPECT_EQ(box->GetCaretIndex(), 30);
+  EXPECT_FALSE(box->GetShownText().empty());
+  EXPECT_EQ(box->GetFirstVisible() + static_cast<int32_t>(box->GetShownText().size()), 30);
+}
+
+// A text that fits the view just under its width is shown whole, up to the
+// caret: its characters' widths one by one add up, rounded, past the view.
+TEST_F(GUITextBoxTest, TheShownTextReachesTheCaretWhenItJustFits) {
+  auto* font = static_cast<fake3d::FakeFont*>(box->GetFont());
+  ASSERT_NE(font, nullptr);
+  font->widths['w'] = 3.2f;  // 25 of them are a hair under the 8 units in view
+  const std::string text(25, 'w');
+  box->SetText(text, true);
+  kit.gui.SetFocus(box);
+  Key(207, 0);  // End
+  EXPECT_EQ(box->GetCaretIndex(), 25);
+  EXPECT_EQ(box->GetFirstVisible(), 0);
+  EXPECT_EQ(box->GetShownText(), text) << "the character before the caret was left out";
 }
 
 TEST_F(GUITextBoxTest, ReadOnlyFocusSelectsNothingAndTypesNothing) {
