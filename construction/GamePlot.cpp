@@ -297,7 +297,7 @@ bool cEntity_GamePlot::BuildPlot() {
   resumeOnView_ = true;
   overview_ = false;
   PauseClock();
-  landMode_ = LandMode::Purchasing;
+  landMode_ = selectionMode_ = LandMode::Purchasing;
   SizeCursorPlanes();
   BuildCursorGridMesh(0, 0);
   EnsureBitmaps();

@@ -198,6 +198,8 @@ class cEntity_GamePlot : public cEntity_Base,
   const std::vector<int16_t>& GetPurchaseList() const { return purchaseList_; }
   const std::vector<int16_t>& GetSaleList() const { return saleList_; }
   enum class LandMode : uint8_t { Greyed, Purchasing, Selling };
+  // The selection overlay's material: how the drag in progress is judged;
+  // between drags, the kind of selection the next drag makes.
   LandMode GetLandMode() const { return landMode_; }
 
   // --- Road entrance ----------------------------------------------------------
@@ -481,6 +483,10 @@ class cEntity_GamePlot : public cEntity_Base,
   std::vector<int16_t> purchaseList_;
   std::vector<int16_t> saleList_;
   LandMode landMode_ = LandMode::Purchasing;
+  // The kind of selection last begun (purchasing or selling, never greyed):
+  // the overlay goes back to it when a drag ends, so that a refused drag
+  // leaves the land view as it found it.
+  LandMode selectionMode_ = LandMode::Purchasing;
   std::vector<std::vector<int16_t>> undoList_;  // newest first
   std::vector<CornerUndo> cornerUndo_;          // newest first
   uint16_t transactionCount_ = 0;

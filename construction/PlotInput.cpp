@@ -207,10 +207,10 @@ void cEntity_GamePlot::HandlePlotMouse(MousePacket* packet, int32_t blockX, int3
   if (packet->pressed & kLeft) {
     if (!overPlot_) return;
     MovePlacementPreview(blockX, blockY, 1, 1);
-    if (landMode_ == LandMode::Purchasing) {
-      BeginPurchaseSelection(blockX, blockY);
-    } else if (landMode_ == LandMode::Selling) {
+    if (selectionMode_ == LandMode::Selling) {
       BeginSaleSelection(blockX, blockY);
+    } else {
+      BeginPurchaseSelection(blockX, blockY);
     }
     return;
   }

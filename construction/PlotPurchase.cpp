@@ -57,6 +57,7 @@ void cEntity_GamePlot::BeginPurchaseSelection(int32_t x, int32_t y) {
   EnsureBitmaps();
   anchorX_ = cornerX_ = x;
   anchorY_ = cornerY_ = y;
+  selectionMode_ = LandMode::Purchasing;
   purchaseActive_ = true;
   purchaseList_.clear();
   const uint32_t index = static_cast<uint32_t>(y) * blocksX_ + static_cast<uint32_t>(x);
@@ -100,6 +101,7 @@ void cEntity_GamePlot::BeginSaleSelection(int32_t x, int32_t y) {
   EnsureBitmaps();
   anchorX_ = cornerX_ = x;
   anchorY_ = cornerY_ = y;
+  selectionMode_ = LandMode::Selling;
   saleActive_ = true;
   saleList_.clear();
   const uint32_t index = static_cast<uint32_t>(y) * blocksX_ + static_cast<uint32_t>(x);
@@ -137,12 +139,14 @@ void cEntity_GamePlot::ExtendSaleSelection(int32_t x, int32_t y) {
 void cEntity_GamePlot::ClearPurchaseState() {
   purchaseActive_ = false;
   purchaseList_.clear();
+  landMode_ = selectionMode_;
   if (cEntity_StatManager* stats = StatsOf(table_)) stats->ShowLandCost(0);
   UpdatePriceTooltip();
 }
 
 void cEntity_GamePlot::PurchaseSelection() {
-  if (landMode_ != LandMode::Purchasing) {
+  // Nothing is bought without a purchase selection, or with a refused one.
+  if (!purchaseActive_ || landMode_ != LandMode::Purchasing) {
     ClearPurchaseState();
     return;
   }
@@ -208,6 +212,7 @@ bool cEntity_GamePlot::ConfirmSale() {
 void cEntity_GamePlot::CancelSale() {
   saleActive_ = false;
   saleList_.clear();
+  landMode_ = selectionMode_;
   if (cEntity_StatManager* stats = StatsOf(table_)) {
     stats->ShowLandCost(0);
     stats->ShowLandValue(0);

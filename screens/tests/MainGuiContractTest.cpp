@@ -278,6 +278,9 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
   EXPECT_FLOAT_EQ(fe.rig.gui.FindEntity("scnBuildMenu")->GetPositionX(), 20.0f);
   // The tooltip line lies over the middle of the plot: clicks go through it.
   EXPECT_FALSE(fe.rig.gui.FindEntity("sttPLMToolTip")->IsSolid());
+  // So do the land panel's texts, which reach over its buttons.
+  for (const char* text : {"sttPLLocationName", "sttPLBudget"})
+    EXPECT_FALSE(fe.rig.gui.FindEntity(text)->IsSolid()) << text;
 
   // Contract screen, its rows and detail panels, the information sheet and
   // the awards dialog.
