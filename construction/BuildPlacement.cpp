@@ -259,7 +259,9 @@ void cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t s
   const auto pw = static_cast<uint16_t>(std::min<int32_t>(turned ? l : w, 255));
   const auto pl = static_cast<uint16_t>(std::min<int32_t>(turned ? w : l, 255));
   previewMesh_ = BuildPreviewQuad(previewMesh_, pw, pl);
-  plot->SetAreaPreview(sx, sy, w, l, refused || !StripAccepted(object, sx, sy, w, l));
+  const bool shownRefused = refused || !StripAccepted(object, sx, sy, w, l);
+  plot->SetAreaPreview(sx, sy, w, l, shownRefused);
+  manager->TintPlacementPreview(object, !shownRefused);
 }
 
 void cBuildPlacement::FollowOffLand(const MousePacket& packet, int32_t x, int32_t y) {

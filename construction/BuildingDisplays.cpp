@@ -181,8 +181,13 @@ bool cEntity_BuildingManager::UpdatePlacementTint(int32_t x, int32_t y) {
   // Refused exactly where a click is: the footprint, the price, and what
   // the object asks of the airport when it is opened.
   const bool valid = PlacementFits(object, x, y) && object->WouldOpen(table_);
-  C3DModel* preview = object->GetType()->GetThumbnailObject();
-  if (!preview) return valid;
+  TintPlacementPreview(object, valid);
+  return valid;
+}
+
+void cEntity_BuildingManager::TintPlacementPreview(BOInstance* object, bool valid) {
+  C3DModel* preview = object && object->GetType() ? object->GetType()->GetThumbnailObject() : nullptr;
+  if (!preview) return;
   const uint16_t parts = preview->GetPartCount();
   for (uint16_t i = 0; i < parts; ++i) {
     auto* material = dynamic_cast<C3DMaterialShader*>(preview->GetShader(i));
@@ -194,5 +199,4 @@ bool cEntity_BuildingManager::UpdatePlacementTint(int32_t x, int32_t y) {
       material->EnableLayer(1);
     }
   }
-  return valid;
 }

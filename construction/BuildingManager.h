@@ -306,6 +306,8 @@ class cEntity_BuildingManager : public cEntity_Base,
   // Valid tint of the placement preview at (x, y) (it fits, and the object
   // would open there); -1 takes the object's own coordinate.
   bool UpdatePlacementTint(int32_t x, int32_t y);
+  // The preview's own tint: plain, or the refused layer.
+  void TintPlacementPreview(BOInstance* object, bool valid);
 
   // --- Disasters -----------------------------------------------------------
   void ApplyTornadoDamage(const JVector& position);
