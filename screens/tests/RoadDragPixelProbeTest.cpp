@@ -404,12 +404,13 @@ TEST_F(RoadDragPixelProbe, OffThePlotTheGhostStaysUnderThePointerRefusedAndAClic
   // A point of the window over the ground a few cells past the plot's low
   // x edge.
   int px = -1, py = -1;
+  int32_t offX = -4, offZ = 0;
   for (int32_t cz = plot->GetHeight() / 2 - 20; cz < plot->GetHeight() / 2 + 20 && px < 0; ++cz) {
     int ex = 0, ey = 0, fx = 0, fy = 0;
     // Four cells off the edge, and a cell wide enough to aim at.
-    if (CellPixel(-4.0f, float(cz), &ex, &ey) && CellPixel(-3.0f, float(cz), &fx, &fy) && Inside(ex, ey) &&
-        std::hypot(fx - ex, fy - ey) > 8.0)
-      px = ex, py = ey;
+    if (CellPixel(float(offX), float(cz), &ex, &ey) && CellPixel(float(offX + 1), float(cz), &fx, &fy) &&
+        Inside(ex, ey) && std::hypot(fx - ex, fy - ey) > 8.0)
+      px = ex, py = ey, offZ = cz;
   }
   ASSERT_GE(px, 0) << "no ground off the plot in view";
   int32_t onX = 0, onZ = 0;
@@ -431,9 +432,7 @@ TEST_F(RoadDragPixelProbe, OffThePlotTheGhostStaysUnderThePointerRefusedAndAClic
     char script[256];
     std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 move 1 0\n", px, py);
     ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
-    int32_t cx = 0, cz = 0;
-    plot->GetPointerCell(&cx, &cz);
-    EXPECT_LT(cx, 0) << "the pointer is off the plot";
+    const int32_t cx = offX, cz = offZ;
     // The object stands on the cell under the pointer, not at the edge.
     EXPECT_EQ(static_cast<int16_t>(object->x), cx);
     EXPECT_EQ(static_cast<int16_t>(object->y), cz);
