@@ -461,7 +461,6 @@ TEST_F(RoadDragPixelProbe, OffThePlotTheGhostStaysUnderThePointerRefusedAndAClic
 TEST_F(RoadDragPixelProbe, ARoadInHandLeavesNothingOnTheGroundAfterTheLandView) {
   int32_t rx = 0, ry = 0;
   ASSERT_TRUE(FindRow(2, -100, &rx, &ry)) << "no free row in view";
-  const Shot before = Screenshot("land-view-before");
   TakeRoad();
   // The build menu closed with its key, the road still in hand over a cell.
   ASSERT_TRUE(program.PlayToEnd("0 key down B\n20 key up B\n"));
@@ -481,7 +480,12 @@ TEST_F(RoadDragPixelProbe, ARoadInHandLeavesNothingOnTheGroundAfterTheLandView) 
   EXPECT_EQ(program.GameTable()->buildingManager->GetPlacementObject(), nullptr);
   EXPECT_FALSE(plot->GetBuildingGridVisible());
   EXPECT_TRUE(plot->GetHighlightVisible());
-  EXPECT_LT(ColourChange(before.Mean(sx, sy - 4, 1), after.Mean(sx, sy - 4, 1)), 25.0f)
+  // The view may stand elsewhere after the land view: the cell is found
+  // again and looks like the free cell beside it.
+  int nx = 0, ny = 0;
+  ASSERT_TRUE(CellPixel(float(rx), float(ry), &sx, &sy));
+  ASSERT_TRUE(CellPixel(float(rx + 1), float(ry), &nx, &ny));
+  EXPECT_LT(ColourChange(after.Mean(sx, sy, 1), after.Mean(nx, ny, 1)), 25.0f)
       << "the road's cell stays marked on the ground";
 }
 
