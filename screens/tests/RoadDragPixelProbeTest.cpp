@@ -150,7 +150,8 @@ class RoadDragPixelProbe : public ::testing::Test {
   // picture.
   void EmptyHand() { ASSERT_TRUE(program.PlayToEnd("0 key down ESCAPE\n20 key up ESCAPE\n")); }
 
-  // The road in hand from the build menu's transportation list.
+  // The road in hand from the build menu's transportation list, its second
+  // item.
   void TakeRoad() {
     ClickWidget("btnIGBuildMenu");
     ASSERT_TRUE(program.RunFrames(60));
@@ -265,13 +266,7 @@ TEST_F(RoadDragPixelProbe, RoadAndTaxiwayDragsLayTheirCellsOnlyAndAClickOffTheLa
 
   // The road: the build menu's transportation list, its second item, then a
   // drag along the row.
-  ClickWidget("btnIGBuildMenu");
-  ASSERT_TRUE(program.RunFrames(60));
-  CloseHelp();
-  ASSERT_TRUE(program.PlayToEnd("0 key down T\n20 key up T\n"));
-  ClickWidget("btnBMObject1");
-  CloseHelp();
-  ASSERT_NE(program.GameTable()->buildingManager->GetPlacementObject(), nullptr) << "no road in hand";
+  TakeRoad();
   Drag(roadX, roadY, roadX + kCells - 1, roadY);
   // The taxiway: the build menu's airside list, its first item, a drag.
   EmptyHand();
