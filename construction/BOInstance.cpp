@@ -80,6 +80,8 @@ bool BOInstance::IsFunctional() {
 
 bool BOInstance::OnOpen(cKV9_GlobalWrapper*) { return true; }
 
+bool BOInstance::WouldOpen(cKV9_GlobalWrapper*) { return true; }
+
 void BOInstance::RefreshFunctional() {
   const uint8_t now = IsFunctional() ? 1 : 0;
   if (now == functional) return;

@@ -40,6 +40,9 @@ class BOInstance : public RoadSideBuilding {
   virtual bool IsFunctional();
   // Asked when a placement is committed; false cancels it.
   virtual bool OnOpen(cKV9_GlobalWrapper* table);
+  // Whether OnOpen would accept now, changing nothing (the placement
+  // preview's tint asks it).
+  virtual bool WouldOpen(cKV9_GlobalWrapper* table);
   // Brings the operating state up to date and stamps the date.
   virtual void UpdateStatus(cKV9_GlobalWrapper* table);
   // Under the game's resource path.

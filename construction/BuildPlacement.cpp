@@ -53,6 +53,10 @@ bool IsLargeForDialog(BOInstance* building) {
   }
 }
 
+// A road-class type's own strip, unturned: at least one cell each way.
+int32_t TypeWidth(BOInstance* object) { return std::max<int32_t>(1, object->GetType()->GetWidthRotated(0)); }
+int32_t TypeLength(BOInstance* object) { return std::max<int32_t>(1, object->GetType()->GetLengthRotated(0)); }
+
 }  // namespace
 
 cBuildPlacement::~cBuildPlacement() {
@@ -208,9 +212,7 @@ void cBuildPlacement::RemoveStrip(int32_t x, int32_t y) {
 
 void cBuildPlacement::StripFrom(BOInstance* object, int32_t x, int32_t y, int32_t* sx, int32_t* sy, int32_t* w,
                                 int32_t* l) const {
-  cBuildableObject* type = object->GetType();
-  const int32_t tw = std::max<int32_t>(1, type->GetWidthRotated(0));
-  const int32_t tl = std::max<int32_t>(1, type->GetLengthRotated(0));
+  const int32_t tw = TypeWidth(object), tl = TypeLength(object);
   const int32_t x0 = std::min(x, anchorX_), x1 = std::max(x, anchorX_ + tw - 1);
   const int32_t y0 = std::min(y, anchorY_), y1 = std::max(y, anchorY_ + tl - 1);
   if (y1 - y0 < x1 - x0) {
@@ -226,51 +228,52 @@ void cBuildPlacement::StripFrom(BOInstance* object, int32_t x, int32_t y, int32_
   }
 }
 
-bool cBuildPlacement::StripRefused(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const {
+// The one test of a strip, for the preview and for the release alike: what
+// the road or the taxiway manager would lay.
+bool cBuildPlacement::StripAccepted(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const {
   cEntity_GamePlot* plot = table_->gamePlot;
-  const int32_t width = plot->GetWidth(), height = plot->GetHeight();
-  if (sx < 0 || sy < 0 || sx + w > width || sy + l > height) return true;
-  for (int32_t y = sy; y < sy + l; ++y)
-    for (int32_t x = sx; x < sx + w; ++x)
-      if ((plot->GetCellWord(static_cast<uint32_t>(y * width + x)) & 0xFF) == 0) return true;
-  // The road manager lays a single road cell for nothing.
   cEntity_BuildingManager* manager = Manager();
-  if (w == 1 && l == 1 && manager &&
-      object->GetType()->GetId() == manager->FindTypeIndexByName(kRoadClass, "Road"))
-    return false;
-  const double price = static_cast<double>(object->GetType()->GetBuildCost()) * w * l;
-  const double cash = table_->statManager ? table_->statManager->block.cash : 0.0;
-  return price > cash;
+  if (!plot || !manager || w <= 0 || l <= 0) return false;
+  if (sx < 0 || sy < 0 || sx + w > plot->GetWidth() || sy + l > plot->GetHeight()) return false;
+  const auto ux = static_cast<uint16_t>(sx), uy = static_cast<uint16_t>(sy);
+  const auto uw = static_cast<uint16_t>(w), ul = static_cast<uint16_t>(l);
+  const uint16_t id = object->GetType()->GetId();
+  if (id == manager->FindTypeIndexByName(kRoadClass, "Road"))
+    return table_->roadManager && table_->roadManager->CanPlaceRoad(ux, uy, uw, ul);
+  if (id == manager->FindTypeIndexByName(kRoadClass, "Taxiway"))
+    return table_->taxiwayManager && table_->taxiwayManager->CanAddTaxiway(ux, uy, uw, ul);
+  if (id == manager->FindTypeIndexByName(kRoadClass, "Apron"))
+    return table_->taxiwayManager && table_->taxiwayManager->CanAddApron(ux, uy, uw, ul);
+  return false;
 }
 
 void cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l,
                                        bool refused) {
   cEntity_BuildingManager* manager = Manager();
   cEntity_GamePlot* plot = table_->gamePlot;
-  manager->SetPlacementPosition(object, static_cast<uint16_t>(std::max(0, sx)), static_cast<uint16_t>(std::max(0, sy)));
+  // Off the plot the cell is negative or past the far edge: kept in 16 bits,
+  // it shows there, under the pointer.
+  manager->SetPlacementPosition(object, static_cast<uint16_t>(sx), static_cast<uint16_t>(sy));
   object->world.m[3][1] += kPreviewLift;
   const bool turned = (object->rotation & 1) != 0;
   const auto pw = static_cast<uint16_t>(std::min<int32_t>(turned ? l : w, 255));
   const auto pl = static_cast<uint16_t>(std::min<int32_t>(turned ? w : l, 255));
   previewMesh_ = BuildPreviewQuad(previewMesh_, pw, pl);
-  plot->SetAreaPreview(sx, sy, w, l, refused || StripRefused(object, sx, sy, w, l));
+  const bool shownRefused = refused || !StripAccepted(object, sx, sy, w, l);
+  plot->SetAreaPreview(sx, sy, w, l, shownRefused);
+  manager->TintPlacementPreview(object, !shownRefused);
 }
 
 void cBuildPlacement::FollowOffLand(const MousePacket& packet, int32_t x, int32_t y) {
   cEntity_BuildingManager* manager = Manager();
-  cEntity_GamePlot* plot = table_->gamePlot;
   BOInstance* object = manager->GetPlacementObject();
+  // The next event back on the land is acted on, whatever cell it is on.
+  lastValid_ = false;
   if (!object || !object->GetType()) return;
-  const auto ux = static_cast<uint16_t>(x), uy = static_cast<uint16_t>(y);
   if (object->GetType()->GetClass() != kRoadClass) {
-    manager->SetPlacementPosition(object, ux, uy);
-    object->world.m[3][1] += kPreviewLift;
-    plot->ShowPlacementPreview(object, false);
-    manager->UpdatePlacementTint(x, y);
+    ShowBuildingGhost(object, x, y);
     return;
   }
-  const int32_t tw = std::max<int32_t>(1, object->GetType()->GetWidthRotated(0));
-  const int32_t tl = std::max<int32_t>(1, object->GetType()->GetLengthRotated(0));
   if (dragging_ && (packet.held & kLeft) && !(packet.released & kLeft)) {
     // The strip reaches off the land: shown, and refused.
     int32_t sx, sy, w, l;
@@ -282,7 +285,19 @@ void cBuildPlacement::FollowOffLand(const MousePacket& packet, int32_t x, int32_
   dragging_ = false;
   anchorX_ = x;
   anchorY_ = y;
-  ShowStripPreview(object, x, y, tw, tl, true);
+  ShowStripPreview(object, x, y, TypeWidth(object), TypeLength(object), true);
+}
+
+bool cBuildPlacement::ShowBuildingGhost(BOInstance* object, int32_t x, int32_t y) {
+  cEntity_BuildingManager* manager = Manager();
+  manager->SetPlacementPosition(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+  object->world.m[3][1] += kPreviewLift;
+  // The tint is refused exactly where a click is: the footprint's cells,
+  // the price against the cash, and the object's own opening test, whose
+  // refusal a click still hears (the runway's control tower dialog).
+  const bool valid = manager->UpdatePlacementTint(-1, -1);
+  if (cEntity_GamePlot* plot = table_->gamePlot) plot->ShowPlacementPreview(object, valid);
+  return manager->PlacementFits(object, static_cast<int16_t>(object->x), static_cast<int16_t>(object->y));
 }
 
 void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int32_t y) {
@@ -295,21 +310,14 @@ void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int
   const bool leftReleased = (packet.released & kLeft) != 0;
 
   bool valid = false;
-  if (!pavement || (!leftHeld && !leftReleased)) {
-    manager->SetPlacementPosition(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-    object->world.m[3][1] += kPreviewLift;
-    valid = manager->CanPlaceAt(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-    if (pavement) {
-      // Between drags the strip preview is the type's footprint under the
-      // pointer.
-      const int32_t w = std::max<int32_t>(1, object->GetType()->GetWidthRotated(0));
-      const int32_t l = std::max<int32_t>(1, object->GetType()->GetLengthRotated(0));
-      plot->SetAreaPreview(x, y, w, l, StripRefused(object, x, y, w, l));
-    } else {
-      // The ghost is tinted at once, paused clock or not: refused where it
-      // cannot stand or cannot be paid for.
-      plot->ShowPlacementPreview(object, manager->UpdatePlacementTint(x, y) && valid);
-    }
+  if (!pavement) {
+    // The ghost is tinted at once, paused clock or not: refused where it
+    // cannot stand or cannot be paid for, as a click there is.
+    valid = ShowBuildingGhost(object, x, y);
+  } else if (!leftHeld && !leftReleased) {
+    // Between drags the strip preview is the type's footprint under the
+    // pointer, tested as a click there lays it.
+    ShowStripPreview(object, x, y, TypeWidth(object), TypeLength(object));
   }
 
   if (packet.pressed & kLeft) {
@@ -344,8 +352,7 @@ void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int
     // Back to a single footprint under the pointer.
     anchorX_ = x;
     anchorY_ = y;
-    ShowStripPreview(object, x, y, std::max<int32_t>(1, object->GetType()->GetWidthRotated(0)),
-                     std::max<int32_t>(1, object->GetType()->GetLengthRotated(0)));
+    ShowStripPreview(object, x, y, TypeWidth(object), TypeLength(object));
   }
 
   if (packet.pressed & kRight) {
@@ -365,6 +372,7 @@ void cBuildPlacement::LayStrip(BOInstance* object, int32_t x, int32_t y) {
   const uint16_t id = object->GetType()->GetId();
   const auto ux = static_cast<uint16_t>(sx), uy = static_cast<uint16_t>(sy);
   const auto uw = static_cast<uint16_t>(w), ul = static_cast<uint16_t>(l);
+  if (!StripAccepted(object, sx, sy, w, l)) return;
   bool laid = false;
   if (id == manager->FindTypeIndexByName(kRoadClass, "Road")) {
     if (cEntity_RoadManager* roads = table_->roadManager) {
@@ -407,9 +415,7 @@ void cBuildPlacement::CommitBuilding(BOInstance* object, const MousePacket&, int
   if (shift && cash > static_cast<double>(type->GetBuildCost())) {
     if (BOInstance* next = manager->SelectBuildingType(classCode, type->GetId(), type->GetLevel())) {
       SetPlacementObject(next, false);
-      manager->SetPlacementPosition(next, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-      next->world.m[3][1] += kPreviewLift;
-      plot->ShowPlacementPreview(next, manager->CanPlaceAt(next, static_cast<uint16_t>(x), static_cast<uint16_t>(y)));
+      ShowBuildingGhost(next, x, y);
       return;
     }
   }
@@ -430,11 +436,10 @@ void cBuildPlacement::SetPlacementObject(BOInstance* object, bool deleteOld) {
       if (type->GetClass() == kRoadClass) {
         anchorX_ = object->x;
         anchorY_ = object->y;
-        ShowStripPreview(object, object->x, object->y, std::max<int32_t>(1, type->GetWidthRotated(0)),
-                         std::max<int32_t>(1, type->GetLengthRotated(0)));
+        ShowStripPreview(object, object->x, object->y, TypeWidth(object), TypeLength(object));
         plot->ShowPlacementPreview(nullptr, false);
       } else {
-        plot->ShowPlacementPreview(object, manager->CanPlaceAt(object, object->x, object->y));
+        plot->ShowPlacementPreview(object, manager->UpdatePlacementTint(object->x, object->y));
       }
       plot->SetHighlightVisible(false);
       plot->SetBuildingGridVisible(true);
@@ -462,10 +467,7 @@ void cBuildPlacement::RotatePlacementObject() {
   BOInstance* object = manager ? manager->GetPlacementObject() : nullptr;
   if (!object || !object->GetType() || object->GetType()->GetClass() == kRoadClass) return;
   object->rotation = object->rotation == 0 ? 3 : static_cast<uint8_t>(object->rotation - 1);
-  manager->SetPlacementPosition(object, object->x, object->y);
-  object->world.m[3][1] += kPreviewLift;
-  if (cEntity_GamePlot* plot = table_->gamePlot)
-    plot->ShowPlacementPreview(object, manager->CanPlaceAt(object, object->x, object->y));
+  ShowBuildingGhost(object, static_cast<int16_t>(object->x), static_cast<int16_t>(object->y));
 }
 
 // The manager keeps the mode; the hand also drops its own placement object

@@ -64,9 +64,9 @@ class cBuildPlacement {
   void OnSelectInput(const MousePacket& packet, int32_t x, int32_t y);
   // A placement object: preview, commit, strips, cancel and turning.
   void OnPlacementInput(const MousePacket& packet, int32_t x, int32_t y);
-  // A pointer over land not owned, or off the plot at the edge cell (x, y):
-  // the object in hand (or its strip) moves there, shown as refused; a drag
-  // let go there lays nothing.
+  // A pointer over land not owned, or off the plot at cell (x, y) outside
+  // the grid: the object in hand (or its strip) moves there, under the
+  // pointer, shown as refused; a drag let go there lays nothing.
   void FollowOffLand(const MousePacket& packet, int32_t x, int32_t y);
 
   // --- Demolish dialog -----------------------------------------------------
@@ -131,9 +131,13 @@ class cBuildPlacement {
   // area preview over the strip; `refused` shows it refused whatever it
   // covers.
   void ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l, bool refused = false);
-  // The strip reaches past the plot or over land not owned, or costs more
-  // than the cash.
-  bool StripRefused(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const;
+  // The road, taxiway or apron manager would lay the strip: inside the
+  // plot, on land that takes it, and paid for.
+  bool StripAccepted(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const;
+  // A building's ghost at cell (x, y), which may lie off the plot, tinted
+  // refused exactly where a click there builds nothing. True when it fits
+  // there (a click then asks the object whether it opens).
+  bool ShowBuildingGhost(BOInstance* object, int32_t x, int32_t y);
 
   void CommitBuilding(BOInstance* object, const MousePacket& packet, int32_t x, int32_t y);
   void LayStrip(BOInstance* object, int32_t x, int32_t y);

@@ -49,7 +49,10 @@ int32_t cEntity_BuildingManager::OnTime(uint32_t, uint32_t, uint32_t eventFlag, 
       for (uint32_t kind = 0; kind < kStatusGroupCount; ++kind)
         for (BOInstance* instance : statusGroups[kind]) BuildIconMatrix(instance, timeAccumulator);
       RecheckRunways();
-      if (GetPlacementObject()) UpdatePlacementTint(-1, -1);
+      // A road-class piece is tinted by the hand, with the test of the strip
+      // it would lay.
+      BOInstance* held = GetPlacementObject();
+      if (held && held->GetType() && held->GetType()->GetClass() != kClass_Road) UpdatePlacementTint(-1, -1);
       return 0;
     }
     case kTimeEvent_Minute: {

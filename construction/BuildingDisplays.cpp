@@ -163,18 +163,31 @@ void cEntity_BuildingManager::RemoveModelUse(BOInstance* instance) {
   }
 }
 
+bool cEntity_BuildingManager::PlacementFits(BOInstance* object, int32_t x, int32_t y) {
+  if (!object || !object->GetType()) return false;
+  if (x < 0 || y < 0 || x > 0xFFFF || y > 0xFFFF ||
+      !CanPlaceAt(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y)))
+    return false;
+  cEntity_StatManager* stats = table_ ? table_->statManager : nullptr;
+  const double cash = stats ? stats->block.cash : 0.0;
+  return static_cast<double>(object->GetType()->GetBuildCost()) <= cash;
+}
+
 bool cEntity_BuildingManager::UpdatePlacementTint(int32_t x, int32_t y) {
   BOInstance* object = GetPlacementObject();
   if (!object || !object->GetType()) return false;
   if (x == -1) x = object->x;
   if (y == -1) y = object->y;
-  bool valid = x >= 0 && y >= 0 && x <= 0xFFFF && y <= 0xFFFF &&
-               CanPlaceAt(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-  cEntity_StatManager* stats = table_ ? table_->statManager : nullptr;
-  const double cash = stats ? stats->block.cash : 0.0;
-  valid = valid && static_cast<double>(object->GetType()->GetBuildCost()) <= cash;
-  C3DModel* preview = object->GetType()->GetThumbnailObject();
-  if (!preview) return valid;
+  // Refused exactly where a click is: the footprint, the price, and what
+  // the object asks of the airport when it is opened.
+  const bool valid = PlacementFits(object, x, y) && object->WouldOpen(table_);
+  TintPlacementPreview(object, valid);
+  return valid;
+}
+
+void cEntity_BuildingManager::TintPlacementPreview(BOInstance* object, bool valid) {
+  C3DModel* preview = object && object->GetType() ? object->GetType()->GetThumbnailObject() : nullptr;
+  if (!preview) return;
   const uint16_t parts = preview->GetPartCount();
   for (uint16_t i = 0; i < parts; ++i) {
     auto* material = dynamic_cast<C3DMaterialShader*>(preview->GetShader(i));
@@ -186,5 +199,4 @@ bool cEntity_BuildingManager::UpdatePlacementTint(int32_t x, int32_t y) {
       material->EnableLayer(1);
     }
   }
-  return valid;
 }

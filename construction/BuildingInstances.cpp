@@ -124,19 +124,27 @@ bool RunwayInstance::IsFunctional() {
   return false;
 }
 
-bool RunwayInstance::OnOpen(cKV9_GlobalWrapper*) {
+OrgInstance* RunwayInstance::TowerWithRoom() {
   cEntity_BuildingManager* manager = Manager();
   auto* runway = dynamic_cast<cRunway*>(GetType());
   const uint8_t needed = runway ? runway->requiredTowerLevel : 0;
-  if (manager) {
-    for (OrgInstance* candidate : manager->controlTowers) {
-      auto* towerType = dynamic_cast<cOrganizationalFacility*>(candidate->GetType());
-      if (!towerType || OidLevel(candidate->word) < needed) continue;
-      if (static_cast<int32_t>(candidate->runways.size()) >= towerType->GetCapacity()) continue;
-      candidate->runways.push_back(this);
-      tower = candidate;
-      return true;
-    }
+  if (!manager) return nullptr;
+  for (OrgInstance* candidate : manager->controlTowers) {
+    auto* towerType = dynamic_cast<cOrganizationalFacility*>(candidate->GetType());
+    if (!towerType || OidLevel(candidate->word) < needed) continue;
+    if (static_cast<int32_t>(candidate->runways.size()) >= towerType->GetCapacity()) continue;
+    return candidate;
+  }
+  return nullptr;
+}
+
+bool RunwayInstance::WouldOpen(cKV9_GlobalWrapper*) { return TowerWithRoom() != nullptr; }
+
+bool RunwayInstance::OnOpen(cKV9_GlobalWrapper*) {
+  if (OrgInstance* candidate = TowerWithRoom()) {
+    candidate->runways.push_back(this);
+    tower = candidate;
+    return true;
   }
   if (GameScreens* screens = GetGameScreens()) screens->ShowScreen(GameScreen::ControlTowerDialog, true);
   return false;

@@ -66,6 +66,8 @@ class RunwayInstance : public BOInstance {
   // Takes the first control tower with room; false (with the control tower
   // dialog) when none qualifies.
   bool OnOpen(cKV9_GlobalWrapper* table) override;
+  // A control tower has room for it.
+  bool WouldOpen(cKV9_GlobalWrapper* table) override;
   void UpdateStatus(cKV9_GlobalWrapper* table) override;
   void Demolish(cKV9_GlobalWrapper* table) override;
   void ConnectTerminal(TerminalInstance* terminal);
@@ -85,6 +87,9 @@ class RunwayInstance : public BOInstance {
  private:
   cPathFinder* Finder();
   void CancelAll();
+  // The first control tower of the level this runway needs with room for
+  // one more runway, or null.
+  OrgInstance* TowerWithRoom();
 };
 
 struct CargoSpace {

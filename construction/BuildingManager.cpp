@@ -221,9 +221,11 @@ void cEntity_BuildingManager::SetPlacementPosition(BOInstance* object, uint16_t 
     // cells are counted from it. Turned about that corner, the model would
     // swing off the cells its turned footprint takes: it is shifted back by
     // one cell along x for the turns 2 and 3 and along z for 1 and 2.
+    // Cells count in 16 bits, as the footprint test counts them: a ghost
+    // left of or above the plot (a negative cell) shows there.
     s = plot->GetCellSize();
-    wx = plot->GetOriginX() + static_cast<float>(x) * s;
-    wz = static_cast<float>(y) * s - plot->GetOriginZ();
+    wx = plot->GetOriginX() + static_cast<float>(static_cast<int16_t>(x)) * s;
+    wz = static_cast<float>(static_cast<int16_t>(y)) * s - plot->GetOriginZ();
     wy = plot->GetGroundHeight();
   }
   if (rotation == 2 || rotation == 3) wx += s;

@@ -300,9 +300,14 @@ class cEntity_BuildingManager : public cEntity_Base,
   void SetMadEmployeeIcon(BOInstance* instance, bool show);
   // The icon matrix above the building, turned by `spin` radians.
   void BuildIconMatrix(BOInstance* instance, float spin);
-  // Valid (placeable and affordable) tint of the placement preview at
-  // (x, y); -1 takes the object's own coordinate.
+  // The footprint stands on cells that take it at (x, y) and the cash pays
+  // for the type.
+  bool PlacementFits(BOInstance* object, int32_t x, int32_t y);
+  // Valid tint of the placement preview at (x, y) (it fits, and the object
+  // would open there); -1 takes the object's own coordinate.
   bool UpdatePlacementTint(int32_t x, int32_t y);
+  // The preview's own tint: plain, or the refused layer.
+  void TintPlacementPreview(BOInstance* object, bool valid);
 
   // --- Disasters -----------------------------------------------------------
   void ApplyTornadoDamage(const JVector& position);

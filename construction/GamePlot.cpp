@@ -329,6 +329,7 @@ CoreStatus cEntity_GamePlot::BuildWorld() {
 
 void cEntity_GamePlot::ClearWorld() {
   UnregisterFromGame();
+  ForgetPlacementPreview();
   ReleaseMiniMapImage();
   ReleaseFonts();
   ReleaseMeshes();

@@ -380,6 +380,10 @@ class cEntity_GamePlot : public cEntity_Base,
   // The view cell of a world point on the ground: strictly inside the plot
   // or not at all (the cell is clamped into the view grid either way).
   bool WorldPointToViewCell(float wx, float wz, int32_t* cx, int32_t* cz);
+  // The view cell under the pointer at the last pick, not held to the grid:
+  // negative or past the far edge off the plot (within one grid's size of
+  // it). The clamped cell when the pick found no ground.
+  void GetPointerCell(int32_t* cx, int32_t* cz) const;
   // Unless a purchase or sale drag is active, the placement highlight covers
   // w x h view cells from (x, y).
   void MovePlacementPreview(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -407,6 +411,9 @@ class cEntity_GamePlot : public cEntity_Base,
   // The previewed object while it is still the one in hand, else null.
   BOInstance* GetPreviewObject();
   bool IsPreviewValid() const { return previewValid_; }
+  // No object in hand is shown any more (a world ends with whatever the
+  // hand held): no preview, strip or building grid; the highlight on.
+  void ForgetPlacementPreview();
   // The building last right-clicked, read by the properties screens.
   BOInstance* selectedBuilding = nullptr;
 
@@ -416,10 +423,16 @@ class cEntity_GamePlot : public cEntity_Base,
   void ToggleScreen(GameScreen screen);
   bool IsLandView();
   void SaveScreenShot();
+  // The pick ray through a screen point meets the ground plane at (hx, hz);
+  // false without a camera or for a ray along the ground.
+  bool PickGround(int32_t x, int32_t y, float* hx, float* hz);
   uint16_t pointerX_ = 0;
   uint16_t pointerY_ = 0;
   JVector pickStart_;
   JVector pickEnd_;
+  // The view cell of the last pick's ground point, unclamped.
+  int32_t pointerCellX_ = 0;
+  int32_t pointerCellZ_ = 0;
   bool hover_ = false;
   PreviewRect highlight_{0, 0, 1, 1};
   PreviewRect areaPreview_;

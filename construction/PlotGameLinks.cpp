@@ -1,6 +1,7 @@
 // Where the land plot hooks into the running game while a world exists: the
 // translucent pass, the input lists, its fonts, and the switch between the
 // game view and the overview.
+#include "construction/BuildPlacement.h"
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
 #include "engine/services/C3DFont.h"
@@ -84,6 +85,8 @@ void cEntity_GamePlot::SetGameViewActive(bool active) {
   }
   BuildTaggedMesh();
   if (!costView_) PauseClock();
-  if (cEntity_BuildingManager* buildings = table_ ? table_->buildingManager : nullptr)
-    buildings->SetPlacementObject(nullptr, true);
+  // Through the hand, so that the object's strip, grid and tint leave the
+  // ground with it and the highlight comes back.
+  cEntity_BuildingManager* buildings = table_ ? table_->buildingManager : nullptr;
+  if (buildings && buildings->GetPlacementObject()) Placement().SetPlacementObject(nullptr, true);
 }

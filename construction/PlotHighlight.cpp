@@ -114,7 +114,9 @@ void cEntity_GamePlot::BuildFootprintGridMesh(BOInstance* object) {
   if (object) object->CallTypeFootprintCells(&footprint);
   for (uint8_t r = 0; footprint.rects && r < footprint.count; ++r) {
     const FootprintRect& rect = footprint.rects[r];
-    AddGridQuad(v, i, object->x + rect.x, object->y + rect.y, rect.w, rect.l);
+    // A ghost off the plot sits on a negative cell, kept in 16 bits.
+    AddGridQuad(v, i, static_cast<int16_t>(object->x) + rect.x, static_cast<int16_t>(object->y) + rect.y, rect.w,
+                rect.l);
   }
   SetMesh(kMesh_BuildingGrid, "polymesh_planeUL_BuildingGrid", std::move(v), std::move(i), kMaterial_GridUnit);
 }
@@ -124,6 +126,16 @@ void cEntity_GamePlot::BuildAreaGridMesh(int32_t x, int32_t y, int32_t w, int32_
   std::vector<uint16_t> i;
   AddGridQuad(v, i, x, y, w, l);
   SetMesh(kMesh_BuildingGrid, "polymesh_planeUL_BuildingGrid", std::move(v), std::move(i), kMaterial_GridUnit);
+}
+
+void cEntity_GamePlot::ForgetPlacementPreview() {
+  previewObject_ = nullptr;
+  previewValid_ = false;
+  areaPreview_ = PreviewRect{0, 0, 0, 0};
+  areaPreviewRefused_ = false;
+  showBuildingGrid_ = false;
+  showHighlight_ = true;
+  savedHighlight_ = true;
 }
 
 void cEntity_GamePlot::SuspendHighlight() {

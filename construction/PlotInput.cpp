@@ -104,12 +104,37 @@ bool cEntity_GamePlot::WorldPointToViewCell(float wx, float wz, int32_t* cx, int
 }
 
 bool cEntity_GamePlot::PickCell(int32_t* cx, int32_t* cz) {
-  overPlot_ = PickCellAt(pointerX_, pointerY_, cx, cz);
+  float hx = 0.0f, hz = 0.0f;
+  *cx = *cz = 0;
+  const bool ground = PickGround(pointerX_, pointerY_, &hx, &hz);
+  overPlot_ = ground && WorldPointToViewCell(hx, hz, cx, cz);
+  pointerCellX_ = *cx;
+  pointerCellZ_ = *cz;
+  if (overPlot_ || !ground || !viewWidth_ || !viewHeight_) return overPlot_;
+  // Off the plot the ground point still has a cell: the one under the
+  // pointer, counted on past the plot's edge.
+  const auto unbounded = [](float r, float size, uint16_t cells) {
+    const float cell = std::floor(r / (size / cells));
+    const float held = std::clamp(cell, -static_cast<float>(cells), 2.0f * cells - 1.0f);
+    return std::isfinite(held) ? static_cast<int32_t>(held) : 0;
+  };
+  pointerCellX_ = unbounded(hx - originX_, worldSizeX_, viewWidth_);
+  pointerCellZ_ = unbounded(hz + originZ_, worldSizeZ_, viewHeight_);
   return overPlot_;
+}
+
+void cEntity_GamePlot::GetPointerCell(int32_t* cx, int32_t* cz) const {
+  *cx = pointerCellX_;
+  *cz = pointerCellZ_;
 }
 
 bool cEntity_GamePlot::PickCellAt(int32_t x, int32_t y, int32_t* cx, int32_t* cz) {
   *cx = *cz = 0;
+  float hx = 0.0f, hz = 0.0f;
+  return PickGround(x, y, &hx, &hz) && WorldPointToViewCell(hx, hz, cx, cz);
+}
+
+bool cEntity_GamePlot::PickGround(int32_t x, int32_t y, float* hx, float* hz) {
   if (!table_) table_ = GameTableOf(this);
   cGameManager* game = GameManagerOf(table_);
   cEntity_BaseCamera* camera = game ? game->GetCamera() : nullptr;
@@ -121,9 +146,9 @@ bool cEntity_GamePlot::PickCellAt(int32_t x, int32_t y, int32_t* cx, int32_t* cz
   const float dy = pickEnd_.y - pickStart_.y;
   if (dy == 0.0f) return false;
   const float t = (GetOriginY() - pickStart_.y) / dy;
-  const float hx = pickStart_.x + t * (pickEnd_.x - pickStart_.x);
-  const float hz = pickStart_.z + t * (pickEnd_.z - pickStart_.z);
-  return WorldPointToViewCell(hx, hz, cx, cz);
+  *hx = pickStart_.x + t * (pickEnd_.x - pickStart_.x);
+  *hz = pickStart_.z + t * (pickEnd_.z - pickStart_.z);
+  return true;
 }
 
 void cEntity_GamePlot::MovePlacementPreview(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -181,9 +206,9 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
   }
   // A pick that missed the plot is held to its edge: that edge cell is not
   // under the pointer, so nothing there is opened or built; an object in
-  // hand only follows the pointer to the edge, shown as refused.
+  // hand follows the pointer off the plot, shown as refused.
   if (!hit) {
-    if (inHand) Placement().FollowOffLand(*packet, cx, cz);
+    if (inHand) Placement().FollowOffLand(*packet, pointerCellX_, pointerCellZ_);
     return 0;
   }
   if (manager && !inHand && (packet->released & kRightButton)) {

@@ -344,9 +344,6 @@ CoreStatus cEntity_GamePlot::Render(C3DPass* pass, Core3D* renderer) {
     renderer->DrawModel(pass, models_[kMesh_Highlight], &highlightMatrix_);
   if (dragging && showSelection_ && models_[kMesh_Selection])
     renderer->DrawModel(pass, models_[kMesh_Selection], &selectionMatrix_);
-  // The strip a road-class object in hand would lay.
-  if (showBuildingGrid_ && areaPreview_.w > 0 && areaPreview_.h > 0 && models_[kMesh_AreaPreview])
-    renderer->DrawModel(pass, models_[kMesh_AreaPreview], &areaPreviewMatrix_);
   for (uint32_t slot : {kMesh_Purchased, kMesh_Unavailable, kMesh_Tagged, kMesh_Markers}) {
     if (!models_[slot]) continue;
     if (slot == kMesh_Purchased && !showOwned) continue;
@@ -365,4 +362,9 @@ void cEntity_GamePlot::DrawTranslucent(C3DPass* pass, Core3D* renderer) {
   }
   if (showBuildingGrid_ && models_[kMesh_BuildingGrid])
     renderer->DrawModel(pass, models_[kMesh_BuildingGrid], &identity);
+  // The strip a road-class object in hand would lay, over the pavement
+  // piece in hand (drawn with the world's models): its colour says whether
+  // the strip is laid.
+  if (showBuildingGrid_ && areaPreview_.w > 0 && areaPreview_.h > 0 && models_[kMesh_AreaPreview])
+    renderer->DrawModel(pass, models_[kMesh_AreaPreview], &areaPreviewMatrix_);
 }

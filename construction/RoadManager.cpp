@@ -213,36 +213,65 @@ void cEntity_RoadManager::DeleteSection(RoadSection* section) {
   delete section;
 }
 
-bool cEntity_RoadManager::PlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged) {
-  cEntity_GamePlot* plot = Plot();
-  if (!plot || width == 0 || length == 0) return false;
+bool cEntity_RoadManager::PlanRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, RoadPlan* plan) {
+  plan->stretches.clear();
+  plan->crossings.clear();
+  if (!Plot() || width == 0 || length == 0) return false;
   if (cells_.CellCount() != uint32_t{PlotWidth()} * PlotHeight()) cells_.Resize(uint32_t{PlotWidth()} * PlotHeight());
-  bool placed;
-  const bool run = width != length;
-  if (width > length) {
-    placed = PlaceRun(x, y, width, true);
-  } else if (length > width) {
-    placed = PlaceRun(x, y, length, false);
-  } else {
-    placed = PlaceSingleCell(x, y);
-  }
-  // Only runs are paid for: a click lays its one cell for nothing.
-  if (placed && charged && run) placed = ChargePending();
-  if (!placed) DiscardPendingRoads();
-  return placed;
+  if (width > length) return PlanRun(x, y, width, true, plan);
+  if (length > width) return PlanRun(x, y, length, false, plan);
+  return PlanSingleCell(x, y, plan);
 }
 
-bool cEntity_RoadManager::PlaceSingleCell(uint16_t x, uint16_t y) {
-  if (!InPlot(x, y) || !(Plot()->GetCellWord(CellIndex(x, y)) & 1)) return false;
-  if (HasRoadAt(x, y) || !CanPlaceRoadRun(x, y, 1, 1)) return false;
-  pending_.push_back(NewSection(x, y, 1, 1, RoadLoneCell));
+// A run is paid for by its new cells, at most the cash; a single cell is laid
+// for nothing.
+bool cEntity_RoadManager::Affordable(const RoadPlan& plan, bool run, float* price) {
+  *price = 0.0f;
+  if (!run) return true;
+  float unit = 0.0f;
+  if (!RoadCellPrice(&unit)) return false;
+  for (const RoadPlan::Stretch& s : plan.stretches) *price += unit * float(s.width) * float(s.length);
+  cKV9_GlobalWrapper* table = Table();
+  cEntity_StatManager* stats = table ? table->statManager : nullptr;
+  return stats && static_cast<double>(*price) <= stats->block.cash;
+}
+
+bool cEntity_RoadManager::CanPlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged) {
+  RoadPlan plan;
+  float price = 0.0f;
+  return PlanRoad(x, y, width, length, &plan) && Affordable(plan, charged && width != length, &price);
+}
+
+bool cEntity_RoadManager::PlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged) {
+  RoadPlan plan;
+  float price = 0.0f;
+  const bool paid = charged && width != length;
+  if (!PlanRoad(x, y, width, length, &plan) || !Affordable(plan, paid, &price)) {
+    DiscardPendingRoads();
+    return false;
+  }
+  AddPending(plan);
+  if (paid) Table()->statManager->ChargeCost(price, 0.0f);
   return true;
 }
 
-// Lays the strip cell by cell; cells that already have road split it into
+void cEntity_RoadManager::AddPending(const RoadPlan& plan) {
+  for (const RoadPlan::Stretch& s : plan.stretches) pending_.push_back(NewSection(s.x, s.y, s.width, s.length, s.kind));
+  crossings_.insert(crossings_.end(), plan.crossings.begin(), plan.crossings.end());
+}
+
+bool cEntity_RoadManager::PlanSingleCell(uint16_t x, uint16_t y, RoadPlan* plan) {
+  if (!InPlot(x, y) || !(Plot()->GetCellWord(CellIndex(x, y)) & 1)) return false;
+  if (HasRoadAt(x, y) || !CanPlaceRoadRun(x, y, 1, 1)) return false;
+  plan->stretches.push_back(RoadPlan::Stretch{x, y, 1, 1, RoadLoneCell});
+  return true;
+}
+
+// Walks the strip cell by cell; cells that already have road split it into
 // stretches, and a crossed perpendicular road is remembered to become a
-// junction when the placement is finished.
-bool cEntity_RoadManager::PlaceRun(uint16_t x0, uint16_t y0, uint16_t count, bool alongX) {
+// junction when the placement is finished. A strip with no new cell lays
+// nothing.
+bool cEntity_RoadManager::PlanRun(uint16_t x0, uint16_t y0, uint16_t count, bool alongX, RoadPlan* plan) {
   cEntity_GamePlot* plot = Plot();
   auto flush = [&](int32_t from, int32_t to) {  // cells [from, to) along the run
     if (to <= from) return true;
@@ -252,7 +281,7 @@ bool cEntity_RoadManager::PlaceRun(uint16_t x0, uint16_t y0, uint16_t count, boo
     const uint16_t w = alongX ? static_cast<uint16_t>(n) : 1;
     const uint16_t l = alongX ? 1 : static_cast<uint16_t>(n);
     if (!CanPlaceRoadRun(sx, sy, w, l)) return false;
-    pending_.push_back(NewSection(sx, sy, w, l, alongX ? RoadAlongX : RoadAlongY));
+    plan->stretches.push_back(RoadPlan::Stretch{sx, sy, w, l, alongX ? RoadAlongX : RoadAlongY});
     return true;
   };
   const int32_t first = alongX ? x0 : y0;
@@ -264,13 +293,13 @@ bool cEntity_RoadManager::PlaceRun(uint16_t x0, uint16_t y0, uint16_t count, boo
     RoadSection* existing = GetSectionAt(cx, cy);
     if (!existing) continue;
     if (existing->kind == (alongX ? RoadAlongY : RoadAlongX)) {
-      crossings_.push_back(static_cast<uint16_t>(cx));
-      crossings_.push_back(static_cast<uint16_t>(cy));
+      plan->crossings.push_back(static_cast<uint16_t>(cx));
+      plan->crossings.push_back(static_cast<uint16_t>(cy));
     }
     if (!flush(start, i)) return false;
     start = i + 1;
   }
-  return flush(start, first + count);
+  return flush(start, first + count) && !plan->stretches.empty();
 }
 
 bool cEntity_RoadManager::RoadCellPrice(float* price) {
@@ -285,19 +314,6 @@ bool cEntity_RoadManager::RoadCellPrice(float* price) {
     return false;
   }
   *price = type->GetBuildCost();
-  return true;
-}
-
-bool cEntity_RoadManager::ChargePending() {
-  if (pending_.empty()) return false;
-  float unit = 0.0f;
-  if (!RoadCellPrice(&unit)) return false;
-  float price = 0.0f;
-  for (const RoadSection* section : pending_) price += unit * float(section->width) * float(section->length);
-  cKV9_GlobalWrapper* table = Table();
-  cEntity_StatManager* stats = table ? table->statManager : nullptr;
-  if (!stats || static_cast<double>(price) > stats->block.cash) return false;
-  stats->ChargeCost(price, 0.0f);
   return true;
 }
 
@@ -604,7 +620,8 @@ void cEntity_RoadManager::RemoveRoadAt(uint16_t x, uint16_t y) {
     if (!neighbour || !neighbour->IsSingleCell()) continue;
     UninstallSection(neighbour);
     DeleteSection(neighbour);
-    PlaceSingleCell(static_cast<uint16_t>(nx), static_cast<uint16_t>(ny));
+    RoadPlan plan;
+    if (PlanSingleCell(static_cast<uint16_t>(nx), static_cast<uint16_t>(ny), &plan)) AddPending(plan);
   }
   FinishRoadPlacement();
 }

@@ -55,6 +55,9 @@ class cEntity_RoadManager : public cEntity_Base,
   // The player pays for every new cell of a run; a single cell is free, and
   // the managers lay runs for nothing with `charged` false.
   bool PlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged = true);
+  // Whether PlaceRoad would lay the strip, changing nothing: the placement
+  // preview shows refused exactly where this is false.
+  bool CanPlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged = true);
   void FinishRoadPlacement();
   void DiscardPendingRoads();
   // Demolishes one cell of road (neither charged nor refunded).
@@ -113,11 +116,27 @@ class cEntity_RoadManager : public cEntity_Base,
   // Placement.
   bool WouldCloseSquare(int32_t x, int32_t y, int side);
   bool CanPlaceRoadRun(int32_t x, int32_t y, int32_t width, int32_t length);
-  bool PlaceSingleCell(uint16_t x, uint16_t y);
+  // The stretches a strip would lay and the perpendicular road cells it
+  // crosses; false when the strip may not be laid.
+  struct RoadPlan {
+    struct Stretch {
+      uint16_t x, y, width, length;
+      uint8_t kind;
+    };
+    std::vector<Stretch> stretches;
+    std::vector<uint16_t> crossings;  // x, y pairs
+  };
+  bool PlanRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, RoadPlan* plan);
+  bool PlanSingleCell(uint16_t x, uint16_t y, RoadPlan* plan);
+  bool PlanRun(uint16_t x, uint16_t y, uint16_t count, bool alongX, RoadPlan* plan);
+  // The plan's stretches become pending sections, its crossings wait for
+  // the finish.
+  void AddPending(const RoadPlan& plan);
   // The price of one road cell; false (logged once) without a road type.
   bool RoadCellPrice(float* price);
-  bool PlaceRun(uint16_t x, uint16_t y, uint16_t count, bool alongX);
-  bool ChargePending();
+  // The price of the plan's cells when `run` is paid for; false when the
+  // cash does not cover it or there is no road type.
+  bool Affordable(const RoadPlan& plan, bool run, float* price);
   // Section ids come from one program-wide counter starting at 1.
   static uint32_t NewSectionId();
   RoadSection* NewSection(uint16_t x, uint16_t y, uint16_t width, uint16_t length, uint8_t kind);

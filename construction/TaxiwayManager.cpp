@@ -184,33 +184,63 @@ bool cEntity_TaxiwayManager::CellPrice(Kind kind, float* price) {
   return true;
 }
 
-bool cEntity_TaxiwayManager::Lay(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged) {
+bool cEntity_TaxiwayManager::CanAddTaxiway(uint16_t x, uint16_t y, uint16_t width, uint16_t length) {
+  return CanLay(kTaxiway, x, y, width, length);
+}
+
+bool cEntity_TaxiwayManager::CanAddApron(uint16_t x, uint16_t y, uint16_t width, uint16_t length) {
+  return CanLay(kApron, x, y, width, length);
+}
+
+bool cEntity_TaxiwayManager::CanLay(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length) {
+  std::vector<uint8_t> map;
+  uint32_t count = 0;
+  float price = 0.0f;
+  return Plan(kind, x, y, width, length, &map, &count) && Affordable(kind, count, &price);
+}
+
+// Marks the cells of the rectangle that take the pavement; false when a cell
+// is not owned land or none takes it.
+bool cEntity_TaxiwayManager::Plan(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length,
+                                  std::vector<uint8_t>* map, uint32_t* count) {
   cEntity_GamePlot* plot = Plot();
+  *count = 0;
   if (!plot || width == 0 || length == 0) return false;
   const uint32_t w = plot->GetWidth();
-  std::vector<uint8_t> map(size_t{width} * length, 0);
-  uint32_t count = 0;
+  map->assign(size_t{width} * length, 0);
   for (uint32_t cx = x; cx < uint32_t{x} + width; ++cx) {
     for (uint32_t cy = y; cy < uint32_t{y} + length; ++cy) {
       // A column past the plot's right edge would wrap onto the next row.
       PlotCell* cell = cx < w ? plot->GetCellRecord(cy * w + cx) : nullptr;
       if (!cell || cell->content == 0) return false;
       if ((cell->content & kinds_[kind].cellBit) && !cell->object) {
-        map[(cy - y) * width + (cx - x)] = 1;
-        ++count;
+        (*map)[(cy - y) * width + (cx - x)] = 1;
+        ++*count;
       }
     }
   }
-  if (count == 0) return false;
+  return *count > 0;
+}
+
+bool cEntity_TaxiwayManager::Affordable(Kind kind, uint32_t count, float* price) {
+  float unit = 0.0f;
+  if (!CellPrice(kind, &unit)) return false;
+  *price = unit * static_cast<float>(count);
+  cKV9_GlobalWrapper* table = Table();
+  cEntity_StatManager* stats = table ? table->statManager : nullptr;
+  return stats && static_cast<double>(*price) <= stats->block.cash;
+}
+
+bool cEntity_TaxiwayManager::Lay(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged) {
+  std::vector<uint8_t> map;
+  uint32_t count = 0;
+  if (!Plan(kind, x, y, width, length, &map, &count)) return false;
   if (charged) {
-    float unit = 0.0f;
-    if (!CellPrice(kind, &unit)) return false;
-    const float price = unit * static_cast<float>(count);
-    cKV9_GlobalWrapper* table = Table();
-    cEntity_StatManager* stats = table ? table->statManager : nullptr;
-    if (!stats || static_cast<double>(price) > stats->block.cash) return false;
-    stats->ChargeCost(price, 0.0f);
+    float price = 0.0f;
+    if (!Affordable(kind, count, &price)) return false;
+    Table()->statManager->ChargeCost(price, 0.0f);
   }
+  cEntity_GamePlot* plot = Plot();
   BuildSections(kind, x, y, width, length, count, map);
   TouchBuildingsAround(x, y, width, length, true);
   PaintMiniMapRect(plot, x, y, width, length, kMiniMapPaved);

@@ -63,6 +63,10 @@ class cEntity_TaxiwayManager : public cEntity_Base, public cRenderServiceItem, p
   // type to price it.
   bool AddTaxiway(uint16_t x, uint16_t y, uint16_t width, uint16_t length);
   bool AddApron(uint16_t x, uint16_t y, uint16_t width, uint16_t length);
+  // Whether AddTaxiway or AddApron would lay the rectangle, changing
+  // nothing: the placement preview shows refused exactly where this is false.
+  bool CanAddTaxiway(uint16_t x, uint16_t y, uint16_t width, uint16_t length);
+  bool CanAddApron(uint16_t x, uint16_t y, uint16_t width, uint16_t length);
   // Takes the pavement off one cell; the rest of its section stays paved.
   void ClearTaxiwayCell(TaxiwaySection* section, uint16_t x, uint16_t y);
   void ClearApronCell(ApronSection* section, uint16_t x, uint16_t y);
@@ -111,6 +115,12 @@ class cEntity_TaxiwayManager : public cEntity_Base, public cRenderServiceItem, p
 
   bool Lay(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged);
   bool CellPrice(Kind kind, float* price);
+  bool CanLay(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length);
+  bool Plan(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length, std::vector<uint8_t>* map,
+            uint32_t* count);
+  // The price of `count` cells; false when the cash does not cover it or
+  // there is no such type.
+  bool Affordable(Kind kind, uint32_t count, float* price);
   // Covers the marked cells of the region greedily; the map is w x l,
   // row-major, and is cleared as rectangles are taken.
   void BuildSections(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length, uint32_t count,

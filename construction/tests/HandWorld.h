@@ -48,7 +48,11 @@ class HandBuildings : public simkit::FakeBuildings {
     ++selections;
     return new simkit::FakeInstance(type);
   }
-  bool CanPlaceAt(BOInstance*, uint16_t x, uint16_t y) override { return refused.count({x, y}) == 0; }
+  // Refused on the listed cells, and off the plot's low edges (cells
+  // negative in 16 bits) as the real test refuses them.
+  bool CanPlaceAt(BOInstance*, uint16_t x, uint16_t y) override {
+    return static_cast<int16_t>(x) >= 0 && static_cast<int16_t>(y) >= 0 && refused.count({x, y}) == 0;
+  }
   void FinishPlacement(BOInstance* object, uint8_t classCode) override {
     auto* type = static_cast<simkit::FakeType*>(object->GetType());
     type->instances.emplace_back(static_cast<simkit::FakeInstance*>(object));

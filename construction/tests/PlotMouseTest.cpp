@@ -158,8 +158,12 @@ TEST(PlotMouseTest, APointerOffThePlotBuildsNothingAndOpensNothing) {
     EXPECT_FALSE(w.roads.world.widgets.visibleScenes["scnObjectProperties"]);
     EXPECT_EQ(w.buildings.GetPlacementObject(), inHand);
     if (inHand) {
-      // The object in hand stays under the pointer, at the edge, refused.
-      EXPECT_EQ(inHand->x, 0);
+      // The object in hand stays under the pointer, off the plot, refused.
+      int32_t cx = 0, cz = 0;
+      plot.GetPointerCell(&cx, &cz);
+      EXPECT_LT(cx, 0);
+      EXPECT_EQ(static_cast<int16_t>(inHand->x), cx);
+      EXPECT_EQ(static_cast<int16_t>(inHand->y), cz);
       if (c.classCode == 4) {
         EXPECT_TRUE(plot.IsAreaPreviewRefused());
       } else {

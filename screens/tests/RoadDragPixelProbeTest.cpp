@@ -4,16 +4,26 @@
 // build menu, each dragged over owned land by scripted pointer moves. The
 // cells under a drag show pavement, the cells beside it look as before, and
 // a click with a road in hand on land not owned changes neither the picture
-// nor the cash. The frames are kept as screenshots beside the test's build.
+// nor the cash. The road's ghost shows refused exactly where the click lays
+// nothing; off the plot the object in hand stays under the pointer, refused;
+// and the land view leaves nothing of a road in hand on the ground. The
+// frames are kept as screenshots beside the test's build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "construction/BOInstance.h"
+#include "construction/BuildPlacement.h"
+#include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
+#include "construction/OID.h"
+#include "construction/RoadManager.h"
 #include "engine/math/CameraView.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
@@ -140,6 +150,70 @@ class RoadDragPixelProbe : public ::testing::Test {
   // picture.
   void EmptyHand() { ASSERT_TRUE(program.PlayToEnd("0 key down ESCAPE\n20 key up ESCAPE\n")); }
 
+  // The road in hand from the build menu's transportation list, its second
+  // item.
+  void TakeRoad() {
+    ClickWidget("btnIGBuildMenu");
+    ASSERT_TRUE(program.RunFrames(60));
+    CloseHelp();
+    ASSERT_TRUE(program.PlayToEnd("0 key down T\n20 key up T\n"));
+    ClickWidget("btnBMObject1");
+    CloseHelp();
+    ASSERT_NE(program.GameTable()->buildingManager->GetPlacementObject(), nullptr) << "no road in hand";
+  }
+
+  // The pointer pressed on one cell and held on another (the same cell for a
+  // click), as a player holds a drag before letting go.
+  void PressAndHold(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int ax, ay, bx, by;
+    ASSERT_TRUE(CellPixel(float(x0), float(y0), &ax, &ay));
+    ASSERT_TRUE(CellPixel(float(x1), float(y1), &bx, &by));
+    char script[256];
+    std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 button down 0\n140 move %d %d\n", ax,
+                  ay, bx - ax, by - ay);
+    ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
+  }
+  // The button let go where it is held, then the pointer onto the bar.
+  void LetGo() {
+    char script[128];
+    std::snprintf(script, sizeof script, "0 button up 0\n100 move -4000 -4000\n100 move %d %d\n", pointerX, pointerY);
+    ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
+  }
+
+  // The strip's colour in cell (x, y) between its middle and the edge that
+  // shows leftmost in the window, beside the pointer's arrow that hangs
+  // below its tip: the refused strip is orange red, a strip that is laid
+  // pale yellow.
+  bool ShownRefusedAt(const Shot& shot, int32_t x, int32_t y) {
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(CellPixel(float(x), float(y), &cx, &cy));
+    int ux = cx, uy = cy;
+    for (const auto& edge : {std::pair{0.0f, -0.5f}, std::pair{0.0f, 0.5f}, std::pair{-0.5f, 0.0f}, std::pair{0.5f, 0.0f}}) {
+      int ex = 0, ey = 0;
+      if (CellPixel(float(x) + edge.first, float(y) + edge.second, &ex, &ey) && ex < ux) ux = ex, uy = ey;
+    }
+    const Colour c = shot.Mean(cx + (ux - cx) * 6 / 10, cy + (uy - cy) * 6 / 10, 0);
+    return c.r - c.g > 35.0f;
+  }
+
+  // Owned, empty cells where the building stands, well inside the window;
+  // tried from the window's middle outwards.
+  bool FindPlaceFor(BOInstance* object, int32_t avoidY, int32_t* outX, int32_t* outY) {
+    cEntity_BuildingManager* buildings = program.GameTable()->buildingManager;
+    int32_t cx = 0, cz = 0;
+    for (int py = 380; py > 120; py -= 10)
+      for (int px = 200; px < 600; px += 10) {
+        if (!plot->PickCellAt(px, py, &cx, &cz) || std::abs(cz - avoidY) < 12) continue;
+        int sx, sy;
+        if (!CellPixel(float(cx), float(cz), &sx, &sy) || !Inside(sx, sy)) continue;
+        if (buildings->CanPlaceAt(object, uint16_t(cx), uint16_t(cz))) {
+          *outX = cx, *outY = cz;
+          return true;
+        }
+      }
+    return false;
+  }
+
   Shot Screenshot(const std::string& name) {
     return TakeProbeShot(program, std::string(SCREENSHOT_DIR) + "/" + name + ".bmp");
   }
@@ -192,13 +266,7 @@ TEST_F(RoadDragPixelProbe, RoadAndTaxiwayDragsLayTheirCellsOnlyAndAClickOffTheLa
 
   // The road: the build menu's transportation list, its second item, then a
   // drag along the row.
-  ClickWidget("btnIGBuildMenu");
-  ASSERT_TRUE(program.RunFrames(60));
-  CloseHelp();
-  ASSERT_TRUE(program.PlayToEnd("0 key down T\n20 key up T\n"));
-  ClickWidget("btnBMObject1");
-  CloseHelp();
-  ASSERT_NE(program.GameTable()->buildingManager->GetPlacementObject(), nullptr) << "no road in hand";
+  TakeRoad();
   Drag(roadX, roadY, roadX + kCells - 1, roadY);
   // The taxiway: the build menu's airside list, its first item, a drag.
   EmptyHand();
@@ -243,6 +311,177 @@ TEST_F(RoadDragPixelProbe, RoadAndTaxiwayDragsLayTheirCellsOnlyAndAClickOffTheLa
   for (int y = 40; y < 500; y += 20)
     for (int x = 40; x < 600; x += 20, ++n) total += ColourChange(laid.Mean(x, y, 1), clicked.Mean(x, y, 1));
   EXPECT_LT(total / static_cast<float>(n), 3.0f) << "the picture changed";
+}
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// The road's ghost and the click are one test: where the ghost shows the
+// strip refused a click lays nothing, and where it shows it plain the strip
+// is laid. A single cell on road, a run alongside a road and a cell of a
+// building are refused; a run across a road and a free cell are laid.
+TEST_F(RoadDragPixelProbe, TheRoadGhostShowsRefusedExactlyWhereTheClickLaysNothing) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  int32_t rx = 0, ry = 0;
+  ASSERT_TRUE(FindRow(8, -100, &rx, &ry)) << "no free row in view";
+  // A road along the row, and a terminal away from it.
+  ASSERT_TRUE(table->roadManager->PlaceRoad(uint16_t(rx), uint16_t(ry), 6, 1));
+  table->roadManager->FinishRoadPlacement();
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  BOInstance* terminal =
+      buildings->SelectBuildingType(kClass_Terminal, buildings->FindTypeIndexByName(kClass_Terminal, "Commuter Terminal"), 1);
+  ASSERT_NE(terminal, nullptr);
+  int32_t tx = 0, ty = 0;
+  if (!FindPlaceFor(terminal, ry, &tx, &ty)) {
+    delete terminal;
+    FAIL() << "no room for the terminal in view";
+  }
+  buildings->SetPlacementPosition(terminal, uint16_t(tx), uint16_t(ty));
+  buildings->FinishPlacement(terminal, kClass_Terminal);
+  uint8_t count = 0;
+  FootprintRect* rects = nullptr;
+  terminal->GetType()->GetRects(&count, &rects);
+  ASSERT_TRUE(count > 0 && rects);
+  // A cell of the terminal in the middle of its first rectangle: under its
+  // roof, where a player sees the ground beneath the canopy.
+  const int32_t bx = tx + rects[0].x + rects[0].w / 2, by = ty + rects[0].y + rects[0].l / 2;
+  ASSERT_EQ(buildings->GetInstanceAt(bx, by), terminal);
+
+  struct Case {
+    const char* name;
+    int32_t x0, y0, x1, y1;
+    bool laid;
+    bool pixel;  // the ghost shows (not hidden under a building)
+  };
+  const Case cases[] = {
+      {"a cell of road", rx + 2, ry, rx + 2, ry, false, true},
+      {"a run alongside the road", rx + 1, ry + 1, rx + 3, ry + 1, false, true},
+      {"a run across the road", rx + 4, ry - 1, rx + 4, ry + 1, true, true},
+      {"a free cell", rx + 7, ry, rx + 7, ry, true, true},
+      {"a cell of the terminal", bx, by, bx, by, false, false},
+  };
+  TakeRoad();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double cash = Cash();
+    const size_t sections = table->roadManager->GetSections().size();
+    const uint32_t content = Content(c.x1, c.y1);
+    PressAndHold(c.x0, c.y0, c.x1, c.y1);
+    const Shot held = Screenshot(std::string("road-ghost-") + c.name);
+    const bool refused = plot->IsAreaPreviewRefused();
+    EXPECT_EQ(refused, !c.laid) << "the ghost says what the Part says of the click";
+    // The strip's first cell carries the piece in hand and the strip's
+    // colour over it.
+    if (c.pixel) EXPECT_EQ(ShownRefusedAt(held, std::min(c.x0, c.x1), std::min(c.y0, c.y1)), refused);
+    LetGo();
+    const bool changed = Cash() != cash || table->roadManager->GetSections().size() != sections ||
+                         Content(c.x1, c.y1) != content;
+    EXPECT_EQ(changed, !refused) << "the click did not do what the ghost showed";
+  }
+  EXPECT_EQ(Content(rx + 4, ry - 1), kRoadCell);
+  EXPECT_EQ(table->roadManager->GetSectionAt(rx + 4, ry)->kind, RoadJunction);
+  EmptyHand();
+}
+
+// Off the plot the object in hand stays under the pointer, shown refused,
+// and a click there builds nothing.
+TEST_F(RoadDragPixelProbe, OffThePlotTheGhostStaysUnderThePointerRefusedAndAClickBuildsNothing) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cEntity_GameCamera* camera = table->gameManager->GetGameCamera();
+  float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+  ASSERT_TRUE(plot->GetCellWorldRect(0, uint16_t(plot->GetHeight() / 2), &x0, &z0, &x1, &z1, true));
+  camera->SetFocusXZ(x0, z0);
+  camera->UpdateView();
+  Rest();
+  // A point of the window over the ground a few cells past the plot's low
+  // x edge.
+  int px = -1, py = -1;
+  int32_t offX = -4, offZ = 0;
+  for (int32_t cz = plot->GetHeight() / 2 - 20; cz < plot->GetHeight() / 2 + 20 && px < 0; ++cz) {
+    int ex = 0, ey = 0, fx = 0, fy = 0;
+    // Four cells off the edge, and a cell wide enough to aim at.
+    if (CellPixel(float(offX), float(cz), &ex, &ey) && CellPixel(float(offX + 1), float(cz), &fx, &fy) &&
+        Inside(ex, ey) && std::hypot(fx - ex, fy - ey) > 8.0)
+      px = ex, py = ey, offZ = cz;
+  }
+  ASSERT_GE(px, 0) << "no ground off the plot in view";
+  int32_t onX = 0, onZ = 0;
+  ASSERT_FALSE(plot->PickCellAt(px, py, &onX, &onZ)) << "the point is on the plot";
+
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  struct Case {
+    const char* name;
+    uint8_t classCode;
+    const char* type;
+  };
+  for (const Case& c : {Case{"a building", kClass_Building, "Garden Pavilion"}, Case{"a road", kClass_Road, "Road"}}) {
+    SCOPED_TRACE(c.name);
+    BOInstance* object =
+        buildings->SelectBuildingType(c.classCode, buildings->FindTypeIndexByName(c.classCode, c.type), 1);
+    ASSERT_NE(object, nullptr);
+    plot->Placement().SetPlacementObject(object, true);
+    const double cash = Cash();
+    char script[256];
+    std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 move 1 0\n", px, py);
+    ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
+    const int32_t cx = offX, cz = offZ;
+    // The object stands on the cell under the pointer, not at the edge.
+    EXPECT_EQ(static_cast<int16_t>(object->x), cx);
+    EXPECT_EQ(static_cast<int16_t>(object->y), cz);
+    int gx = 0, gy = 0;
+    ASSERT_TRUE(program.WorldPoint(object->world.m[3][0], object->world.m[3][1], object->world.m[3][2], &gx, &gy));
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    ASSERT_TRUE(CellPixel(float(cx), float(cz), &ax, &ay));
+    ASSERT_TRUE(CellPixel(float(cx + 1), float(cz), &bx, &by));
+    EXPECT_LT(std::hypot(gx - px, gy - py), 2.5 * std::hypot(bx - ax, by - ay)) << "the ghost is not under the pointer";
+    if (c.classCode == kClass_Road) {
+      EXPECT_TRUE(plot->IsAreaPreviewRefused());
+      EXPECT_EQ(plot->GetAreaPreview().x, cx);
+    } else {
+      EXPECT_FALSE(plot->IsPreviewValid());
+    }
+    // A click there builds nothing and keeps the object in hand.
+    ASSERT_TRUE(program.PlayToEnd("0 button down 0\n60 button up 0\n")) << program.ScriptFailure();
+    EXPECT_DOUBLE_EQ(Cash(), cash);
+    EXPECT_EQ(buildings->GetPlacementObject(), object);
+    EmptyHand();
+  }
+}
+
+// A road in hand when the land view opens is dropped with everything it
+// showed: back in the game nothing of it stays on the ground.
+TEST_F(RoadDragPixelProbe, ARoadInHandLeavesNothingOnTheGroundAfterTheLandView) {
+  int32_t rx = 0, ry = 0;
+  ASSERT_TRUE(FindRow(2, -100, &rx, &ry)) << "no free row in view";
+  TakeRoad();
+  // The build menu closed with its key, the road still in hand over a cell.
+  ASSERT_TRUE(program.PlayToEnd("0 key down B\n20 key up B\n"));
+  ASSERT_TRUE(program.RunFrames(60));
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(CellPixel(float(rx), float(ry), &sx, &sy));
+  char script[128];
+  std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 move 0 1\n", sx, sy);
+  ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
+  ASSERT_NE(program.GameTable()->buildingManager->GetPlacementObject(), nullptr) << "the road left the hand";
+  ASSERT_EQ(plot->GetAreaPreview().x, rx);
+  ClickWidget("btnIGPurchaseLand");
+  ClickWidget("btnPLAccept");
+  ASSERT_TRUE(program.Shown("scnInGame"));
+  Rest();
+  const Shot after = Screenshot("land-view-after");
+  EXPECT_EQ(program.GameTable()->buildingManager->GetPlacementObject(), nullptr);
+  EXPECT_FALSE(plot->GetBuildingGridVisible());
+  EXPECT_TRUE(plot->GetHighlightVisible());
+  // The view may stand elsewhere after the land view: the cell is found
+  // again and looks like the free cell beside it.
+  int nx = 0, ny = 0;
+  ASSERT_TRUE(CellPixel(float(rx), float(ry), &sx, &sy));
+  ASSERT_TRUE(CellPixel(float(rx + 1), float(ry), &nx, &ny));
+  EXPECT_LT(ColourChange(after.Mean(sx, sy, 1), after.Mean(nx, ny, 1)), 25.0f)
+      << "the road's cell stays marked on the ground";
 }
 
 }  // namespace
