@@ -80,10 +80,9 @@ TEST(FrontEndEscape, EscapeOnEachSubMenuIsItsOwnCancel) {
     EXPECT_EQ(menu->menuState, c.stateAfterEscape);
     EXPECT_TRUE(program.Shown(c.shownAfterEscape));
     // Back to the top menu for the next case.
-    while (menu->menuState != ActionMainMenu::kTopMenu) {
+    for (int i = 0; i < 2 && menu->menuState != ActionMainMenu::kTopMenu; ++i)
       ASSERT_TRUE(program.PlayToEnd(KeyPress("ESCAPE")));
-      ASSERT_TRUE(program.Shown("scnMainMenu"));
-    }
+    ASSERT_EQ(menu->menuState, ActionMainMenu::kTopMenu);
   }
 }
 
@@ -150,12 +149,15 @@ class CoveringScreens : public ::testing::Test {
 };
 
 TEST_F(CoveringScreens, EscapeClosesTheTopmostAndAClickStaysWithTheScreenThatCoversTheWorld) {
+  // The tower where the editor, once open, has nothing of its own (right of
+  // its floor, below its read-outs), the terminal to the left.
   int cx = 0, cz = 0;
-  plot->PickCellAt(400, 260, &cx, &cz);
-  BOInstance* terminal = Place(kClass_Terminal, "Commuter Terminal", static_cast<uint16_t>(std::max(0, cx - 16)),
+  plot->PickCellAt(250, 260, &cx, &cz);
+  BOInstance* terminal = Place(kClass_Terminal, "Commuter Terminal", static_cast<uint16_t>(cx),
                                static_cast<uint16_t>(cz));
   ASSERT_NE(terminal, nullptr);
-  BOInstance* tower = Place(kClass_Organizational, "Control Tower", static_cast<uint16_t>(cx + 10),
+  plot->PickCellAt(600, 420, &cx, &cz);
+  BOInstance* tower = Place(kClass_Organizational, "Control Tower", static_cast<uint16_t>(cx),
                             static_cast<uint16_t>(cz));
   ASSERT_NE(tower, nullptr);
   ASSERT_NE(tower->GetConstructionTimeLeft(), 0u);
@@ -192,6 +194,8 @@ TEST_F(CoveringScreens, EscapeClosesTheTopmostAndAClickStaysWithTheScreenThatCov
   // stands behind it opens nothing there, and Escape leaves the editor.
   ASSERT_TRUE(Click(terminalX, terminalY, 1));
   ASSERT_TRUE(program.Shown("scnTerminal"));
+  ASSERT_TRUE(program.PlayToEnd(PointerTo(towerX, towerY)));
+  ASSERT_EQ(program.Gui()->GetHoverEntity(), nullptr) << "the editor has a widget of its own there";
   ASSERT_TRUE(Click(towerX, towerY, 1));
   EXPECT_FALSE(program.Shown("scnObjectProperties"));
   EXPECT_TRUE(program.Shown("scnTerminal"));
