@@ -112,6 +112,10 @@ class cEntity_BuildingManager : public cEntity_Base,
   // The building on a plot cell, or null (outside the plot, or a cell whose
   // class field is 13 or more).
   BOInstance* GetInstanceAt(int32_t x, int32_t y) override;
+  // The placed building, finished or not, whose drawn model the line from
+  // `from` through `to` (a pick ray, world units) meets nearest `from`;
+  // null when it meets none. Roads have no model of their own.
+  BOInstance* GetInstanceOnRay(const JVector& from, const JVector& to);
 
   // --- What the simulation asks of types and placed buildings ----------------
   // Each answers for its handle as the type or instance itself would; a null

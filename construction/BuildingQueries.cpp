@@ -3,6 +3,7 @@
 // level, and a few small commands (contract release, mass placement, the
 // per-kind list removals).
 #include <algorithm>
+#include <limits>
 
 #include "construction/BOInstance.h"
 #include "construction/BuildableObject.h"
@@ -10,7 +11,9 @@
 #include "construction/BuildingManager.h"
 #include "construction/GamePlot.h"
 #include "engine/entity/ActionFactory.h"
+#include "engine/math/JMatrix.h"
 #include "engine/math/Noise.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/GlobalWrapper.h"
 #include "simulation/ActionBuildMenu.h"
 #include "simulation/Contract.h"
@@ -30,7 +33,78 @@ BOInstance* PickAmong(const std::vector<BOInstance*>& candidates) {
   return candidates[static_cast<size_t>(Noise_RandomIntInRange(0, last))];
 }
 
+// Where the line from `from` along `along` enters the box, in units of
+// `along` (0 when it starts inside); false when it misses or the box lies
+// behind `from`.
+bool LineEntersBox(const float from[3], const float along[3], const float lo[3], const float hi[3], float* entry) {
+  float nearest = 0.0f;
+  float farthest = std::numeric_limits<float>::max();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (along[axis] == 0.0f) {
+      if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
+      continue;
+    }
+    float a = (lo[axis] - from[axis]) / along[axis];
+    float b = (hi[axis] - from[axis]) / along[axis];
+    if (a > b) std::swap(a, b);
+    nearest = std::max(nearest, a);
+    farthest = std::min(farthest, b);
+    if (nearest > farthest) return false;
+  }
+  *entry = nearest;
+  return true;
+}
+
+// The box a placed building's model fills in the world: the model's own
+// bounds carried through the building's world matrix.
+bool ModelBoxOf(BOInstance* building, float lo[3], float hi[3]) {
+  cBuildableObject* type = building->GetType();
+  C3DModel* model = type ? type->GetModelObject() : nullptr;
+  if (!model) return false;
+  float local[2][3] = {{0, 0, 0}, {0, 0, 0}};
+  model->GetBounds(local[0], local[1], nullptr);
+  for (int c = 0; c < 3; ++c) {
+    lo[c] = std::numeric_limits<float>::max();
+    hi[c] = std::numeric_limits<float>::lowest();
+  }
+  const JMatrix& m = building->world;
+  for (int corner = 0; corner < 8; ++corner) {
+    const float p[3] = {local[corner & 1][0], local[(corner >> 1) & 1][1], local[(corner >> 2) & 1][2]};
+    for (int c = 0; c < 3; ++c) {
+      const float v = p[0] * m.m[0][c] + p[1] * m.m[1][c] + p[2] * m.m[2][c] + m.m[3][c];
+      lo[c] = std::min(lo[c], v);
+      hi[c] = std::max(hi[c], v);
+    }
+  }
+  return lo[0] <= hi[0] && lo[1] <= hi[1] && lo[2] <= hi[2];
+}
+
 }  // namespace
+
+BOInstance* cEntity_BuildingManager::GetInstanceOnRay(const JVector& from, const JVector& to) {
+  const float start[3] = {from.x, from.y, from.z};
+  const float along[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+  BOInstance* nearest = nullptr;
+  float nearestEntry = std::numeric_limits<float>::max();
+  for (uint8_t c = 0; c < kBuildingClassCount; ++c) {
+    if (c == kClass_Road) continue;
+    for (uint16_t id = 0; id < GetTypeIdCount(c); ++id) {
+      for (uint8_t level = 0; level < kBuildingLevelCount; ++level) {
+        cBuildableObject* type = GetBuildingType(c, id, level);
+        if (!type) continue;
+        for (BOInstance* building : type->PlacedInstances()) {
+          float lo[3], hi[3], entry = 0.0f;
+          if (!ModelBoxOf(building, lo, hi) || !LineEntersBox(start, along, lo, hi, &entry)) continue;
+          if (entry < nearestEntry) {
+            nearestEntry = entry;
+            nearest = building;
+          }
+        }
+      }
+    }
+  }
+  return nearest;
+}
 
 bool cEntity_BuildingManager::NextInstance(BOInstance** out) {
   for (;;) {

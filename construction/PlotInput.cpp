@@ -204,15 +204,13 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
     HandlePlotMouse(packet, cx, cz);
     return 0;
   }
-  // A pick that missed the plot is held to its edge: that edge cell is not
-  // under the pointer, so nothing there is opened or built; an object in
-  // hand follows the pointer off the plot, shown as refused.
-  if (!hit) {
-    if (inHand) Placement().FollowOffLand(*packet, pointerCellX_, pointerCellZ_);
-    return 0;
-  }
   if (manager && !inHand && (packet->released & kRightButton)) {
-    if (BOInstance* building = manager->GetInstanceAt(cx, cz)) {
+    // The building drawn under the pointer, finished or not: its model
+    // where the pick ray meets one (a tall model hides the ground behind
+    // it), else the one whose footprint holds the cell.
+    BOInstance* building = manager->GetInstanceOnRay(pickStart_, pickEnd_);
+    if (!building && hit) building = manager->GetInstanceAt(cx, cz);
+    if (building) {
       selectedBuilding = building;
       cBuildableObject* type = building->GetType();
       const bool terminal = type && type->GetClass() == kClass_Terminal;
@@ -221,6 +219,13 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
     packet->pressed = 0;
     packet->held = 0;
     packet->released = kRightButton;
+  }
+  // A pick that missed the plot is held to its edge: that edge cell is not
+  // under the pointer, so nothing there is built; an object in hand follows
+  // the pointer off the plot, shown as refused.
+  if (!hit) {
+    if (inHand) Placement().FollowOffLand(*packet, pointerCellX_, pointerCellZ_);
+    return 0;
   }
   if (cx >= 0 && cz >= 0) Placement().OnCursorInput(*packet, cx, cz);
   return 0;

@@ -24,6 +24,7 @@
 #include "platform/Random.h"
 #include "scene/KV9InputManager.h"
 #include "simulation/EventManager.h"
+#include "simulation/GameScreens.h"
 #include "simulation/Simulation.h"
 #include "simulation/WeatherManager.h"
 
@@ -370,6 +371,15 @@ CoreStatus cEntity_GameCamera::OnMouse(MousePacket* packet) {
   if (!packet) return status::Fail;
   cSkyvane* application = wrapper_ ? wrapper_->application : nullptr;
   if (application && application->IsSplashShowing()) return status::Fail;
+  cCore_Base_InputMGR* manager = GetMouseManager();
+  if (ViewCovered()) {
+    // The pointer is the covering screen's: nothing in the hidden world
+    // turns, scrolls, opens or is built by it, and no socket behind the
+    // camera sees the packet.
+    for (int command : {kMouseRotate, kDrag, kWheel, kEdge}) commands_[command].active = 0;
+    if (manager && manager->GetCapturedSocket() == this) manager->ReleaseMouse();
+    return status::Ok;
+  }
   pointerX_ = packet->x;
   pointerY_ = packet->y;
   mouseX_ += packet->dx;
@@ -382,7 +392,6 @@ CoreStatus cEntity_GameCamera::OnMouse(MousePacket* packet) {
   auto* buildings = wrapper_ ? dynamic_cast<BuildingManagerOps*>(wrapper_->buildingManager) : nullptr;
   auto* plot = wrapper_ ? dynamic_cast<GamePlotOps*>(wrapper_->gamePlot) : nullptr;
   cCore_Base_InputSocket* plotHand = plot ? plot->GetPlacementHandler() : nullptr;
-  cCore_Base_InputMGR* manager = GetMouseManager();
   // A packet the camera does not act on is declined, so the sockets behind
   // it (the land plot) still see the pointer move and the fixed land view's
   // purchase and sale drags.
@@ -488,6 +497,18 @@ CoreStatus cEntity_GameCamera::UnregisterKeyHandlers(cGM_ConfigManager*) {
 
 void cEntity_GameCamera::OnTimeEvent(TimeEvent* event) { Tick(event ? event->accumulated : 0.0f); }
 
+bool cEntity_GameCamera::ViewCovered() const {
+  cKV9_GameManager* game = wrapper_ ? wrapper_->gameManager : nullptr;
+  return game && game->IsWorldHidden();
+}
+
+bool cEntity_GameCamera::EdgeScrollHeld() const {
+  if (ViewCovered()) return true;
+  if (wrapper_ && wrapper_->gui && wrapper_->gui->GetHoverEntity()) return true;
+  GameScreens* screens = GetGameScreens();
+  return screens && screens->DialogOpen();
+}
+
 void cEntity_GameCamera::SendModeToCursor(const char* mode) {
   cKV9_GameManager* manager = wrapper_ ? wrapper_->gameManager : nullptr;
   auto* cursor = manager ? dynamic_cast<cEntity_GameCursor*>(manager->GetCursor()) : nullptr;
@@ -519,9 +540,9 @@ void cEntity_GameCamera::RunCommands(float dt) {
   mouseX_ = mouseY_ = 0;
   // The GUI sees every packet first, and one it takes (the pointer on a
   // widget) never reaches the camera: with the pointer on a widget the view
-  // does not scroll, whatever the last packet the camera saw.
-  if (commands_[kEdge].active && wrapper_ && wrapper_->gui && wrapper_->gui->GetHoverEntity())
-    commands_[kEdge].active = 0;
+  // does not scroll, whatever the last packet the camera saw. Nor does it
+  // scroll under a dialog or a screen the player is answering.
+  if (commands_[kEdge].active && EdgeScrollHeld()) commands_[kEdge].active = 0;
 
   motion_ = JVector(0.0f, 0.0f, 0.0f);
   int32_t highest = INT32_MIN;

@@ -138,6 +138,11 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   void FlyToPointer();
   void SendModeToCursor(const char* mode);
   bool ScenarioExists() const;
+  // A screen covers the view (the world is hidden behind it).
+  bool ViewCovered() const;
+  // The pointer at the window's edge does not scroll the view: it is on a
+  // widget, or a dialog or a screen is open over the world.
+  bool EdgeScrollHeld() const;
 
   cKV9_GlobalWrapper* wrapper_ = nullptr;
   // Orbit.

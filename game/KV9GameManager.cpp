@@ -216,6 +216,11 @@ void cKV9_GameManager::ShowWorld() {
   }
 }
 
+bool cKV9_GameManager::IsWorldHidden() {
+  cRenderService* world = FindRenderService(kRenderServiceNames[0]);
+  return world && !world->IsActive();
+}
+
 void cKV9_GameManager::HideAmbients() { SetAmbientsVisible(GetEntities(), false); }
 
 void cKV9_GameManager::ShowAmbients() { SetAmbientsVisible(GetEntities(), true); }

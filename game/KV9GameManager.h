@@ -85,6 +85,9 @@ class cKV9_GameManager : public cGameManager {
   cEntity_GameCamera* GetGameCamera();
   void HideWorld();
   void ShowWorld();
+  // A screen hid the 3-D world (the terminal editor covers the view): the
+  // world's own render service is off.
+  bool IsWorldHidden();
   void HideAmbients();
   void ShowAmbients();
 

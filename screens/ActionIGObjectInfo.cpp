@@ -74,20 +74,6 @@ constexpr const char* kDropdowns[] = {"scnOPStoDropdown", "scnOPPODropdown", "sc
 
 bool HasStaffing(uint8_t cls) { return cls == kClass_Admin || cls == kClass_Emergency || cls == kClass_Security; }
 
-// Shows a dropdown or hides it, keeping the GUI's modal list in step.
-void SetDropdownOpen(GUIEntity* dropdown, bool open) {
-  if (!dropdown) return;
-  Panelis* gui = dropdown->GetGUI();
-  const bool wasOpen = dropdown->IsVisible();
-  dropdown->SetVisible(open ? 1 : 0);
-  if (!gui || wasOpen == open) return;
-  if (open) {
-    gui->PushModalScene(dropdown->NameRef());
-  } else {
-    gui->PopModalScene(dropdown->NameRef());
-  }
-}
-
 }  // namespace
 
 ActionIGObjectInfo::ActionIGObjectInfo(cCore_GlobalWrapper* table)
@@ -251,7 +237,7 @@ CoreStatus ActionIGObjectInfo::Hide() {
     held->clear();
   }
   // Every dropdown closes, and an open one leaves the modal list.
-  for (const char* name : kDropdowns) SetDropdownOpen(panel ? panel->FindChild(name) : nullptr, false);
+  for (const char* name : kDropdowns) screens::SetDropdownOpen(panel ? panel->FindChild(name) : nullptr, false);
   return 0;
 }
 
@@ -293,7 +279,7 @@ CoreStatus ActionIGObjectInfo::Staffing(int32_t step, bool adjust) {
 CoreStatus ActionIGObjectInfo::ToggleDropdown(const char* scene) {
   GUIEntity* panel = Panel();
   auto* dropdown = screens::FindChildWidget<GUIScene>(panel, scene, kScreen);
-  if (dropdown) SetDropdownOpen(dropdown, !dropdown->IsVisible());
+  if (dropdown) screens::SetDropdownOpen(dropdown, !dropdown->IsVisible());
   return 0;
 }
 
@@ -334,7 +320,7 @@ CoreStatus ActionIGObjectInfo::SelectSupplier(bool fuel) {
     screens::SetPanelText(panel, fuel ? "stcOPMAffect" : "stcOPTAffect", fuel ? row.fuelText : row.catererText,
                           kScreen);
   }
-  SetDropdownOpen(panel ? panel->FindChild(fuel ? "scnOPMDropdown" : "scnOPTDropdown") : nullptr, false);
+  screens::SetDropdownOpen(panel ? panel->FindChild(fuel ? "scnOPMDropdown" : "scnOPTDropdown") : nullptr, false);
   // Not handled on purpose: the list's parent sees the event too.
   return screens::kNotHandled;
 }
@@ -385,7 +371,7 @@ CoreStatus ActionIGObjectInfo::Dedicate(int index) {
   const Block& block = kBlocks[index];
   GUIEntity* panel = Panel();
   GUIEntity* dropdown = panel ? panel->FindChild(block.dropdown) : nullptr;
-  SetDropdownOpen(dropdown, false);
+  screens::SetDropdownOpen(dropdown, false);
   auto* list = screens::FindChildWidget<GUIListBox>(dropdown, block.list, kScreen);
   const std::string name = list ? list->GetSelectedText() : std::string();
   screens::SetPanelText(panel, block.selection, name, kScreen);

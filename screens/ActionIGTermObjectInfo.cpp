@@ -25,26 +25,6 @@ constexpr const char* kScreen = "IGTermObjectInfo";
 constexpr const char* kPanel = "scnTermObjectProperties";
 constexpr float kCheckinOffset = 2.5f;
 
-// Shows a dropdown or hides it, keeping the GUI's modal list in step. A
-// closed dropdown that leaves no modal scene gives the keyboard back to the
-// panel, whose keys are the editor's.
-void SetDropdownOpen(GUIEntity* dropdown, bool open) {
-  if (!dropdown) return;
-  Panelis* gui = dropdown->GetGUI();
-  const bool wasOpen = dropdown->IsVisible();
-  dropdown->SetVisible(open ? 1 : 0);
-  if (!gui || wasOpen == open) return;
-  if (open) {
-    gui->PushModalScene(dropdown->NameRef());
-    return;
-  }
-  gui->PopModalScene(dropdown->NameRef());
-  if (gui->GetFocus()) return;
-  GUIEntity* panel = dropdown;
-  while (panel->GetParent() && panel->GetParent()->GetParent()) panel = panel->GetParent();
-  if (panel->IsVisible()) gui->SetFocus(panel);
-}
-
 std::string Dollars(double amount) {
   char text[64];
   std::snprintf(text, sizeof text, "$%.02f", amount);
@@ -183,20 +163,20 @@ CoreStatus ActionIGTermObjectInfo::Hide() {
     if (GUIEntity* sub = panel->FindChild("scnTOPCheckin")) sub->SetVisible(0);
   }
   subPanelShown = false;
-  SetDropdownOpen(panel ? panel->FindChild("scnTOPCDropdown") : nullptr, false);
+  screens::SetDropdownOpen(panel ? panel->FindChild("scnTOPCDropdown") : nullptr, false);
   return 0;
 }
 
 CoreStatus ActionIGTermObjectInfo::ToggleDropdown() {
   auto* dropdown = screens::FindChildWidget<GUIScene>(Panel(), "scnTOPCDropdown", kScreen);
-  if (dropdown) SetDropdownOpen(dropdown, !dropdown->IsVisible());
+  if (dropdown) screens::SetDropdownOpen(dropdown, !dropdown->IsVisible());
   return 0;
 }
 
 CoreStatus ActionIGTermObjectInfo::DedicateCheckin() {
   GUIEntity* panel = Panel();
   GUIEntity* dropdown = panel ? panel->FindChild("scnTOPCDropdown") : nullptr;
-  SetDropdownOpen(dropdown, false);
+  screens::SetDropdownOpen(dropdown, false);
   auto* list = screens::FindChildWidget<GUIListBox>(dropdown, "lbTOPCDDList", kScreen);
   const std::string text = list ? list->GetSelectedText() : std::string();
   screens::SetPanelText(panel, "stcTOPCSelection", text, kScreen);

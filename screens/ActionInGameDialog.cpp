@@ -3,7 +3,6 @@
 #include "base/StringUtil.h"
 #include "construction/BuildPlacement.h"
 #include "construction/GamePlot.h"
-#include "engine/config/KeyNames.h"
 #include "engine/entity/EntityBase.h"
 #include "engine/entity/EntityManager.h"
 #include "engine/services/GlobalWrapper.h"
@@ -63,7 +62,7 @@ std::span<const ActionInGameDialog::EventRow> ActionInGameDialog::Events() {
        [](Dialog&, const Event& e) {
          std::string_view rest = e.command.rest;
          const std::string key = screens::NextWord(&rest, screens::kBlankOrBar);
-         if (!str::EqualsNoCase(KeyCodeToName(KeyNameToScanCode(key)), "VORN_KEY_ESCAPE")) return screens::kNotHandled;
+         if (!IsEscapeKeyName(key)) return screens::kNotHandled;
          if (e.sender) e.sender->OnMessage(reinterpret_cast<uintptr_t>(e.sender), screens::kMsgHide, 0);
          return status::Ok;
        }},

@@ -9,6 +9,7 @@
 #include "screens/ActionLoadMenu.h"
 #include "screens/ActionOptionsMenu.h"
 #include "screens/CommandTable.h"
+#include "screens/KeyCodeToName.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
 
@@ -50,6 +51,7 @@ std::span<const ActionMainMenu::EventRow> ActionMainMenu::Events() {
          s.OpenLoadMenu();
          return screens::kNotHandled;
        }},
+      {"HandleKeyPress", [](Menu& s, const Event& e) { return s.HandleKeyPress(e.command.rest); }},
   };
   return kRows;
 }
@@ -114,6 +116,30 @@ CoreStatus ActionMainMenu::ClickButton(int button) {
   return status::Ok;
 }
 
+CoreStatus ActionMainMenu::HandleKeyPress(std::string_view rest) {
+  if (!IsEscapeKeyName(screens::NextWord(&rest, screens::kBlankOrBar))) return screens::kNotHandled;
+  switch (menuState) {
+    case kOptions:
+      ShowTopMenu();
+      break;
+    case kCredits:
+      ClickButton(1);
+      break;
+    case kLoad:
+    case kEvents:
+      ClickButton(3);
+      break;
+    default:
+      break;
+  }
+  return status::Ok;
+}
+
+void ActionMainMenu::TakeKeys() {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  if (GUIEntity* menu = gui ? Scene() : nullptr) gui->SetFocus(menu);
+}
+
 GUIEntity* ActionMainMenu::Scene() {
   return screens::FindWidget<GUIScene>(table_ ? table_->gui : nullptr, "scnMainMenu", kScreen);
 }
@@ -163,6 +189,7 @@ void ActionMainMenu::OpenOptionsMenu(bool reload) {
   LayButtons(kCaptions, kShown);
   ShowFixedButtons(false);
   SetVisible("scnAutopauseMenu", false);
+  TakeKeys();
   menuState = kOptions;
 }
 
@@ -174,6 +201,7 @@ void ActionMainMenu::OpenEventsMenu() {
   static constexpr bool kShown[4] = {true, true, true, false};
   LayButtons(kCaptions, kShown);
   ShowFixedButtons(false);
+  TakeKeys();
   menuState = kEvents;
 }
 
@@ -187,6 +215,7 @@ void ActionMainMenu::OpenLoadMenu() {
   if (scene) scene->SetVisible(1);
   if (ActionLoadMenu* load = ActionLoadMenu::GetInstance(); load && scene)
     load->Execute(scene, reinterpret_cast<uintptr_t>(scene), "LoadSaveGames lbLMSaveGames");
+  TakeKeys();
   menuState = kLoad;
 }
 
@@ -197,6 +226,7 @@ void ActionMainMenu::OpenCreditsMenu() {
   LayButtons(kCaptions, kShown);
   ShowFixedButtons(false);
   SendToScene("scnCredits", screens::kMsgShow);
+  TakeKeys();
   menuState = kCredits;
 }
 

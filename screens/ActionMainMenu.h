@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/entity/ActionBase.h"
 #include "engine/entity/Singleton.h"
@@ -52,6 +53,12 @@ class ActionMainMenu : public cAction_Base, public Singleton<ActionMainMenu> {
   // Ends the rating screen and starts the loading, once.
   CoreStatus ClickThroughRating();
   CoreStatus ClickButton(int button);
+  // Escape on an open sub-menu is that sub-menu's own CANCEL; the top menu
+  // has none.
+  CoreStatus HandleKeyPress(std::string_view rest);
+  // The menu takes the keys when it opens a sub-menu: the button clicked to
+  // open it may be gone from the new layout, and the keys with it.
+  void TakeKeys();
   GUIEntity* Scene();
   // Captions of buttons 1-4 and which are shown.
   void LayButtons(const char* const captions[4], const bool shown[4]);

@@ -1,8 +1,6 @@
 #include "screens/ActionMiscDialog.h"
 
-#include "base/StringUtil.h"
 #include "engine/config/ConfigManager.h"
-#include "engine/config/KeyNames.h"
 #include "engine/services/GlobalWrapper.h"
 #include "game/world/KV9GameScenario.h"
 #include "gui/core/GUIListBox.h"
@@ -130,8 +128,7 @@ void ActionMiscDialog::ShowRequirements() {
 
 CoreStatus ActionMiscDialog::HandleKeyPress(cEntity_Base* target, uintptr_t source, std::string_view rest) {
   const std::string key = screens::NextWord(&rest, screens::kBlankOrBar);
-  const std::string name = KeyCodeToName(KeyNameToScanCode(key));
-  if (!str::EqualsNoCase(name, "VORN_KEY_ESCAPE")) return screens::kNotHandled;
+  if (!IsEscapeKeyName(key)) return screens::kNotHandled;
   Panelis* gui = table_ ? table_->gui : nullptr;
   GUIEntity* focus = gui ? gui->GetFocus() : nullptr;
   // A click on one of the dialog's own widgets moves the focus there; the

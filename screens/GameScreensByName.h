@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/StringUtil.h"
 #include "engine/services/GlobalWrapper.h"
 #include "engine/services/Panelis.h"
 #include "gui/core/GUIEntity.h"
+#include "gui/core/GUIWorld.h"
 #include "simulation/GameScreens.h"
 #include "simulation/SimulationWidgets.h"
 
@@ -31,6 +33,11 @@ inline constexpr const char* kGameLabelWidgets[] = {
     "sttIGTime", "sttIGDate", "sttPLBudget", "sttIGBudget", "sttSDCost", "sttSDValue", "sttPLMToolTip",
 };
 static_assert(std::size(kGameLabelWidgets) == static_cast<size_t>(GameLabel::kCount));
+
+// The scenes that are part of the game's view rather than dialogs over it.
+inline constexpr const char* kViewScenes[] = {
+    "scnLoading", "scnInGame", "scnPurchaseLand", "scnBuildMenu", "scnMap", "scnPDANotice", "scnHelp", "scnConsole",
+};
 
 inline constexpr const char* kHelpTextBox = "mlHelpText";
 inline constexpr const char* kContractorMessageBox = "mlConDMessage";
@@ -95,6 +102,17 @@ class GameScreensByName : public GameScreens {
     if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->SetWidgetImage(kMiniMapPicture, image);
   }
   GUIEntity* BuildMenuCategories() override { return Find(kBuildMenuCategories); }
+  bool DialogOpen() override {
+    GUIWorld* world = table_ && table_->gui ? table_->gui->GetWorld() : nullptr;
+    if (!world) return false;
+    for (GUIEntity* scene : world->Children()) {
+      if (!scene->IsVisible() || !scene->IsActive()) continue;
+      bool view = false;
+      for (const char* name : kViewScenes) view = view || str::EqualsNoCase(scene->NameRef(), name);
+      if (!view) return true;
+    }
+    return false;
+  }
 
  private:
   GUIEntity* Find(const char* name) const {

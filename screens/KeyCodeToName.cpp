@@ -1,5 +1,8 @@
 #include "screens/KeyCodeToName.h"
 
+#include "base/StringUtil.h"
+#include "engine/config/KeyNames.h"
+
 namespace {
 
 // Indexed by scan code; null for the codes without a name.
@@ -21,4 +24,8 @@ const char* const kNames[256] = {
 std::string KeyCodeToName(uint32_t scanCode) {
   const char* name = kNames[scanCode & 0xFF];
   return name ? std::string("VORN_KEY_") + name : std::string("ERROR_UNKNOWN_KEY");
+}
+
+bool IsEscapeKeyName(std::string_view keyName) {
+  return str::EqualsNoCase(KeyCodeToName(KeyNameToScanCode(keyName)), "VORN_KEY_ESCAPE");
 }

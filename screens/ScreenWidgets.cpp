@@ -10,6 +10,23 @@
 
 namespace screens {
 
+void SetDropdownOpen(GUIEntity* dropdown, bool open) {
+  if (!dropdown) return;
+  Panelis* gui = dropdown->GetGUI();
+  const bool wasOpen = dropdown->IsVisible();
+  dropdown->SetVisible(open ? 1 : 0);
+  if (!gui || wasOpen == open) return;
+  if (open) {
+    gui->PushModalScene(dropdown->NameRef());
+    return;
+  }
+  gui->PopModalScene(dropdown->NameRef());
+  if (gui->GetFocus()) return;
+  GUIEntity* screen = dropdown;
+  while (screen->GetParent() && screen->GetParent()->GetParent()) screen = screen->GetParent();
+  if (screen->IsVisible()) gui->SetFocus(screen);
+}
+
 void ReportMissingWidget(const char* screen, const std::string& name, bool wrongKind) {
   platform::DebugPrintf("[%s] widget \"%s\" %s; step skipped\n", screen, name.c_str(),
                         wrongKind ? "is of another kind" : "is missing");

@@ -53,6 +53,11 @@ inline bool IsWithin(GUIEntity* widget, GUIEntity* ancestor) {
   return false;
 }
 
+// Shows a dropdown or hides it, keeping the GUI's modal list in step. A
+// closed dropdown that leaves no modal scene gives the keyboard back to the
+// screen it lies in, so that Escape still closes that screen.
+void SetDropdownOpen(GUIEntity* dropdown, bool open);
+
 // Widget messages that show and hide a widget and fire its "show" or "hide"
 // event; 34 and 35 enable and disable it.
 inline constexpr uint32_t kMsgShow = 30;

@@ -62,6 +62,10 @@ class GameScreens {
   virtual void ShowMiniMap(C3DImage* image) = 0;
   // The build menu's scene that holds one scene per category, or null.
   virtual GUIEntity* BuildMenuCategories() = 0;
+  // A dialog or a screen is open over the world (the bars, the build menu,
+  // the mini-map, the helper's note and the console are the view's own and
+  // do not count): the view holds still under it.
+  virtual bool DialogOpen() = 0;
 };
 
 // The installed screens, or null. Installing replaces; null uninstalls.

@@ -187,6 +187,11 @@ void GUIScrollBar::Step(int32_t delta, uint32_t code) {
   Raise(code, 0);
 }
 
+void GUIScrollBar::Wheel(int32_t notches) {
+  for (int32_t i = 0; i < notches; ++i) Step(1, GUIMSG_SBM_UP);
+  for (int32_t i = 0; i > notches; --i) Step(-1, GUIMSG_SBM_DOWN);
+}
+
 void GUIScrollBar::ClearHeld() {
   trackHeld_ = pagingStopped_ = thumbHeld_ = pagingUp_ = increaseHeld_ = decreaseHeld_ = 0;
   timer_ = 0.0f;

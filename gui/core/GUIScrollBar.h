@@ -56,6 +56,11 @@ class GUIScrollBar : public GUISlider {
   // The positions are kept only for manual placement.
   virtual void SetButtonPlacement(uint8_t automatic, float incX, float incY, float decX, float decY);
 
+  // A turn of the mouse wheel over what the bar scrolls: each notch away
+  // from the player is a step towards the up end, as its button there
+  // steps, each notch towards him one towards the other end.
+  void Wheel(int32_t notches);
+
   float GetRepeatTimer() const { return timer_; }
   bool IsIncreaseHeld() const { return increaseHeld_ != 0; }
   bool IsDecreaseHeld() const { return decreaseHeld_ != 0; }

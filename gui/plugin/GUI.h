@@ -11,6 +11,7 @@
 #include "gui/core/GUIParser.h"
 
 class GUIScene;
+class GUIScrollBar;
 
 class GUI : public Panelis {
  public:
@@ -104,6 +105,10 @@ class GUI : public Panelis {
   // Sends a message with the world as the sender.
   bool Send(GUIEntity* entity, uint32_t code, uintptr_t parameter);
   void SendToCursor(uint32_t code);
+  // The scroll bar a wheel turn over `hovered` moves: its own, one of its
+  // parts', or the first shown bar beside it or beside one of its parents
+  // within its screen; null when there is none.
+  GUIScrollBar* WheelBarFor(GUIEntity* hovered);
   float ViewportWidth() const;
   float ViewportHeight() const;
 

@@ -5,6 +5,7 @@
 
 #include "engine/math/CameraView.h"
 #include "gui/core/GUIScene.h"
+#include "gui/core/GUIScrollBar.h"
 #include "gui/core/GUIWorld.h"
 #include "gui/core/WidgetMessages.h"
 #include "gui/core/actions/GUIActions.h"
@@ -14,6 +15,40 @@
 void GUI::SendToCursor(uint32_t code) {
   cCore_Base_InputSocket* cursor = socket_ ? socket_->GetCursorSocket() : nullptr;
   if (auto* entity = dynamic_cast<cEntity_Base*>(cursor)) entity->OnMessage(world_ ? EntityWord(world_) : 0, code, 0);
+}
+
+namespace {
+
+constexpr int32_t kWheelUnitsPerNotch = 120;
+
+// Whole notches, at least one either way for any turn.
+int32_t WheelNotches(int32_t dz) {
+  const int32_t notches = dz / kWheelUnitsPerNotch;
+  if (notches != 0) return notches;
+  return dz > 0 ? 1 : -1;
+}
+
+GUIScrollBar* ShownBarAmong(GUIEntity* parent) {
+  for (GUIEntity* child : parent->Children()) {
+    auto* bar = dynamic_cast<GUIScrollBar*>(child);
+    if (bar && bar->IsLive()) return bar;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GUIScrollBar* GUI::WheelBarFor(GUIEntity* hovered) {
+  for (GUIEntity* at = hovered; at && at != world_; at = at->GetParent()) {
+    if (auto* bar = dynamic_cast<GUIScrollBar*>(at)) return bar;
+  }
+  for (GUIEntity* at = hovered; at && at != world_; at = at->GetParent()) {
+    if (GUIScrollBar* bar = ShownBarAmong(at)) return bar;
+    // A screen's bar is as far as the search goes: the world's other
+    // screens are not this one's.
+    if (at->GetParent() == world_) break;
+  }
+  return nullptr;
 }
 
 CoreStatus GUI::OnMouse(MousePacket* packet) {
@@ -40,6 +75,13 @@ CoreStatus GUI::OnMouse(MousePacket* packet) {
         code = GUIMSG_DRAG;
       }
       if (Send(hovered, code, word)) result = status::Ok;
+      // The wheel over a list scrolls the list, not the world behind it.
+      if (packet->dz != 0) {
+        if (GUIScrollBar* bar = WheelBarFor(hovered)) {
+          bar->Wheel(WheelNotches(packet->dz));
+          result = status::Ok;
+        }
+      }
     }
     return result;
   }
