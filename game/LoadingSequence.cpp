@@ -216,9 +216,11 @@ CoreStatus cKV9_GameManager::InitGameSystem() {
   simulation->Init();
   SetLoadingProgress(4);
 
-  // 12. The path finder is made, not spawned.
+  // 12. The path finder is made, not spawned. It searches queued requests
+  // on the game clock's ticks: every world build registers it there.
   SetLoadingText("Loading pathfinder...");
   if (!t.pathFinder) t.pathFinder = pathFinder_ = new (std::nothrow) cPathFinder();
+  if (t.pathFinder) t.pathFinder->clock = &simulation->clock;
 
   // 13. Weather.
   SetLoadingText("Loading weather manager...");

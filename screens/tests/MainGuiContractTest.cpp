@@ -166,9 +166,11 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"btnPLAccept", B, "scnPurchaseLand"}, {"scnSaleDialog", S, "TheWorld"}, {"sttSDCost", T, "scnSaleDialog"},
       {"sttSDValue", T, "scnSaleDialog"}, {"btnSDSell", B, "scnSaleDialog"}, {"btnSDCancel", B, "scnSaleDialog"},
       {"scnInvalidSaleDialog", S, "TheWorld"}, {"scnOccupiedDialog", S, "TheWorld"},
-      {"scnInvalidLandDialog", S, "TheWorld"}, {"scnInsufficientLandDialog", S, "TheWorld"},
+      {"scnInvalidLandDialog", S, "TheWorld"}, {"mlILDNote", ML, "scnInvalidLandDialog"},
+      {"scnInsufficientLandDialog", S, "TheWorld"},
       // Zoning and control-tower refusals, the contractor's complaint.
       {"scnZoningDialog", S, "TheWorld"}, {"scnControlTowerDialog", S, "TheWorld"},
+      {"mlCTDNote", ML, "scnControlTowerDialog"},
       {"scnContractorDissatisfied", S, "TheWorld"}, {"mlConDMessage", ML, "scnContractorDissatisfied"},
       // Help, mini-map, objectives, requirements.
       {"scnHelp", S, "TheWorld"}, {"mlHelpText", ML, "scnHelp"}, {"btnHelpNext", B, "scnHelp"},

@@ -323,20 +323,20 @@ TEST_F(EventManagerTest, HelpTopicsRunFromTheHelpFile) {
   EXPECT_TRUE(world.widgets.visibleScenes["scnHelp"]);
   EXPECT_EQ(world.widgets.texts["scnHelp/mlHelpText"].substr(0, 7), "Welcome");
   EXPECT_FLOAT_EQ(Events().helpTimer, 8.0f);
-  // Messages 2 to 5 follow every 8 seconds; the 5th waits.
-  for (int i = 0; i < 4; ++i) {
+  // Messages 2 to 6 follow every 8 seconds; the 6th waits.
+  for (int i = 0; i < 5; ++i) {
     for (int f = 0; f < 8; ++f) world.RunFrame(1.0f);
     world.RunFrame(0.01f);
   }
-  EXPECT_EQ(Events().helpIndex, 5u);
+  EXPECT_EQ(Events().helpIndex, 6u);
   EXPECT_EQ(Events().helpWaiting, 1);
   for (int f = 0; f < 20; ++f) world.RunFrame(1.0f);
-  EXPECT_EQ(Events().helpIndex, 5u);
-  Events().ClearHelpWait(1, 0, 4);  // not the current message
+  EXPECT_EQ(Events().helpIndex, 6u);
+  Events().ClearHelpWait(1, 0, 5);  // not the current message
   EXPECT_EQ(Events().helpWaiting, 1);
-  Events().ClearHelpWait(1, 0, 5);
+  Events().ClearHelpWait(1, 0, 6);
   EXPECT_EQ(Events().helpWaiting, 0);
-  world.RunFrame(0.01f);  // message 6 does not exist: help ends
+  world.RunFrame(0.01f);  // message 7 does not exist: help ends
   EXPECT_FALSE(world.widgets.visibleScenes["scnHelp"]);
   EXPECT_EQ(Events().helpActive, 0);
 }

@@ -81,7 +81,7 @@ TEST(SimulationWorldTest, SettingsAndHelpComeFromTheDataFolder) {
     EXPECT_NE(object->GetString("text1"), nullptr) << topic;
     EXPECT_NE(object->GetString("text2"), nullptr) << topic;
   }
-  EXPECT_GT(help->FindChild("HelpMess0")->GetInt("wait5"), 0) << "the welcome waits for the build menu";
+  EXPECT_GT(help->FindChild("HelpMess0")->GetInt("wait6"), 0) << "the welcome waits for the build menu";
 }
 
 TEST(SimulationWorldTest, AutosaveRunsOnRealTimeEvenWhilePaused) {
