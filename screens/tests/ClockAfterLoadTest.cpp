@@ -11,13 +11,12 @@
 #include <filesystem>
 #include <string>
 
-#include "construction/GamePlot.h"
 #include "engine/services/GlobalWrapper.h"
-#include "gui/core/GUIListBox.h"
-#include "gui/core/GUIStaticText.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
 #include "game/world/KV9GameScenario.h"
+#include "gui/core/GUIListBox.h"
+#include "gui/core/GUIStaticText.h"
 #include "platform/Paths.h"
 #include "platform/tests/ScratchDir.h"
 #include "screens/tests/GameViewProbe.h"
@@ -67,8 +66,9 @@ class ClockAfterLoad : public ::testing::Test {
   cSimulation_Clock& Clock() { return program.GameTable()->simulation->clock; }
 
   // The pointer to a point of `widget` (`right` and `down` interface units
-  // from its top-left corner; negative: its middle), a click aimed at it,
-  // then frames. A click that lands on anything else stops the script.
+  // from its top-left corner; negative: its middle), a click aimed at it
+  // once the pointer has rested there a few frames, then frames. A click
+  // that lands on anything else stops the script.
   ::testing::AssertionResult ClickOn(const std::string& widget, float right = -1.0f, float down = -1.0f) {
     int x = 0, y = 0;
     int box[4];
