@@ -18,6 +18,7 @@
 #include "gui/core/GUIEntity.h"
 #include "gui/core/GUIStaticText.h"
 #include "gui/core/GUIWorld.h"
+#include "gui/core/WidgetMessages.h"
 #include "simulation/AirportManager.h"
 #include "simulation/AmbientManager.h"
 #include "simulation/ContractManager.h"
@@ -29,6 +30,18 @@
 namespace {
 
 constexpr const char* kObjectiveScene = "scnObjectiveMenu";
+
+// What a game can have open over the playing view when the player loads
+// another from it: the land view's panel and dialogs, the contract screens,
+// and the dialogs that stop the clock. The world's clear has let go of
+// every pause; these close with the game they belong to, by their own hide,
+// which then finds nothing left to let go.
+constexpr const char* kScreensALoadCloses[] = {
+    "scnPurchaseLand",      "scnSaleDialog",         "scnInvalidSaleDialog",        "scnOccupiedDialog",
+    "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnZoningDialog",         "scnControlTowerDialog",
+    "scnContractorDissatisfied", "scnObjectiveMenu", "scnRequirementsDlg",          "scnIGEventsDlg",
+    "scnContractMenu",      "scnContractProposal_Airline", "scnContractProposal_Business",
+};
 
 // The simulation entity keeps its clock record through operations of its
 // own rather than the shared mix-in.
@@ -190,11 +203,14 @@ void GameScenarioHost::EnterScenarioView(bool fixedView) {
     camera->EnterFixedView(true);
   } else if (camera->IsLocked()) {
     camera->LeaveFixedView(false, false);
-  } else if (camera->HasHomeView()) {
+  } else {
     // Still in the playing view of the game before (a load from the in-game
     // screen, or from the main menu after a game was ended): only the view
-    // turns to the loaded game's.
-    camera->RestoreHomeView();
+    // turns to the loaded game's. The new plot still holds the clock for
+    // the land view it starts in, which this game does not open: it lets
+    // go here, as leaving the land view would have.
+    if (camera->HasHomeView()) camera->RestoreHomeView();
+    if (cEntity_GamePlot* plot = PlotOf(game_)) plot->SetGameViewActive(true);
   }
   // The land view picks blocks, the game view the plot's cells, as the
   // camera screen's switch between them sets it; leaving the fixed view
@@ -236,7 +252,12 @@ CoreStatus GameScenarioHost::LoadInGameInterface(bool inGame) {
     game_.Missing("GUI");
     return status::Fail;
   }
-  if (!inGame) {
+  if (inGame) {
+    for (const char* name : kScreensALoadCloses) {
+      GUIEntity* scene = gui->FindEntity(name);
+      if (scene && scene->IsVisible()) scene->OnMessage(0, GUIMSG_HIDE, 0);
+    }
+  } else {
     if (GUIEntity* world = static_cast<GUIEntity*>(gui->GetWorld())) world->DestroyAllChildren();
     if (!gui->LoadGUIFile("ingame.gui")) {
       // No game can be played without its interface: the program stops

@@ -12,9 +12,17 @@
 #include "gui/plugin/GUIInputSocket.h"
 #include "platform/DebugOutput.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/window/Window.h"
 #include "scene/KV9InputManager.h"
+
+namespace {
+
+// The player's settings, beside the resource folder's scripts.
+constexpr const char* kSettingsFile = "KV9.cfg";
+
+}  // namespace
 
 cSkyvane::cSkyvane(cKV9_GlobalWrapper* table)
     : gameManager_(table ? table->entityManager : nullptr) {
@@ -129,7 +137,13 @@ CoreStatus cSkyvane::Init(platform::HINSTANCE instance) {
   table_->SetConfigManager(&configManager_);
   if (status::Failed(configManager_.LoadConfig(configScript_))) return FailInit("cannot read " + configScript_);
   settingsCheck_->Check(configManager_, configScript_);
-  if (status::Succeeded(configManager_.LoadConfig("KV9.cfg"))) settingsCheck_->Check(configManager_, "KV9.cfg");
+  // The options screens write "KV9.cfg" at their first apply: until then
+  // there is none, which is no fault and says nothing.
+  std::string settingsFile;
+  if (platform::ResolvePath(kSettingsFile, &settingsFile) &&
+      status::Succeeded(configManager_.LoadConfig(kSettingsFile))) {
+    settingsCheck_->Check(configManager_, kSettingsFile);
+  }
   // The resolution last accepted on the options screen is the window this
   // start opens; the renderer's device is made for it next.
   std::string resolution;

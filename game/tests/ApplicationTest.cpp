@@ -277,7 +277,8 @@ TEST_F(Application, AFailedStartIsShownInABoxOnceWhereADisplayIsInUse) {
 
 // The resolution accepted last on the options screen ("KV9.cfg" beside the
 // program) is the window the next start opens; without one, or with one the
-// screens do not offer, the start keeps the size the work area gives.
+// screens do not offer, the start keeps the size the work area gives. A first
+// start, without the file, says nothing of it.
 TEST_F(Application, TheStoredResolutionIsTheWindowTheNextStartOpens) {
   struct Case {
     const char* name;
@@ -300,11 +301,14 @@ TEST_F(Application, TheStoredResolutionIsTheWindowTheNextStartOpens) {
     // resource folder.
     std::filesystem::current_path(folder.dir.Root());
     {
-      platform::ScopedDebugCapture quiet;
+      platform::ScopedDebugCapture debug;
       cKV9_GlobalWrapper table(Hooks());
       cSkyvane app(&table);
       app.SetConfigScript(folder.script);
       EXPECT_TRUE(status::Succeeded(app.Init(nullptr))) << app.GetFailure();
+      // A first start, before the options screens wrote the file, has
+      // nothing to say about it.
+      if (!c.stored) EXPECT_EQ(debug.Text().find("KV9.cfg"), std::string::npos) << debug.Text();
       EXPECT_EQ(app.GetConfigManager().GetWidth(), c.w);
       EXPECT_EQ(app.GetConfigManager().GetHeight(), c.h);
       EXPECT_EQ(table.clientRect.right - table.clientRect.left, c.w);

@@ -108,11 +108,10 @@ inline bool ModelMiddle(cEntity_BaseModel* model, float out[3]) {
 // rows 0-3, which puts the road entrance on the west edge at cell 0 24).
 enum class BoughtLand { kWholePlot, kLowHalf, kPlaythroughCorner };
 
-// NEW GAME on the first North American location with cash to spare for the
-// land and what is built on it; the land selected on the plot, BUY and
-// ACCEPT: the game view.
-inline ::testing::AssertionResult EnterGameOnBoughtLand(ProgramRig& program, BoughtLand land) {
-  if (!program.StartAtMainMenu()) return ::testing::AssertionFailure() << program.Failure();
+// From the main menu: NEW GAME on the first North American location with
+// cash to spare for the land and what is built on it; the land selected on
+// the plot, BUY and ACCEPT: the game view.
+inline ::testing::AssertionResult StartGameOnBoughtLand(ProgramRig& program, BoughtLand land) {
   if (!program.StartNewGame("btnNAmerica")) return ::testing::AssertionFailure() << program.Failure();
   cKV9_GlobalWrapper* table = program.GameTable();
   cEntity_GamePlot* plot = table ? table->gamePlot : nullptr;
@@ -130,6 +129,12 @@ inline ::testing::AssertionResult EnterGameOnBoughtLand(ProgramRig& program, Bou
   }
   if (!program.Shown("scnInGame")) return ::testing::AssertionFailure() << "not in the game view";
   return ::testing::AssertionSuccess();
+}
+
+// The same in a program started for it.
+inline ::testing::AssertionResult EnterGameOnBoughtLand(ProgramRig& program, BoughtLand land) {
+  if (!program.StartAtMainMenu()) return ::testing::AssertionFailure() << program.Failure();
+  return StartGameOnBoughtLand(program, land);
 }
 
 }  // namespace frontend

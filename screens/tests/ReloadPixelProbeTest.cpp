@@ -166,9 +166,9 @@ TEST_F(ReloadPixelProbe, ALoadedGameLooksAsItDidWhenSaved) {
   EXPECT_NEAR(camera->GetPitch(), pitch, 0.5f);
   EXPECT_NEAR(camera->GetZoom(), zoom, 0.5f);
   // The buildings stand under construction as before, and look as before:
-  // the tower's cab and the parking's construction sign show as they did.
-  // (The tower's sign turns about the shaft's axis, half inside the solid
-  // shaft, so how much of it shows depends on the moment.)
+  // the tower's cab and the parking's site show as they did. (The
+  // construction signs turn while the clock runs, so how much of each shows
+  // depends on the moment.)
   ASSERT_EQ(buildings->statusGroups[0].size(), 2u);
   struct Probe {
     const char* name;
@@ -176,7 +176,7 @@ TEST_F(ReloadPixelProbe, ALoadedGameLooksAsItDidWhenSaved) {
   };
   const Probe probes[] = {
       {"the tower's cab", towerX + 1.0f, towerY + 1.0f, 3.2f},
-      {"the parking's construction sign", towerX + 6.0f + 2.0f, towerY + 2.0f, 0.7f},
+      {"the parking's site", towerX + 6.0f + 0.8f, towerY + 0.8f, 0.02f},
   };
   for (const Probe& p : probes) {
     int sx, sy;
