@@ -30,6 +30,7 @@
 #include "screens/ActionMiscDialog.h"
 #include "screens/ActionZoningDialog.h"
 #include "screens/ScreenWidgets.h"
+#include "simulation/GameScreens.h"
 #include "screens/tests/InGameScreensFixture.h"
 
 namespace ingame {
@@ -160,6 +161,27 @@ TEST_F(InGameDialogs, EveryMessageDialogPausesWhileItShows) {
     EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f) << "running again once closed";
     EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
   }
+}
+
+// The game shows its dialogs through the screens: a dialog shown again while
+// it shows (ACCEPT pressed twice under the land's refusal) holds the clock
+// once, and a hide of a hidden dialog gives back nothing it did not take.
+TEST_F(InGameDialogs, ADialogShownTwiceOrHiddenTwiceHoldsTheClockOnce) {
+  BuyLandThroughTheScreen();
+  Clock().SetSpeed(60);
+  GameScreens* screens = GetGameScreens();
+  ASSERT_NE(screens, nullptr);
+  screens->ShowScreen(GameScreen::InvalidLandDialog, true);
+  screens->ShowScreen(GameScreen::InvalidLandDialog, true);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "paused while open";
+  screens->ShowScreen(GameScreen::InvalidLandDialog, false);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f) << "one close runs the clock again";
+  EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
+  screens->ShowScreen(GameScreen::InvalidLandDialog, false);
+  screens->ShowScreen(GameScreen::ZoningDialog, true);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "the next dialog still holds the clock";
+  screens->ShowScreen(GameScreen::ZoningDialog, false);
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f);
 }
 
 // The clock runs only when nothing holds it, whatever the order in which the
