@@ -7,6 +7,6 @@ KV9_OCPack::KV9_OCPack() : Core_OCPack(107) { (*GetCommandMap())["ImageListComma
 KV9_OCPack::~KV9_OCPack() = default;
 
 CoreStatus KV9_OCPack::ImageListCommand(CStringArray&, CoreParser*) {
-  platform::OutputDebugString("********** IMAGELISTCOMMAND**************\n");
+  platform::OutputDebugTrace("********** IMAGELISTCOMMAND**************\n");
   return status::Ok;
 }

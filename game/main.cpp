@@ -11,6 +11,7 @@
 #include "game/ScriptedClickCheck.h"
 #include "game/Skyvane.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/window/ScriptedInput.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     // A value the user set stays.
     setenv("LP_NUM_THREADS", "0", 0);
     platform::SetAudioOutputKind(platform::AudioOutputKind::Null);
+    // A headless run has no screen: its standard error is its log, where
+    // scripted runs read what the player would have been shown.
+    platform::SetDebugTraceStderr(true);
   }
   InstallScreenActions();
   // A fixed step: time is the test clock, advanced by the step each frame,

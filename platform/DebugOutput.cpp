@@ -12,6 +12,7 @@ DebugSink& Sink() {
   return sink;
 }
 bool g_stderr = true;
+bool g_traceStderr = false;
 
 std::string FormatText(const char* format, va_list args) {
   va_list copy;
@@ -41,8 +42,13 @@ void DebugPrintf(const char* format, ...) {
 }
 
 void OutputDebugTrace(std::string_view text) {
+  if (g_stderr && g_traceStderr) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
   if (Sink()) Sink()(text);
 }
+
+void SetDebugTraceStderr(bool enabled) { g_traceStderr = enabled; }
 
 void DebugTracef(const char* format, ...) {
   va_list args;

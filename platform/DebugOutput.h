@@ -1,7 +1,8 @@
 #pragma once
-// The debugger output channel: diagnostics and start-up traces. Diagnostics
-// go to stderr (unless muted) and to an optional sink that tests read; traces
-// (progress a debugger would show, no fault) go to the sink only, so a
+// The debugger output channel: diagnostics and traces. Diagnostics go to
+// stderr (unless muted) and to an optional sink that tests read. Traces
+// (progress a debugger would show, no fault) go to the sink, and to stderr
+// only where asked (a headless run, whose log is its standard error), so a
 // player's standard error holds real faults alone.
 #include <functional>
 #include <string>
@@ -14,9 +15,10 @@ using DebugSink = std::function<void(std::string_view)>;
 void OutputDebugString(std::string_view text);
 // printf-style convenience; the text is formatted in the "C" locale.
 void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A trace: the sink sees it, stderr never does.
+// A trace: the sink sees it, stderr only after SetDebugTraceStderr(true).
 void OutputDebugTrace(std::string_view text);
 void DebugTracef(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void SetDebugTraceStderr(bool enabled);
 
 // Installs a sink and returns the previous one (empty for none).
 DebugSink SetDebugSink(DebugSink sink);

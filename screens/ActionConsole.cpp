@@ -386,7 +386,7 @@ CoreStatus ActionConsole::RunTyped(uintptr_t source) {
   bool done = false;
   if (!text.empty()) {
     done = RunLine(text, source);
-    platform::DebugPrintf("[%s] \"%s\" %s\n", kScreen, text.c_str(), done ? "done" : "not done");
+    platform::DebugTracef("[%s] \"%s\" %s\n", kScreen, text.c_str(), done ? "done" : "not done");
     if (done) {
       // A recalled line moves to the front; a new one pushes the oldest out.
       const int32_t last = position_ >= 0 ? position_ : kHistory - 1;

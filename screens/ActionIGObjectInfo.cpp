@@ -270,7 +270,7 @@ CoreStatus ActionIGObjectInfo::Staffing(int32_t step, bool adjust) {
   if (stored) {
     const bool changed = building->condition != value;
     building->SetCondition(value);
-    if (changed) platform::DebugPrintf("[%s] %s staffing %d\n", kScreen, building->GetType()->GetName().c_str(), value);
+    if (changed) platform::DebugTracef("[%s] %s staffing %d\n", kScreen, building->GetType()->GetName().c_str(), value);
   }
   RefreshUsageCharge();
   return 0;
@@ -308,7 +308,7 @@ CoreStatus ActionIGObjectInfo::SelectSupplier(bool fuel) {
   if (building) {
     building->serviceLevel = list ? list->GetSelection() : -1;
     const Supplier& row = SupplierRow(building->serviceLevel);
-    platform::DebugPrintf("[%s] %s supplied by %s\n", kScreen, building->GetType()->GetName().c_str(),
+    platform::DebugTracef("[%s] %s supplied by %s\n", kScreen, building->GetType()->GetName().c_str(),
                           fuel ? row.fuel : row.caterer);
     building->serviceValue = row.charge;
     char charge[32];
@@ -386,7 +386,7 @@ CoreStatus ActionIGObjectInfo::Dedicate(int index) {
   // The place held for the airline served so far is given back first.
   if (building->owner && airport) airport->ReleaseFromAdmin(building);
   building->owner = chosen;
-  platform::DebugPrintf("[%s] %s dedicated to %s\n", kScreen, building->GetType()->GetName().c_str(),
+  platform::DebugTracef("[%s] %s dedicated to %s\n", kScreen, building->GetType()->GetName().c_str(),
                         chosen ? screens::AirlineName(chosen).c_str() : "no airline");
   if (chosen) {
     if (airport) airport->AssignToAdmin(building);

@@ -185,7 +185,7 @@ CoreStatus ActionIGTermObjectInfo::DedicateCheckin() {
   piece->contract = screens::FindDedicableAirline(table_->contractManager, text);
   SetLogo(panel, piece);
   cAirlineContract* airline = screens::LiveAirline(table_->contractManager, piece->contract);
-  platform::DebugPrintf("[%s] the %s at %d %d serves %s\n", kScreen, piece->item->name.c_str(), x_, y_,
+  platform::DebugTracef("[%s] the %s at %d %d serves %s\n", kScreen, piece->item->name.c_str(), x_, y_,
                         airline ? screens::AirlineName(airline).c_str() : "no airline");
   return 0;
 }

@@ -437,9 +437,9 @@ bool ActionInsideTerminal::PlacePiece(int x, int y) {
     heldX = heldY = -1;
     terminal->MoveTerminalItem(static_cast<uint8_t>(fromX), static_cast<uint8_t>(fromY), static_cast<uint8_t>(x),
                                static_cast<uint8_t>(y));
-    platform::DebugPrintf("[InsideTerminal] %s moved from %d %d to %d %d\n", record->name.c_str(), fromX, fromY, x, y);
+    platform::DebugTracef("[InsideTerminal] %s moved from %d %d to %d %d\n", record->name.c_str(), fromX, fromY, x, y);
   } else {
-    platform::DebugPrintf("[InsideTerminal] %s bought for $%.02f and placed at %d %d\n", record->name.c_str(),
+    platform::DebugTracef("[InsideTerminal] %s bought for $%.02f and placed at %d %d\n", record->name.c_str(),
                           static_cast<double>(record->price), x, y);
     AddFunds(-static_cast<double>(record->price));
     if (table_->simulation) table_->simulation->clock.FormatDate(record->date);
@@ -471,7 +471,7 @@ void ActionInsideTerminal::DeleteHeldPiece() {
   TerminalItem* record = nullptr;
   for (const TerminalItemNode& node : terminal->items)
     if (static_cast<int>(node.x) == x && static_cast<int>(node.y) == y) record = node.item;
-  if (record) platform::DebugPrintf("[InsideTerminal] %s at %d %d removed\n", record->name.c_str(), x, y);
+  if (record) platform::DebugTracef("[InsideTerminal] %s at %d %d removed\n", record->name.c_str(), x, y);
   terminal->RemoveTerminalItemWith(static_cast<uint8_t>(x), static_cast<uint8_t>(y), table_->contractManager);
   if (record && record->business) {
     RebuildPieceList();

@@ -123,7 +123,7 @@ TEST(DebugOutput, SinkReceivesTextAndIsRestored) {
   platform::SetDebugStderr(true);
 }
 
-TEST(DebugOutput, TracesReachTheSinkButNotStandardError) {
+TEST(DebugOutput, TracesReachStandardErrorOnlyWhereAsked) {
   platform::ScopedDebugCapture capture;
   testing::internal::CaptureStderr();
   platform::DebugTracef("[Test::Init] step %d\n", 1);
@@ -132,6 +132,12 @@ TEST(DebugOutput, TracesReachTheSinkButNotStandardError) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(capture.Text(), "[Test::Init] step 1\n[Test::Init] done\n[Test::Read] \"a.dat\" is truncated\n");
   EXPECT_EQ(err, "[Test::Read] \"a.dat\" is truncated\n");
+
+  platform::SetDebugTraceStderr(true);
+  testing::internal::CaptureStderr();
+  platform::OutputDebugTrace("[Test::Init] logged\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Test::Init] logged\n") << "a headless run's log";
+  platform::SetDebugTraceStderr(false);
 }
 
 TEST(MessageBox, HeadlessAnswersWithoutBlockingAndHandlerIsUsed) {
