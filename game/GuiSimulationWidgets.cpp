@@ -47,13 +47,7 @@ void GuiSimulationWidgets::SetSliderValue(const std::string& widget, int32_t val
 
 void GuiSimulationWidgets::ShowScene(const std::string& scene, bool visible) {
   Panelis* gui = table_ ? table_->gui : nullptr;
-  GUIEntity* found = gui ? gui->FindEntity(scene) : nullptr;
-  // A scene already in the asked state hears nothing: a dialog's show holds
-  // the clock and its hide gives the hold back, so a second show (ACCEPT
-  // pressed again under the open dialog) would hold the clock for good, and
-  // a hide of a hidden dialog would give back a hold it never took.
-  if (!found || found->IsVisible() == visible) return;
-  found->OnMessage(0, visible ? kWidgetOn : kWidgetOff, 0);
+  if (GUIEntity* found = gui ? gui->FindEntity(scene) : nullptr) found->OnMessage(0, visible ? kWidgetOn : kWidgetOff, 0);
 }
 
 void GuiSimulationWidgets::SetMultiLineText(const std::string& scene, const std::string& box,

@@ -50,6 +50,23 @@ inline const char* SceneOf(GameScreen screen) {
   return index < std::size(kGameScreenScenes) ? kGameScreenScenes[index] : "";
 }
 
+// The message dialogs that stop the clock while they show.
+inline bool HoldsTheClock(GameScreen screen) {
+  switch (screen) {
+    case GameScreen::ContractorDissatisfied:
+    case GameScreen::ZoningDialog:
+    case GameScreen::ControlTowerDialog:
+    case GameScreen::SaleDialog:
+    case GameScreen::InvalidSaleDialog:
+    case GameScreen::OccupiedDialog:
+    case GameScreen::InvalidLandDialog:
+    case GameScreen::InsufficientLandDialog:
+      return true;
+    default:
+      return false;
+  }
+}
+
 inline const char* LabelOf(GameLabel label) {
   const auto index = static_cast<size_t>(label);
   return index < std::size(kGameLabelWidgets) ? kGameLabelWidgets[index] : "";
@@ -74,6 +91,15 @@ class GameScreensByName : public GameScreens {
   }
 
   void ShowScreen(GameScreen screen, bool visible) override {
+    // A message dialog's show holds the clock and its hide gives the hold
+    // back: one already in the asked state hears nothing, or ACCEPT pressed
+    // again under the open dialog would hold the clock for good (and a hide
+    // of a hidden one give back a hold it never took). Panels are shown
+    // again on purpose: that fills them for the next building.
+    if (HoldsTheClock(screen)) {
+      GUIEntity* found = Find(SceneOf(screen));
+      if (found && found->IsVisible() == visible) return;
+    }
     if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->ShowScene(SceneOf(screen), visible);
   }
   void ToggleScreen(GameScreen screen, uintptr_t sender) override {
