@@ -319,6 +319,16 @@ void cEntity_GameCamera::LeaveFixedView(bool force, bool keepQuiet) {
     if (auto* cursor = dynamic_cast<cEntity_GameCursor*>(manager->GetCursor())) cursor->SelectModel(0);
     manager->ShowAmbients();
   }
+  // The playing view's lens and the weather's light come back whichever view
+  // the camera returns to: a kept home view holds neither, and the
+  // overview's wide lens made a loaded game look farther out than saved.
+  SetFieldOfView(1.047f);
+  if (CameraView* view = GetView()) {
+    view->fieldOfView = 1.047f;
+    view->BuildProjection();
+  }
+  if (auto* weather = wrapper_ ? dynamic_cast<WeatherManagerOps*>(wrapper_->weatherManager) : nullptr)
+    weather->ApplyLighting();
   if (homeStored_) {
     RestoreHomeView();
     return;
@@ -333,13 +343,6 @@ void cEntity_GameCamera::LeaveFixedView(bool force, bool keepQuiet) {
   target_ = JVector(0.0f, ground, 0.0f);
   height_ = ground;
   SetZoom(20.0f);
-  SetFieldOfView(1.047f);
-  if (CameraView* view = GetView()) {
-    view->fieldOfView = 1.047f;
-    view->BuildProjection();
-  }
-  if (auto* weather = wrapper_ ? dynamic_cast<WeatherManagerOps*>(wrapper_->weatherManager) : nullptr)
-    weather->ApplyLighting();
   UpdateView();
 }
 

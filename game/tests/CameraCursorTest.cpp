@@ -11,6 +11,7 @@
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/ServiceScript.h"
 #include "engine/frame/TimeService.h"
+#include "engine/math/CameraView.h"
 #include "game/GameCommands.h"
 #include "game/tests/CameraWorld.h"
 
@@ -47,6 +48,26 @@ TEST(GameCamera, OrbitAndZoomLimits) {
   w.camera->SetZoomLimits(20.0f, 40.0f);
   w.camera->SetZoom(100.0f);
   EXPECT_FLOAT_EQ(w.camera->GetZoom(), 40.0f);
+}
+
+// Leaving the overview for a kept home view (a game loaded or the land view
+// closed after the playing view was stored) gives back the playing view's
+// lens, not the overview's wide one, so the view shows the airport at the
+// zoom it was saved with.
+TEST(GameCamera, LeavingTheOverviewForAHomeViewTakesThePlayingLens) {
+  CameraWorld w;
+  ASSERT_TRUE(w.ok && w.camera && w.camera->GetView());
+  w.camera->LeaveFixedView(true, true);
+  const float playing = w.camera->GetView()->fieldOfView;
+  w.camera->SetZoom(9.0f);
+  w.camera->StoreHomeView();
+  w.camera->RestoreHomeView();
+  ASSERT_TRUE(w.camera->HasHomeView());
+  w.camera->EnterFixedView(true);
+  EXPECT_GT(w.camera->GetView()->fieldOfView, playing + 0.1f) << "the overview's lens is the wider one";
+  w.camera->LeaveFixedView(true, true);
+  EXPECT_FLOAT_EQ(w.camera->GetZoom(), 9.0f);
+  EXPECT_FLOAT_EQ(w.camera->GetView()->fieldOfView, playing);
 }
 
 TEST(GameCamera, DoubleClickAgainstTwoDrags) {
