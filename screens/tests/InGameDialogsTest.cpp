@@ -29,6 +29,7 @@
 #include "screens/ActionInGameDialog.h"
 #include "screens/ActionMiscDialog.h"
 #include "screens/ActionZoningDialog.h"
+#include "screens/GameScreensByName.h"
 #include "screens/ScreenWidgets.h"
 #include "simulation/GameScreens.h"
 #include "screens/tests/InGameScreensFixture.h"
@@ -182,6 +183,19 @@ TEST_F(InGameDialogs, ADialogShownTwiceOrHiddenTwiceHoldsTheClockOnce) {
   EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "the next dialog still holds the clock";
   screens->ShowScreen(GameScreen::ZoningDialog, false);
   EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f);
+
+  // Every screen the game shows, whether its scene pauses or not: shown
+  // twice and hidden once, none leaves a hold behind. A pausing dialog
+  // missing from the screens' list of clock holders fails here.
+  for (size_t i = 0; i < static_cast<size_t>(GameScreen::kCount); ++i) {
+    const auto screen = static_cast<GameScreen>(i);
+    SCOPED_TRACE(screens::SceneOf(screen));
+    screens->ShowScreen(screen, true);
+    screens->ShowScreen(screen, true);
+    screens->ShowScreen(screen, false);
+    EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f);
+  }
 }
 
 // The clock runs only when nothing holds it, whatever the order in which the
