@@ -33,8 +33,8 @@ TEST(TaxiwayJoinPixelProbe, NeighbouringTaxiwayStripsMeetWithoutGroundOrSeams) {
   ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 700 120\n"));
 
   const int32_t x0 = 40, y0 = 40;
-  // Two rows of twelve, laid one after the other, and a taxiway of one cell
-  // across them, twelve long.
+  // Two rows of twelve cells along x, laid one after the other, and beside
+  // them a taxiway one cell wide and twelve long along y.
   ASSERT_TRUE(table->taxiwayManager->AddTaxiway(x0, y0, 12, 1));
   ASSERT_TRUE(table->taxiwayManager->AddTaxiway(x0, y0 + 1, 12, 1));
   ASSERT_TRUE(table->taxiwayManager->AddTaxiway(x0 + 16, y0 - 4, 1, 12));
@@ -56,13 +56,13 @@ TEST(TaxiwayJoinPixelProbe, NeighbouringTaxiwayStripsMeetWithoutGroundOrSeams) {
   struct Line {
     const char* what;
     float x, y, dx, dy;
-    int steps;
   };
+  constexpr int kSteps = 119;
   const Line lines[] = {
-      {"the first row's middle", x0 + 0.05f, y0 + 0.5f, 0.1f, 0.0f, 119},
-      {"where the rows meet", x0 + 0.05f, y0 + 1.0f, 0.1f, 0.0f, 119},
-      {"the second row's middle", x0 + 0.05f, y0 + 1.5f, 0.1f, 0.0f, 119},
-      {"the long taxiway's middle", x0 + 16.5f, y0 - 3.95f, 0.0f, 0.1f, 119},
+      {"the first row's middle", x0 + 0.05f, y0 + 0.5f, 0.1f, 0.0f},
+      {"where the rows meet", x0 + 0.05f, y0 + 1.0f, 0.1f, 0.0f},
+      {"the second row's middle", x0 + 0.05f, y0 + 1.5f, 0.1f, 0.0f},
+      {"the long taxiway's middle", x0 + 16.5f, y0 - 3.95f, 0.0f, 0.1f},
   };
   struct Sample {
     const Line* line;
@@ -73,7 +73,7 @@ TEST(TaxiwayJoinPixelProbe, NeighbouringTaxiwayStripsMeetWithoutGroundOrSeams) {
   Colour mean{0, 0, 0};
   for (const Line& line : lines) {
     int shown = 0;
-    for (int i = 0; i < line.steps; ++i) {
+    for (int i = 0; i < kSteps; ++i) {
       const float cx = line.x + line.dx * i, cy = line.y + line.dy * i;
       float p[3];
       int sx = 0, sy = 0;
@@ -85,7 +85,7 @@ TEST(TaxiwayJoinPixelProbe, NeighbouringTaxiwayStripsMeetWithoutGroundOrSeams) {
       mean.r += c.r, mean.g += c.g, mean.b += c.b;
       ++shown;
     }
-    EXPECT_GE(shown, line.steps / 2) << line.what << " is out of view";
+    EXPECT_GE(shown, kSteps / 2) << line.what << " is out of view";
   }
   ASSERT_FALSE(samples.empty());
   const float n = static_cast<float>(samples.size());
