@@ -29,7 +29,9 @@ TEST(TaxiwayJoinPixelProbe, NeighbouringTaxiwayStripsMeetWithoutGroundOrSeams) {
   cKV9_GlobalWrapper* table = program.GameTable();
   cEntity_GamePlot* plot = table->gamePlot;
   ASSERT_NE(table->taxiwayManager, nullptr);
-  if (program.Shown("scnHelp")) ASSERT_TRUE(program.Click("btnHelpClose"));
+  if (program.Shown("scnHelp")) {
+    ASSERT_TRUE(program.Click("btnHelpClose"));
+  }
   ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 700 120\n"));
 
   const int32_t x0 = 40, y0 = 40;
