@@ -267,7 +267,9 @@ class BuildingPixelProbe : public ::testing::Test {
     size_t shown = 0;
     std::string misses;
     for (const auto& [x, y] : points) {
-      const Colour ground = before.Mean(x, y, 1), now = after.Mean(x, y, 1);
+      // The point's own pixel: far off a strip is about a pixel across, and
+      // a mean over its neighbours would mix in what lies beside it.
+      const Colour ground = before.Mean(x, y, 0), now = after.Mean(x, y, 0);
       EXPECT_GT(ShareDistance(ground, paint), 0.08f) << what << " at " << x << "," << y << ": the ground before, "
                                                      << ground.r << " " << ground.g << " " << ground.b
                                                      << ", has the picture's hue already";
