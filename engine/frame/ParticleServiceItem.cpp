@@ -80,6 +80,9 @@ CoreStatus cParticleServiceItem::Init(uint16_t index) {
   ParticleFactoryParams params;
   if (!service_->GetFactory(index, &params)) return status::Fail;
   SetParams(params);
+  // Through the setter, so that a drawing item makes its meshes for the
+  // effect's frames.
+  SetFrameCount(frameCount_);
   return status::Ok;
 }
 

@@ -36,8 +36,8 @@ TEST(ParticleFactoryTest, QuadsGoIntoOneDynamicMeshPerFrameClampedToItsSize) {
 
   cEntity_ParticleFactory factory(world.table.entityManager);
   ASSERT_EQ(particles.AddItem(&factory), status::Ok);
+  // The effect's two materials give two frames: Init makes their meshes.
   ASSERT_EQ(factory.cParticleServiceItem::Init(index), status::Ok);
-  factory.SetFrameCount(2);
   ASSERT_EQ(r.meshes.size(), 2u);
   EXPECT_EQ(r.meshNames[0], "dynamicmesh_ParticleFactory");
   EXPECT_EQ(r.meshes[0]->reservedVertices, 40u);
