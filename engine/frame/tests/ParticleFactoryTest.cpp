@@ -6,15 +6,15 @@
 
 #include "engine/math/CameraView.h"
 #include "engine/frame/ParticleEmitter.h"
+#include "engine/frame/ParticleRandom.h"
 #include "engine/frame/ParticleService.h"
 #include "engine/frame/RenderService.h"
 #include "engine/frame/tests/FrameTestWorld.h"
-#include "platform/Random.h"
 
 namespace {
 
 TEST(ParticleFactoryTest, QuadsGoIntoOneDynamicMeshPerFrameClampedToItsSize) {
-  platform::SRand(3);
+  ParticleSeed(3);
   frametest::FrameWorld world;
   fake3d::FakeCore3D& r = world.renderer;
   cRenderService render(world.table.entityManager);
