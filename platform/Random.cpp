@@ -2,14 +2,16 @@
 
 namespace platform {
 namespace {
-uint32_t g_state = 1;
+RandomStream g_shared;
 }
 
-int Rand() {
-  g_state = g_state * 214013u + 2531011u;
-  return static_cast<int>((g_state >> 16) & 0x7FFFu);
+int RandomStream::Next() {
+  state_ = state_ * 214013u + 2531011u;
+  return static_cast<int>((state_ >> 16) & 0x7FFFu);
 }
 
-void SRand(uint32_t seed) { g_state = seed; }
+int Rand() { return g_shared.Next(); }
+
+void SRand(uint32_t seed) { g_shared.Seed(seed); }
 
 }  // namespace platform

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "engine/services/C3DMesh.h"
-#include "engine/math/Noise.h"
+#include "engine/frame/ParticleRandom.h"
 #include "engine/frame/ParticleService.h"
 #include "engine/frame/ParticleServiceItem.h"
-#include "platform/Random.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ bool cParticle::Update(float dt, const JVector& acceleration, float floor, uint1
     const int32_t f = static_cast<int32_t>(static_cast<float>(frames) * t + 0.5f);
     frame = std::min<int32_t>(f, frames - 1);
   } else if (iterationType == 2) {
-    frame = platform::Rand() % frames;
+    frame = ParticleRand() % frames;
   } else {
     frame = 0;
   }
@@ -229,22 +228,22 @@ void cParticleEmitter::Birth(cParticle* p) {
 
   JVector position = position_;
   for (int axis = 0; axis < 3; ++axis) {
-    const float u = static_cast<float>(platform::Rand() & 255) / 255.0f;
+    const float u = static_cast<float>(ParticleRand() & 255) / 255.0f;
     float offset = (2.0f * u - 1.0f) * radius_;
     const float j = Component(jitter, axis);
     // The height axis gets no jitter for the weather modes: rain and snow
     // fall from the emitter's height.
-    if (j != 0.0f && (axis != 1 || drawMode_ == 0)) offset += Noise_RandomFloatInRange(-j, j);
+    if (j != 0.0f && (axis != 1 || drawMode_ == 0)) offset += ParticleUniform(-j, j);
     SetComponent(position, axis, Component(position, axis) + offset);
   }
   p->position = position;
 
   // The direction tilted off the emitter direction by an angle between the
   // aperture exclusion and the aperture, turned about it by a random angle.
-  const float sample = static_cast<float>(platform::Rand() & 255) / 255.0f;
+  const float sample = static_cast<float>(ParticleRand() & 255) / 255.0f;
   float tilt = apertureExclusion_ + (aperture_ - apertureExclusion_) * sample;
-  if ((platform::Rand() & 2) == 0) tilt = -tilt;
-  const float w = static_cast<float>(platform::Rand() & 511) / 256.0f - 1.0f;
+  if ((ParticleRand() & 2) == 0) tilt = -tilt;
+  const float w = static_cast<float>(ParticleRand() & 511) / 256.0f - 1.0f;
   const float turn = 3.14f * w;
   JVector direction;
   const float length = std::sqrt(direction_.x * direction_.x + direction_.y * direction_.y +

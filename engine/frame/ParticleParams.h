@@ -1,8 +1,8 @@
 #pragma once
 // The parameters of one particle effect, as the effect table gives them.
 // Most are ranges sampled afresh where they are used: a range (min, max) is
-// sampled as min + (max - min) * k / 255 with k = rand() & 255, so 256
-// evenly spaced values from min to max inclusive.
+// sampled as min + (max - min) * k / 255 with k = ParticleRand() & 255, so
+// 256 evenly spaced values from min to max inclusive.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,22 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/math/Noise.h"
 #include "engine/frame/ParticleEmitter.h"
+#include "engine/frame/ParticleRandom.h"
 #include "engine/frame/ParticleService.h"
-#include "platform/Random.h"
 
 namespace {
 
 float Sample(float min, float max) {
-  const int k = platform::Rand() & 255;
+  const int k = ParticleRand() & 255;
   return min + (max - min) * static_cast<float>(k) / 255.0f;
 }
 
 float Sample(const ParticleFloatRange& r) { return Sample(r.min, r.max); }
 
-// Uniform in [0, 1] from the engine's random numbers.
-float Uniform() { return Noise_RandomFloatInRange(0.0f, 1.0f); }
+float Uniform() { return ParticleUniform(0.0f, 1.0f); }
 
 }  // namespace
 
@@ -80,6 +78,9 @@ CoreStatus cParticleServiceItem::Init(uint16_t index) {
   ParticleFactoryParams params;
   if (!service_->GetFactory(index, &params)) return status::Fail;
   SetParams(params);
+  // Through the setter, so that a drawing item makes its meshes for the
+  // effect's frames.
+  SetFrameCount(frameCount_);
   return status::Ok;
 }
 

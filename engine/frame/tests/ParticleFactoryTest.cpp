@@ -6,15 +6,15 @@
 
 #include "engine/math/CameraView.h"
 #include "engine/frame/ParticleEmitter.h"
+#include "engine/frame/ParticleRandom.h"
 #include "engine/frame/ParticleService.h"
 #include "engine/frame/RenderService.h"
 #include "engine/frame/tests/FrameTestWorld.h"
-#include "platform/Random.h"
 
 namespace {
 
 TEST(ParticleFactoryTest, QuadsGoIntoOneDynamicMeshPerFrameClampedToItsSize) {
-  platform::SRand(3);
+  ParticleSeed(3);
   frametest::FrameWorld world;
   fake3d::FakeCore3D& r = world.renderer;
   cRenderService render(world.table.entityManager);
@@ -36,8 +36,8 @@ TEST(ParticleFactoryTest, QuadsGoIntoOneDynamicMeshPerFrameClampedToItsSize) {
 
   cEntity_ParticleFactory factory(world.table.entityManager);
   ASSERT_EQ(particles.AddItem(&factory), status::Ok);
+  // The effect's two materials give two frames: Init makes their meshes.
   ASSERT_EQ(factory.cParticleServiceItem::Init(index), status::Ok);
-  factory.SetFrameCount(2);
   ASSERT_EQ(r.meshes.size(), 2u);
   EXPECT_EQ(r.meshNames[0], "dynamicmesh_ParticleFactory");
   EXPECT_EQ(r.meshes[0]->reservedVertices, 40u);

@@ -5,6 +5,7 @@
 #include "engine/math/JMatrix.h"
 #include "engine/math/Noise.h"
 #include "engine/frame/ParticleEmitter.h"
+#include "engine/frame/ParticleRandom.h"
 #include "engine/frame/ParticleService.h"
 #include "engine/frame/ParticleServiceItem.h"
 #include "platform/Random.h"
@@ -34,6 +35,7 @@ class ParticleTest : public ::testing::Test {
  protected:
   ParticleTest() {
     platform::SRand(1);
+    ParticleSeed(1);
     previousClock = Noise_SetClock(&FixedClock);
   }
   ~ParticleTest() override { Noise_SetClock(previousClock); }
@@ -185,7 +187,7 @@ TEST_F(ParticleTest, AFrozenEmitterNeitherEmitsNorMoves) {
 
 TEST_F(ParticleTest, SeededRunsRepeat) {
   auto run = [&]() {
-    platform::SRand(7);
+    ParticleSeed(7);
     Effect local;
     ParticleFactoryParams p = StillEffect();
     p.radius = {0.0f, 2.0f};
@@ -209,6 +211,28 @@ TEST_F(ParticleTest, SeededRunsRepeat) {
   EXPECT_EQ(run(), first);
   // Tilted off the emitter direction, never past the aperture.
   for (size_t i = 1; i < first.size(); i += 2) EXPECT_GT(first[i], 0.0f);
+}
+
+// Particles draw from a stream of their own: however many an effect emits,
+// the shared sequence the weather, the offers and the events draw from goes
+// on as if no particle had been born.
+TEST_F(ParticleTest, ParticlesLeaveTheSharedRandomSequenceAlone) {
+  platform::SRand(11);
+  const int expected = platform::Rand();
+  platform::SRand(11);
+  ParticleFactoryParams p = StillEffect();
+  p.pulseCount = 50;
+  p.radius = {1.0f, 4.0f};
+  p.aperture = {0.1f, 0.5f};
+  p.speed = {1.0f, 3.0f};
+  p.driftMin = JVector(-1, 0, -1);
+  p.driftMax = JVector(1, 0, 1);
+  p.box = JVector(5, 5, 5);
+  p.iterationType = 2;
+  p.emitterLifespan = {5.0f, 10.0f};
+  Start(p);
+  for (int i = 0; i < 8; ++i) service.Update(0.25f);
+  EXPECT_EQ(platform::Rand(), expected);
 }
 
 TEST_F(ParticleTest, QuadsAreClampedToTheMeshCapacity) {

@@ -1,0 +1,5 @@
+// A snow flake: the picture's alpha times the particle's colour and fade, blended
+// over what lies behind it; both sides, unlit, and never hiding the
+// particles drawn after it.
+alphablend; depthwrite no; cull none; light no;
+layer 0; image Particles\ snow.tga; addressu clamp; addressv clamp; suckme4;
