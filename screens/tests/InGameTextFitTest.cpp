@@ -20,7 +20,9 @@
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
 #include "game/world/SaveGameFile.h"
+#include "gui/core/GUIListBox.h"
 #include "gui/core/GUIScene.h"
+#include "screens/ActionContractMenu.h"
 #include "screens/SaveGameFiles.h"
 #include "screens/ScreenWidgets.h"
 #include "screens/tests/ProgramRig.h"
@@ -233,6 +235,35 @@ TEST_F(InGameTextFit, TextsSetAtRunTimeFitWithTheLongestValueTheyHold) {
     c.undo();
     scene->SetVisible(wasShown ? 1 : 0);
   }
+}
+
+// An airline's unmet requirements, wrapped as the contract screen wraps
+// them, each stand clear of the next in the requirements list: the two an
+// international airline's offer leaves while no Customs works (two rows
+// each) and the longest ones the check writes (three rows each).
+TEST_F(InGameTextFit, EachRequirementInTheListStandsClearOfTheNext) {
+  GUIEntity* dialog = program.Gui()->FindEntity("scnRequirementsDlg");
+  auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbReqList"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(list, nullptr);
+  const char* messages[] = {"You must build 1 more Customs buildings.", "You must construct more Customs buildings.",
+                            "Your base airport requirements have not been met.",
+                            "You must construct 2 more level 2 Commuter Terminals."};
+  for (const char* message : messages) {
+    std::string line = message;
+    WrapRequirementText(line);
+    list->AddLine(line);
+  }
+  dialog->SetVisible(1);
+  ASSERT_TRUE(program.RunFrames(5));
+  Layout layout = Measure(program);
+  std::erase_if(layout.texts, [&](const Text& t) { return NearestScene(t.entity) != dialog; });
+  EXPECT_GE(CheckShownApart(layout, [&](GUIEntity* e) { return NearestScene(e) == dialog; }), 4);
+  CheckPlaces(program, layout);
+  for (const Text& t : layout.texts)
+    if (t.shown && t.entity->GetParent() == list)
+      EXPECT_TRUE(Inside(t.box, WidgetBox(program, list))) << t.text << " " << Describe(t.box);
+  EXPECT_TRUE(program.SaveScreenshot(std::string(SCREENSHOT_DIR) + "/text-fit-requirements.bmp"));
 }
 
 }  // namespace
