@@ -3,6 +3,7 @@
 #include "engine/entity/EntityManager.h"
 #include "engine/frame/RenderService.h"
 #include "engine/services/C3DBaseShader.h"
+#include "engine/services/C3DModel.h"
 #include "engine/services/C3DPass.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/GlobalWrapper.h"
@@ -59,13 +60,13 @@ void GameWeatherHost::ShowWeatherIcon(const std::string& material) {
   cKV9_GlobalWrapper* t = game_.Table();
   GUIEntity* icon = t && t->gui ? t->gui->FindEntity("stcIGWeatherNow") : nullptr;
   if (!icon) return;  // no in-game interface: nothing shows the weather
-  if (material.empty() || !t->graphics) {
-    icon->SetShader(nullptr);
-    return;
-  }
-  C3DBaseShader* shader = t->graphics->CreateShader(8, game_.ResourceDirectory() + material);
+  C3DBaseShader* shader =
+      material.empty() || !t->graphics ? nullptr : t->graphics->CreateShader(8, game_.ResourceDirectory() + material);
+  // The plane model draws its own material, made from the widget's default
+  // look when the interface was read: both wear the weather's material.
   icon->SetShader(shader);
-  // The widget holds its own reference now.
+  if (C3DModel* model = icon->GetModel()) model->SetShader(0, shader);
+  // The widget and its model hold their own references now.
   if (shader) t->graphics->ReleaseResource(shader);
 }
 

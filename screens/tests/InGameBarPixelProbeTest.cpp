@@ -2,8 +2,8 @@
 // offscreen driver): a bar button in its normal colour, greyed while the
 // build menu is open and back after, and the first item button wearing its
 // building type's thumbnail; the MESSAGES button blinking after a notice is
-// posted, on the program's test clock. Screenshots stay beside the test's
-// build.
+// posted, on the program's test clock; the weather icon wearing each
+// weather's picture. Screenshots stay beside the test's build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "construction/BuildableObject.h"
 #include "engine/entity/ActionFactory.h"
+#include "game/world/KV9WeatherManager.h"
 #include "game/world/TerrainManager.h"
 #include "game/world/TerrainSurface.h"
 #include "platform/tests/ScreenshotBmp.h"
@@ -66,6 +67,20 @@ class InGameBarPixelProbe : public ::testing::Test {
 
   ProgramRig program;
 };
+
+// The mean colour of the middle half of a run tree picture.
+Rgb MiddleOfPicture(const std::string& picture) {
+  TerrainImage image;
+  std::string why;
+  EXPECT_TRUE(LoadTerrainImage(RunTreeDir() + "/data/" + picture, &image, &why)) << picture << ": " << why;
+  long r = 0, g = 0, b = 0, n = 0;
+  for (uint32_t y = image.height / 4; y < image.height - image.height / 4; ++y)
+    for (uint32_t x = image.width / 4; x < image.width - image.width / 4; ++x, ++n) {
+      const Rgb p = Unpack(image.pixels[size_t(y) * image.width + x]);
+      r += p.r, g += p.g, b += p.b;
+    }
+  return n ? Rgb{int(r / n), int(g / n), int(b / n)} : Rgb{};
+}
 
 // The contrast ratio of white captions on a face of that colour (the
 // relative luminance of sRGB, as readability guides measure it).
@@ -143,6 +158,44 @@ TEST_F(InGameBarPixelProbe, TheBarGreysUnderTheBuildMenuAndMessagesBlinksAfterAP
   program.AdvanceClock(1'000'000);
   const Rgb rest = FaceOf("messages-11s-after-post", "btnIGMessages");
   EXPECT_TRUE(Near(rest, resting, 12)) << rest.r << " " << rest.g << " " << rest.b;
+}
+
+// The weather icon right of the date wears the picture of the weather that
+// is on, for each of the six: the mean colour of its middle half is the
+// picture's, not the widget's default look.
+TEST_F(InGameBarPixelProbe, TheWeatherIconShowsTheWeathersPicture) {
+  struct Weather {
+    const char* word;     // the console's word for it
+    const char* picture;  // the picture its icon material names
+  };
+  const Weather kWeathers[] = {
+      {"sunny", "sunny.tga"}, {"partlycloudy", "partlycloudy.tga"}, {"mostlycloudy", "mostlycloudy.tga"},
+      {"rainy", "rain.tga"},  {"thunderstorm", "thunderstorm.tga"}, {"snowing", "snow.tga"},
+  };
+  auto* weather = dynamic_cast<cKV9_WeatherManager*>(program.GameTable()->weatherManager);
+  ASSERT_NE(weather, nullptr);
+  for (const Weather& w : kWeathers) {
+    weather->SetWeatherByName(w.word);
+    const std::string path = std::string(SCREENSHOT_DIR) + "/weather-icon-" + w.word + ".bmp";
+    ASSERT_TRUE(program.SaveScreenshot(path)) << path;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
+    int box[4];
+    ASSERT_TRUE(program.WidgetPixelBox("stcIGWeatherNow", box));
+    const int w4 = (box[2] - box[0]) / 4, h4 = (box[3] - box[1]) / 4;
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = box[1] + h4; y <= box[3] - h4; ++y)
+      for (int x = box[0] + w4; x <= box[2] - w4; ++x, ++n) {
+        const Rgb p = Unpack(pixels[size_t(y) * kWidth + size_t(x)]);
+        r += p.r, g += p.g, b += p.b;
+      }
+    ASSERT_GT(n, 0) << w.word;
+    const Rgb shown{int(r / n), int(g / n), int(b / n)};
+    const Rgb expected = MiddleOfPicture(std::string("Interface/InGame/WeatherIcons/") + w.picture);
+    EXPECT_TRUE(Near(shown, expected, 24)) << w.word << ": " << shown.r << " " << shown.g << " " << shown.b
+                                           << " against " << w.picture << "'s " << expected.r << " " << expected.g
+                                           << " " << expected.b;
+  }
 }
 
 }  // namespace
