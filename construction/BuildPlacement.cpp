@@ -452,7 +452,7 @@ void cBuildPlacement::SetPlacementObject(BOInstance* object, bool deleteOld) {
     if (SceneCursor* cursor = SceneCursorOf(table_)) cursor->SetNormal();
   }
   if (plot) {
-    plot->SetHighlightVisible(true);
+    plot->ShowHighlightUnderPointer();
     plot->ShowPlacementPreview(nullptr, false);
     plot->SetAreaPreview(0, 0, 0, 0);
   }

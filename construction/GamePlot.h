@@ -414,6 +414,9 @@ class cEntity_GamePlot : public cEntity_Base,
   // No object in hand is shown any more (a world ends with whatever the
   // hand held): no preview, strip or building grid; the highlight on.
   void ForgetPlacementPreview();
+  // The highlight switched on and moved to the cell under the pointer, as
+  // the hand empties.
+  void ShowHighlightUnderPointer();
   // The building last right-clicked, read by the properties screens.
   BOInstance* selectedBuilding = nullptr;
 

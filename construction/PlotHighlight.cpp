@@ -138,6 +138,15 @@ void cEntity_GamePlot::ForgetPlacementPreview() {
   savedHighlight_ = true;
 }
 
+void cEntity_GamePlot::ShowHighlightUnderPointer() {
+  // While an object was in hand the highlight stood where the pointer last
+  // was without one: it comes back on the cell under the pointer now.
+  showHighlight_ = true;
+  int32_t cx = 0, cz = 0;
+  PickCell(&cx, &cz);
+  MovePlacementPreview(cx, cz, 1, 1);
+}
+
 void cEntity_GamePlot::SuspendHighlight() {
   savedHighlight_ = showHighlight_;
   showHighlight_ = false;

@@ -202,6 +202,9 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
   if (!purchaseActive_ && !saleActive_) hover_ = hit;
   if (IsLandView()) {
     HandlePlotMouse(packet, cx, cz);
+    // A drag let go here ends with the highlight on the block under the
+    // pointer, not on the one where the drag began.
+    if (!inHand) MovePlacementPreview(cx, cz, 1, 1);
     return 0;
   }
   if (manager && !inHand && (packet->released & kRightButton)) {

@@ -308,18 +308,24 @@ void cEntity_GamePlot::BuildFenceMesh() {
       if (x == sx && y == sy && (code & 3) == startCode) break;
     }
   }
+  // A ring block may lie one block past the plot's edge: its centre is the
+  // edge block's, moved out by whole blocks, so that the fence stands
+  // outside the owned land there too.
+  auto ringCentre = [&](int32_t bx, int32_t by, float* wx, float* wz) {
+    const int32_t ix = std::clamp(bx, 0, blocksX_ - 1), iy = std::clamp(by, 0, blocksZ_ - 1);
+    float x0, z0, x1, z1;
+    if (!GetCellWorldRect(static_cast<uint32_t>(ix), static_cast<uint32_t>(iy), &x0, &z0, &x1, &z1, true)) return false;
+    *wx = (x0 + x1) / 2 + static_cast<float>(bx - ix) * (x1 - x0);
+    *wz = (z0 + z1) / 2 + static_cast<float>(by - iy) * (z1 - z0);
+    return true;
+  };
   for (const FenceRun& run : fenceRuns_) {
     if (run.gap) continue;
-    float ax0, az0, ax1, az1, bx0, bz0, bx1, bz1;
-    if (!GetCellWorldRect(static_cast<uint32_t>(std::clamp(run.x0, 0, blocksX_ - 1)),
-                          static_cast<uint32_t>(std::clamp(run.y0, 0, blocksZ_ - 1)), &ax0, &az0, &ax1, &az1, true) ||
-        !GetCellWorldRect(static_cast<uint32_t>(std::clamp(run.x1, 0, blocksX_ - 1)),
-                          static_cast<uint32_t>(std::clamp(run.y1, 0, blocksZ_ - 1)), &bx0, &bz0, &bx1, &bz1, true))
-      continue;
+    float mx0, mz0, mx1, mz1;
+    if (!ringCentre(run.x0, run.y0, &mx0, &mz0) || !ringCentre(run.x1, run.y1, &mx1, &mz1)) continue;
     if (v.size() + 4 > 0xFFFF) break;
     const float length = static_cast<float>((std::abs(run.x1 - run.x0) + std::abs(run.y1 - run.y0)) * cellsPerBlock_);
     const auto b = static_cast<uint16_t>(v.size());
-    const float mx0 = (ax0 + ax1) / 2, mz0 = (az0 + az1) / 2, mx1 = (bx0 + bx1) / 2, mz1 = (bz0 + bz1) / 2;
     v.push_back(PlotVertex(mx0, originY_, mz0, 0, 1));
     v.push_back(PlotVertex(mx1, originY_, mz1, length, 1));
     v.push_back(PlotVertex(mx1, originY_ + kFenceHeight, mz1, length, 0));

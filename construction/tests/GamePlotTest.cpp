@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "construction/ConstructionSpawns.h"
@@ -421,6 +423,87 @@ TEST_F(PlotTest, TheFenceLeavesTheEntranceOpen) {
   EXPECT_EQ(fence->Name(), "polymesh_Fence");
   EXPECT_EQ(fence->vertices.size(), 3u * 4);  // the gap run draws nothing
 }
+
+// Two purchases, the second joining the first: the posts are those the
+// owned land has, and the fence runs on the ring round it and never over it.
+struct BlockRect {
+  int32_t x0, y0, x1, y1;
+};
+struct JoinedPurchases {
+  const char* name;
+  BlockRect first, second;
+};
+class JoinedPurchaseFenceTest : public PlotTest, public ::testing::WithParamInterface<JoinedPurchases> {};
+
+TEST_P(JoinedPurchaseFenceTest, TheFenceRunsRoundTheOwnedLandOnly) {
+  const JoinedPurchases& c = GetParam();
+  Buy(c.first.x0, c.first.y0, c.first.x1, c.first.y1);
+  Buy(c.second.x0, c.second.y0, c.second.x1, c.second.y1);
+  const std::vector<uint16_t>& owned = plot.OwnedBitmap();
+  auto isOwned = [&](int32_t x, int32_t y) { return plot.TestBlockBit(x, y, owned); };
+  std::vector<std::tuple<int, int, int>> expected, posts;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 40; ++x) {
+      bool codes[8];
+      if (!plot.GetCornerCodes(x, y, codes, owned)) continue;
+      for (int code = 0; code < 8; ++code)
+        if (codes[code]) expected.emplace_back(x, y, code);
+    }
+  for (const CornerBlock& p : plot.GetCorners()) posts.emplace_back(p.x, p.y, p.code);
+  std::sort(expected.begin(), expected.end());
+  std::sort(posts.begin(), posts.end());
+  EXPECT_EQ(posts, expected);
+  plot.BuildFenceMesh();
+  // Every ring block inside the plot is walked; the plot's own edge is the
+  // entrance side's, open at the entrance.
+  std::vector<std::pair<int32_t, int32_t>> fenced;
+  for (const FenceRun& run : plot.GetFenceRuns()) {
+    const int32_t dx = (run.x1 > run.x0) - (run.x1 < run.x0), dy = (run.y1 > run.y0) - (run.y1 < run.y0);
+    for (int32_t x = run.x0, y = run.y0;; x += dx, y += dy) {
+      fenced.emplace_back(x, y);
+      if (x == run.x1 && y == run.y1) break;
+    }
+  }
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 40; ++x) {
+      bool ring = false;
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) ring = ring || isOwned(x + dx, y + dy);
+      if (!ring || isOwned(x, y)) continue;
+      EXPECT_NE(std::find(fenced.begin(), fenced.end(), std::make_pair(x, y)), fenced.end())
+          << "ring block " << x << "," << y << " unfenced";
+    }
+  // What is drawn, each quad's foot from end to end, stands on no owned
+  // block, on the plot's edge as anywhere.
+  auto* fence = dynamic_cast<fake3d::FakeModel*>(plot.GetModel(cEntity_GamePlot::kMesh_Fence));
+  ASSERT_NE(fence, nullptr);
+  ASSERT_FALSE(fence->vertices.empty());
+  const float block = plot.GetWorldSizeX() / 40;
+  for (size_t q = 0; q + 1 < fence->vertices.size(); q += 4) {
+    const RenderVertex &a = fence->vertices[q], &b = fence->vertices[q + 1];
+    for (int step = 0; step <= 64; ++step) {
+      const float t = static_cast<float>(step) / 64, x = a.x + (b.x - a.x) * t, z = a.z + (b.z - a.z) * t;
+      const auto bx = static_cast<int32_t>(std::floor((x - plot.GetOriginX()) / block));
+      const auto by = static_cast<int32_t>(std::floor((z + plot.GetOriginZ()) / block));
+      ASSERT_FALSE(isOwned(bx, by)) << "the fence at " << x << "," << z << " crosses owned block " << bx << "," << by;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoPurchases, JoinedPurchaseFenceTest,
+    ::testing::Values(JoinedPurchases{"EastOfASmallEdgePurchase", {0, 10, 1, 11}, {2, 8, 9, 14}},
+                      JoinedPurchases{"SouthOfASmallEdgePurchase", {0, 10, 1, 11}, {0, 12, 6, 15}},
+                      JoinedPurchases{"OverASmallEdgePurchase", {0, 10, 1, 11}, {0, 8, 7, 14}},
+                      JoinedPurchases{"NorthAndNarrowerAwayFromTheEdges", {10, 10, 14, 14}, {11, 6, 12, 9}},
+                      JoinedPurchases{"WestOfALargerPurchase", {10, 10, 16, 16}, {8, 12, 9, 13}},
+                      JoinedPurchases{"SmallEastOfALargerEdgePurchase", {0, 10, 5, 16}, {6, 12, 7, 13}},
+                      JoinedPurchases{"AlongTheTopEdgeFromTheCorner", {0, 0, 1, 1}, {2, 0, 9, 6}},
+                      JoinedPurchases{"ToTheLeftEdgeFromTheTopEdge", {10, 0, 11, 1}, {0, 1, 9, 5}},
+                      JoinedPurchases{"AlongTheBottomAndRightEdges", {38, 38, 39, 39}, {30, 33, 39, 37}},
+                      JoinedPurchases{"AlongTheLeftEdgeFromTheBottom", {0, 36, 2, 39}, {0, 20, 6, 35}},
+                      JoinedPurchases{"AlongTheBottomEdgeFromTheLeft", {0, 37, 1, 39}, {2, 30, 12, 39}}),
+    [](const ::testing::TestParamInfo<JoinedPurchases>& info) { return std::string(info.param.name); });
 
 TEST_F(PlotTest, OverlaysMarkerAndLeadIn) {
   EXPECT_EQ(plot.GetModel(cEntity_GamePlot::kMesh_Markers), nullptr);

@@ -190,5 +190,24 @@ TEST(PlotMouseTest, TheLandViewSendsTheButtonToTheLandPurchase) {
   EXPECT_FALSE(plot.IsPurchaseDragActive());
 }
 
+// A land drag let go leaves the highlight on the block under the pointer,
+// not on the one where the drag began.
+TEST(PlotMouseTest, ALandDragLetGoLeavesTheHighlightUnderThePointer) {
+  MouseWorld w;
+  w.roads.world.camera->fixedView = 1;
+  auto& plot = w.roads.world.plot;
+  EXPECT_EQ(w.Mouse(Press()), 0);
+  ASSERT_TRUE(plot.IsPurchaseDragActive());
+  const int32_t startX = plot.GetHighlightRect().x;
+  EXPECT_EQ(w.Mouse(Hold(), 780, 20), 0);
+  EXPECT_EQ(w.Mouse(Release(), 780, 20), 0);
+  ASSERT_FALSE(plot.IsPurchaseDragActive());
+  int32_t cx = 0, cz = 0;
+  ASSERT_TRUE(plot.PickCellAt(780, 20, &cx, &cz));
+  ASSERT_NE(cx, startX);
+  EXPECT_EQ(plot.GetHighlightRect().x, cx);
+  EXPECT_EQ(plot.GetHighlightRect().y, cz);
+}
+
 }  // namespace
 }  // namespace handtest

@@ -6,8 +6,9 @@
 // a click with a road in hand on land not owned changes neither the picture
 // nor the cash. The road's ghost shows refused exactly where the click lays
 // nothing; off the plot the object in hand stays under the pointer, refused;
-// and the land view leaves nothing of a road in hand on the ground. The
-// frames are kept as screenshots beside the test's build.
+// and a road dropped (by the land view, Esc or a right click) leaves nothing
+// on the ground, the highlight back under the pointer. The frames are kept
+// as screenshots beside the test's build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -451,38 +452,93 @@ TEST_F(RoadDragPixelProbe, OffThePlotTheGhostStaysUnderThePointerRefusedAndAClic
   }
 }
 
-// A road in hand when the land view opens is dropped with everything it
-// showed: back in the game nothing of it stays on the ground.
-TEST_F(RoadDragPixelProbe, ARoadInHandLeavesNothingOnTheGroundAfterTheLandView) {
+// The ways a road in hand is dropped: the land view opened, Esc, a right
+// click where it is held.
+enum class Drop { kLandView, kEscape, kRightClick };
+struct DropWay {
+  const char* name;
+  Drop drop;
+};
+class RoadDropPixelProbe : public RoadDragPixelProbe, public ::testing::WithParamInterface<DropWay> {};
+
+// A dropped road leaves nothing on the ground: neither its strip where it
+// was held nor the highlight where the pointer last was before the road was
+// taken. The picture right after the drop is the one the pointer's next
+// move shows: the highlight is back under the pointer.
+TEST_P(RoadDropPixelProbe, ADroppedRoadLeavesNothingOnTheGround) {
+  // The view tilted down: the ground fills the window, the build menu's
+  // place too.
+  cEntity_GameCamera* camera = program.GameTable()->gameManager->GetGameCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->SetOrbitAngles(60.0f, camera->GetHeading());
+  camera->UpdateView();
+  Rest();
   int32_t rx = 0, ry = 0;
   ASSERT_TRUE(FindRow(2, -100, &rx, &ry)) << "no free row in view";
+  int px = 0, py = 0;
+  ASSERT_TRUE(CellPixel(float(rx), float(ry), &px, &py));
+  int32_t vx = 0, vy = 0;
+  ASSERT_TRUE(plot->PickCellAt(px, py, &vx, &vy));
   TakeRoad();
+  // The highlight stays on the cell of the last pointer move with nothing
+  // in hand (the one to the build menu's item): there, in view and away
+  // from the road's cell, the ground is watched.
+  const int32_t hx = plot->GetHighlightRect().x, hy = plot->GetHighlightRect().y;
+  ASSERT_TRUE(std::abs(hx - vx) >= 2 || std::abs(hy - vy) >= 2) << "the highlight stands by the road's cell";
+  const float perView = plot->GetViewCellSize() / plot->GetCellSize();
+  int ox = 0, oy = 0;
+  ASSERT_TRUE(CellPixel((float(hx) + 0.5f) * perView - 0.5f, (float(hy) + 0.5f) * perView - 0.5f, &ox, &oy));
+  ASSERT_TRUE(ox >= 0 && oy >= 0 && ox < kProbeWidth && oy < 540) << "the highlight's cell is out of view";
   // The build menu closed with its key, the road still in hand over a cell.
   ASSERT_TRUE(program.PlayToEnd("0 key down B\n20 key up B\n"));
   ASSERT_TRUE(program.RunFrames(60));
-  int sx = 0, sy = 0;
-  ASSERT_TRUE(CellPixel(float(rx), float(ry), &sx, &sy));
   char script[128];
-  std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 move 0 1\n", sx, sy);
+  std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 move 0 1\n", px, py);
   ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
   ASSERT_NE(program.GameTable()->buildingManager->GetPlacementObject(), nullptr) << "the road left the hand";
   ASSERT_EQ(plot->GetAreaPreview().x, rx);
-  ClickWidget("btnIGPurchaseLand");
-  ClickWidget("btnPLAccept");
-  ASSERT_TRUE(program.Shown("scnInGame"));
-  Rest();
-  const Shot after = Screenshot("land-view-after");
+  switch (GetParam().drop) {
+    case Drop::kLandView:
+      ClickWidget("btnIGPurchaseLand");
+      ClickWidget("btnPLAccept");
+      ASSERT_TRUE(program.Shown("scnInGame"));
+      Rest();
+      break;
+    case Drop::kEscape:
+      EmptyHand();
+      break;
+    case Drop::kRightClick:
+      ASSERT_TRUE(program.PlayToEnd("0 button down 1\n20 button up 1\n")) << program.ScriptFailure();
+      break;
+  }
+  ASSERT_TRUE(program.RunFrames(10));
+  const Shot after = Screenshot(std::string("dropped-by-") + GetParam().name);
   EXPECT_EQ(program.GameTable()->buildingManager->GetPlacementObject(), nullptr);
   EXPECT_FALSE(plot->GetBuildingGridVisible());
   EXPECT_TRUE(plot->GetHighlightVisible());
-  // The view may stand elsewhere after the land view: the cell is found
-  // again and looks like the free cell beside it.
+  ASSERT_TRUE(program.PlayToEnd("0 move 0 1\n")) << program.ScriptFailure();
+  ASSERT_TRUE(program.RunFrames(10));
+  const Shot moved = Screenshot(std::string("dropped-by-") + GetParam().name + "-moved");
+  // The view stands where it stood, unless the land view moved it.
+  if (GetParam().drop != Drop::kLandView) {
+    EXPECT_EQ(ChangedPixels(after, moved, ox, oy, 3, 25.0f), 0) << "the highlight stays where the pointer was";
+    EXPECT_EQ(plot->GetHighlightRect().x, vx);
+    EXPECT_EQ(plot->GetHighlightRect().y, vy);
+    return;
+  }
+  // Back from the land view the pointer is on the bar: the road's cell is
+  // found again and looks like the free cell beside it.
   int nx = 0, ny = 0;
-  ASSERT_TRUE(CellPixel(float(rx), float(ry), &sx, &sy));
+  ASSERT_TRUE(CellPixel(float(rx), float(ry), &px, &py));
   ASSERT_TRUE(CellPixel(float(rx + 1), float(ry), &nx, &ny));
-  EXPECT_LT(ColourChange(after.Mean(sx, sy, 1), after.Mean(nx, ny, 1)), 25.0f)
+  EXPECT_LT(ColourChange(after.Mean(px, py, 1), after.Mean(nx, ny, 1)), 25.0f)
       << "the road's cell stays marked on the ground";
 }
+
+INSTANTIATE_TEST_SUITE_P(Drops, RoadDropPixelProbe,
+                         ::testing::Values(DropWay{"TheLandView", Drop::kLandView}, DropWay{"Escape", Drop::kEscape},
+                                           DropWay{"ARightClick", Drop::kRightClick}),
+                         [](const ::testing::TestParamInfo<DropWay>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace frontend
