@@ -1,6 +1,7 @@
 // The status icon's height of a building type on the real renderer's
 // models: a definition that gives "icon_height" keeps it; without the key
-// the model's bounds give it, for a model file and for a polymesh alike.
+// the model's bounds give it, for a model file and for a polymesh alike;
+// and every type of the game's data holds its sign above its model.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +71,31 @@ TEST_F(BuildingIconHeight, TheDefinitionsKeyOrElseTheModelsBounds) {
     EXPECT_GT(hi[1] - lo[1], 0.0f) << "the model stands some height";
     EXPECT_FLOAT_EQ(type->GetIconHeight(), (hi[1] - lo[1]) * 0.05f);
   }
+}
+
+// The sign turning above a building (construction, fire, breakdown,
+// discontent) is a board centred 0.6 above the type's icon height: it is
+// seen only where its centre stands above the top of the building's model.
+// Every type of the game's own data is checked.
+TEST_F(BuildingIconHeight, EveryGameBuildingsSignStandsAboveItsModel) {
+  ASSERT_TRUE(manager.LoadBaseBuildings("BaseBuildings.kvb"));
+  constexpr float kLift = 0.6f;
+  int checked = 0;
+  for (uint8_t c = 0; c < kBuildingClassCount; ++c) {
+    for (uint16_t id = 0; id < manager.GetTypeIdCount(c); ++id) {
+      for (uint8_t level = 0; level < kBuildingLevelCount; ++level) {
+        cBuildableObject* type = manager.GetBuildingType(c, id, level);
+        C3DModel* model = type ? type->GetModelObject() : nullptr;
+        if (!model) continue;
+        float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        model->GetBounds(lo, hi, nullptr);
+        EXPECT_GE(type->GetIconHeight() + kLift, hi[1])
+            << type->GetName() << " level " << int(level) << ": its sign is hidden inside its model";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 20) << "the game's building types were read";
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // demolition question and the terminal editor, never opening the game menu
 // over them; a right click on the terminal editor does not reach the world
 // it hides; a building under construction opens its panel from its model
-// as from its footprint; the view does not edge-scroll under a dialog, and
-// the wheel over the build menu's list scrolls the list, not the view.
+// as from its footprint; the view does not edge-scroll under a dialog, the
+// wheel over the build menu's list scrolls the list, not the view, and the
+// build menu opened with the mouse closes with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "construction/BOInstance.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
+#include "construction/GameNeighbours.h"
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
 #include "engine/services/C3DModel.h"
@@ -25,6 +27,7 @@
 #include "screens/ActionMainMenu.h"
 #include "screens/tests/GameViewProbe.h"
 #include "screens/tests/ProgramRig.h"
+#include "simulation/ActionBuildMenu.h"
 
 namespace frontend {
 namespace {
@@ -283,6 +286,21 @@ TEST_F(CoveringScreens, TheWheelOverTheBuildMenusListScrollsTheList) {
   ASSERT_TRUE(program.RunFrames(10));
   EXPECT_NE(bar->GetValue(), value);
   EXPECT_FLOAT_EQ(camera->GetZoom(), zoom);
+}
+
+// BUILD on the bar opens the build menu and turns the bar's buttons off,
+// itself among them: the menu's CLOSE slides it away and the bar works again.
+TEST_F(CoveringScreens, TheBuildMenuOpenedWithTheMouseClosesWithIt) {
+  ActionBuildMenu* menu = BuildMenuOf(table);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(program.Click("btnIGBuildMenu", 60)) << program.Failure();
+  ASSERT_TRUE(menu->open);
+  ASSERT_TRUE(program.Click("btnIGInfo")) << program.Failure();
+  ASSERT_FALSE(program.Shown("scnAirportInfo")) << "the bar is off while the menu is open";
+  ASSERT_TRUE(program.Click("btnBMClose", 60)) << program.Failure();
+  EXPECT_FALSE(menu->open);
+  ASSERT_TRUE(program.Click("btnIGInfo")) << program.Failure();
+  EXPECT_TRUE(program.Shown("scnAirportInfo"));
 }
 
 }  // namespace

@@ -186,8 +186,9 @@ TEST_F(InGameTextFit, TheBudgetsKeepTheirPlacesIntoTheNextGame) {
 
 // The texts the game writes while it runs, each with the longest value it
 // can come to in play, keep to the screen and their scenes: the land price
-// of the whole plot beside the pointer (in the red buying face), and a
-// budget of nine figures in debt on the bar and the land panel.
+// of the whole plot beside the pointer (in the red buying face), a budget
+// of nine figures in debt on the bar and the land panel, the longest
+// reason a load is refused for, and an offer's longest requirements.
 TEST_F(InGameTextFit, TextsSetAtRunTimeFitWithTheLongestValueTheyHold) {
   cKV9_GlobalWrapper* table = program.GameTable();
   cEntity_GamePlot* plot = table->gamePlot;
@@ -215,6 +216,22 @@ TEST_F(InGameTextFit, TextsSetAtRunTimeFitWithTheLongestValueTheyHold) {
        [&] { stats->block.cash = -999999999.0; }, [] {}},
       {"the longest reason a load is refused for", "sttLRDReason", "scnLoadRefusedDialog",
        [&] { ASSERT_TRUE(savefiles::ShowLoadRefusal(table, "InGameTextFit", SaveRefusal::kDamaged)); }, [] {}},
+      // Each message is one row of the list, wrapped as the contract screen
+      // wraps it: the longest comes to five lines.
+      {"an offer's longest requirements, each in its row", "lbReqList's Line 0", "scnRequirementsDlg",
+       [&] {
+         auto* list = dynamic_cast<GUIListBox*>(program.Gui()->FindEntity("lbReqList"));
+         ASSERT_NE(list, nullptr);
+         list->ClearLines();
+         for (std::string message :
+              {"Your customer satisfaction rating is too low.  You must raise it to at least 100.",
+               "You must dedicate 1 more Cold Storage buildings.", "You must build 1 more Cargo buildings.",
+               "Your security rating is too low.  You must raise it to at least 100."}) {
+           WrapRequirementText(message);
+           list->AddLine(message);
+         }
+       },
+       [] {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -145,6 +145,7 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"btnBMObject3", B, "scnBuildMenu"}, {"stcBMHighlight", ST, "scnBuildMenu"},
       {"sbBMBuildings", SB, "scnBuildMenu"}, {"sttBMName", T, "scnBuildMenu"},
       {"sttBMDimensions", T, "scnBuildMenu"}, {"sttBMBuildCost", T, "scnBuildMenu"},
+      {"btnBMClose", B, "scnBuildMenu"},
       // Demolish dialog.
       {"scnDemolishDlg", S, "TheWorld"}, {"btnDDAccept", B, "scnDemolishDlg"},
       {"btnDDCancel", B, "scnDemolishDlg"},
