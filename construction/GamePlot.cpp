@@ -317,8 +317,11 @@ CoreStatus cEntity_GamePlot::BuildWorld() {
   ComputeRunwayBlocks();
   BuildMiniMap();
   AllocateCells();
-  if (!BuildPlot()) return static_cast<CoreStatus>(0x80004005);
+  // The plot's meshes stand on its cells: the origin is set before they are
+  // built, or a loaded game's owned land is drawn half a plot away from the
+  // blocks it owns in a program that has built no plot before.
   SetOrigin(-worldSizeX_ / 2.0f, 0.0f, worldSizeZ_ / 2.0f);
+  if (!BuildPlot()) return static_cast<CoreStatus>(0x80004005);
   LoadFonts();
   if (table_ && table_->pathFinder) {
     table_->pathFinder->width = width_;
