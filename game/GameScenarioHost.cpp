@@ -209,8 +209,14 @@ void GameScenarioHost::EnterScenarioView(bool fixedView) {
     // turns to the loaded game's. The new plot still holds the clock for
     // the land view it starts in, which this game does not open: it lets
     // go here, as leaving the land view would have.
+    // The fence and the road leading in to the entrance are built, as
+    // leaving the land view builds them.
     if (camera->HasHomeView()) camera->RestoreHomeView();
-    if (cEntity_GamePlot* plot = PlotOf(game_)) plot->SetGameViewActive(true);
+    if (cEntity_GamePlot* plot = PlotOf(game_)) {
+      plot->BuildFenceMesh();
+      plot->BuildRoadLeadInMesh();
+      plot->SetGameViewActive(true);
+    }
   }
   // The land view picks blocks, the game view the plot's cells, as the
   // camera screen's switch between them sets it; leaving the fixed view

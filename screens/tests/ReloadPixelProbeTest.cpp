@@ -186,8 +186,9 @@ TEST_F(ReloadPixelProbe, ALoadedGameLooksAsItDidWhenSaved) {
 }
 
 // A loaded game opens on the view it was saved with (heading, pitch, zoom and
-// the point looked at), whichever screen loads it and wherever the camera
-// was turned between the save and the load.
+// the point looked at), its fence and the road to its entrance standing,
+// whichever screen loads it and wherever the camera was turned between the
+// save and the load.
 TEST_F(ReloadPixelProbe, ALoadedGameOpensOnTheViewItWasSavedWith) {
   struct Pose {
     float heading, pitch, zoom, x, z;
@@ -239,6 +240,10 @@ TEST_F(ReloadPixelProbe, ALoadedGameOpensOnTheViewItWasSavedWith) {
     EXPECT_NEAR(camera->GetTarget().y, target.y, 0.5f);
     EXPECT_NEAR(camera->GetTarget().z, target.z, 0.5f);
     EXPECT_EQ(plot->GetViewGridWidth(), plot->GetWidth()) << "the pointer picks blocks, not cells";
+    // The fence around the owned land and the road leading in to the
+    // entrance stand as they did.
+    EXPECT_FALSE(plot->GetFenceRuns().empty()) << "no fence";
+    EXPECT_NE(plot->GetModel(cEntity_GamePlot::kMesh_RoadLeadIn), nullptr) << "no road to the entrance";
   }
 }
 
