@@ -23,6 +23,8 @@
 #include "engine/services/C3DModel.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
+#include "engine/services/Panelis.h"
+#include "gui/core/GUIEntity.h"
 #include "gui/core/GUIScrollBar.h"
 #include "screens/ActionMainMenu.h"
 #include "screens/tests/GameViewProbe.h"
@@ -297,7 +299,21 @@ TEST_F(CoveringScreens, TheBuildMenuOpenedWithTheMouseClosesWithIt) {
   ASSERT_TRUE(menu->open);
   ASSERT_TRUE(program.Click("btnIGInfo")) << program.Failure();
   ASSERT_FALSE(program.Shown("scnAirportInfo")) << "the bar is off while the menu is open";
-  ASSERT_TRUE(program.Click("btnBMClose", 60)) << program.Failure();
+  // CLOSE clicked as a hand clicks it, anywhere along the button: the
+  // pointer rests there before the press, so the press goes to whatever the
+  // pointer is over. Each point but the last only hovers.
+  int box[4];
+  ASSERT_TRUE(program.WidgetPixelBox("btnBMClose", box));
+  const int y = (box[1] + box[3]) / 2;
+  for (int quarter = 1; quarter <= 3; ++quarter) {
+    const std::string point = std::to_string(box[0] + (box[2] - box[0]) * quarter / 4) + " " + std::to_string(y);
+    ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move " + point + "\n"));
+    ASSERT_TRUE(program.RunFrames(10));
+    GUIEntity* hover = program.Gui()->GetHoverEntity();
+    EXPECT_EQ(hover ? hover->GetName() : std::string("nothing"), "btnBMClose") << "at " << point;
+  }
+  ASSERT_TRUE(program.PlayToEnd("0 button down 0\n300 button up 0\n"));
+  ASSERT_TRUE(program.RunFrames(60));
   EXPECT_FALSE(menu->open);
   ASSERT_TRUE(program.Click("btnIGInfo")) << program.Failure();
   EXPECT_TRUE(program.Shown("scnAirportInfo"));
