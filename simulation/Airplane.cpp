@@ -426,6 +426,15 @@ void cEntity_Airplane::Taxi(bool in) {
       step = 2;
       return;
     }
+    // A route in ends on the gate's access tiles, in its building's last
+    // row: taxied onto, the airplane would stand inside the model, out of
+    // sight, until parked in front of the gate. It stops on the pavement
+    // before them and parks from there.
+    if (in && std::all_of(route.begin() + 1, route.end(),
+                          [](const cPathNode* node) { return node->kind == kPathNode_Access; })) {
+      step = 2;
+      return;
+    }
     cPathNode* next = route[1];
     float tx = 0.0f, tz = 0.0f;
     PlotCellCentre(next->x, next->y, &tx, &tz);

@@ -404,8 +404,9 @@ TEST_F(AirplaneTest, LandsTaxisToTheGateAndIsServed) {
 
 // On the real path finder, a terminal whose gate is the 2 x 1 access area at
 // the tip of a pier (links only to its left and onto the pavement): an
-// airplane that rolled out at 1x taxis there, whichever room its size asks
-// of the taxiways, and later taxis back to the runway and takes off.
+// airplane that rolled out at 1x taxis up to it, never into the pier,
+// whichever room its size asks of the taxiways, and later taxis back to the
+// runway and takes off.
 TEST_F(AirplaneTest, LandsAndTaxisToAGateAtAPierEnd) {
   struct Case {
     const char* name;
@@ -445,11 +446,19 @@ TEST_F(AirplaneTest, LandsAndTaxisToAGateAtAPierEnd) {
     plane->horizontalAccel = 50.0f;
     plane->Appear();
     bool sawTaxiing = false;
+    // The pier's tip row lies inside the terminal's model: an airplane
+    // there is out of sight.
+    int ticksInsideThePier = 0;
     for (int i = 0; i < 4000 && plane->phase != kPhase_AtGate && !plane->finished; ++i) {
       Tick(plane, 1.0f);
       sawTaxiing = sawTaxiing || (plane->phase == kPhase_TaxiIn && plane->step != 5);
+      uint16_t cx = 0, cy = 0;
+      if (plane->phase == kPhase_TaxiIn && WorldToPlotCell(plane->GetPositionX(), plane->GetPositionZ(), &cx, &cy) &&
+          cy == 7)
+        ++ticksInsideThePier;
     }
     EXPECT_TRUE(sawTaxiing);
+    EXPECT_EQ(ticksInsideThePier, 0) << "it taxied into the pier, out of sight, before it parked";
     ASSERT_FALSE(plane->finished);
     ASSERT_EQ(plane->phase, uint32_t{kPhase_AtGate}) << "step " << plane->step;
     EXPECT_EQ(a.site.RunwayOf(a.runway).lock, 0);
