@@ -208,9 +208,8 @@ void GameScenarioHost::EnterScenarioView(bool fixedView) {
     // screen, or from the main menu after a game was ended): only the view
     // turns to the loaded game's. The new plot still holds the clock for
     // the land view it starts in, which this game does not open: it lets
-    // go here, as leaving the land view would have.
-    // The fence and the road leading in to the entrance are built, as
-    // leaving the land view builds them.
+    // go here, as leaving the land view would have, and builds the fence
+    // and the road leading in to the entrance, as leaving it builds them.
     if (camera->HasHomeView()) camera->RestoreHomeView();
     if (cEntity_GamePlot* plot = PlotOf(game_)) {
       plot->BuildFenceMesh();
