@@ -101,6 +101,19 @@ struct PointerMotion {
   int32_t dy = 0;
 };
 
+// A position SDL reports, kept on the window's client area. While a button
+// is held SDL goes on reporting the pointer past the window's edges; the
+// game's pointer stops at the edge (the mouse device keeps it within the
+// drawing area), so the position it is measured from stops there too, and
+// the way back in moves it from the edge to where the system pointer is.
+SDL_Point OnClientArea(Uint32 windowId, int x, int y) {
+  SDL_Window* sdl = SDL_GetWindowFromID(windowId);
+  int w = 0, h = 0;
+  if (sdl) SDL_GetWindowSize(sdl, &w, &h);
+  if (w <= 0 || h <= 0) return {x, y};
+  return {std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)};
+}
+
 // Relative mode reports device motion only (xrel, yrel). In absolute mode
 // the pointer's position counts: motion injected by remote desktops,
 // virtual machines and test tools may carry positions without deltas, and
@@ -110,9 +123,10 @@ PointerMotion MotionOf(const SDL_MouseMotionEvent& m, bool relativeMode) {
     g_lastPointer.known = false;
     return {m.xrel, m.yrel};
   }
+  const SDL_Point at = OnClientArea(m.windowID, m.x, m.y);
   PointerMotion motion{m.xrel, m.yrel};
-  if (g_lastPointer.known && g_lastPointer.window == m.windowID) motion = {m.x - g_lastPointer.x, m.y - g_lastPointer.y};
-  g_lastPointer = {m.windowID, true, m.x, m.y, true};
+  if (g_lastPointer.known && g_lastPointer.window == m.windowID) motion = {at.x - g_lastPointer.x, at.y - g_lastPointer.y};
+  g_lastPointer = {m.windowID, true, at.x, at.y, true};
   return motion;
 }
 
