@@ -371,6 +371,10 @@ class cEntity_GamePlot : public cEntity_Base,
   // Key-down packets only: the in-game shortcuts. 0 when used, else
   // 0x80004005 so the camera's socket can have the key.
   CoreStatus OnKey(KeyboardPacket* packet) override;
+  // After the view moved under a still pointer: the pointer's last position
+  // is picked again and acted on as a move there with the buttons as they
+  // are, so the highlight and the object in hand stay under it.
+  void FollowPointer();
   // The view cell under the stored pointer; false when the pick missed the
   // plot (the cell is then the clamped one).
   bool PickCell(int32_t* cx, int32_t* cz);
@@ -426,11 +430,20 @@ class cEntity_GamePlot : public cEntity_Base,
   void ToggleScreen(GameScreen screen);
   bool IsLandView();
   void SaveScreenShot();
+  // The building a click at the last pick picks: its model on the pick ray,
+  // else the one on the ground cell (cx, cz) when `onPlot`. Null for none.
+  BOInstance* BuildingUnderPointer(bool onPlot, int32_t cx, int32_t cz);
+  // A plot cell that holds `building` (the first of its footprint); false
+  // for none.
+  bool FootprintCellOf(BOInstance* building, int32_t* x, int32_t* y);
   // The pick ray through a screen point meets the ground plane at (hx, hz);
   // false without a camera or for a ray along the ground.
   bool PickGround(int32_t x, int32_t y, float* hx, float* hz);
   uint16_t pointerX_ = 0;
   uint16_t pointerY_ = 0;
+  // The buttons down after the last mouse packet, and its time stamp.
+  uint8_t buttonsDown_ = 0;
+  uint32_t lastTimeStamp_ = 0;
   JVector pickStart_;
   JVector pickEnd_;
   // The view cell of the last pick's ground point, unclamped.

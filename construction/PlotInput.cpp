@@ -32,6 +32,7 @@
 namespace {
 
 constexpr CoreStatus kNotHandled = static_cast<CoreStatus>(0x80004005);
+constexpr uint8_t kLeftButton = 1;
 constexpr uint8_t kRightButton = 2;
 
 // DirectInput scan codes of the shortcuts.
@@ -189,11 +190,44 @@ void cEntity_GamePlot::SetAreaPreview(int32_t x, int32_t y, int32_t w, int32_t l
   BuildAreaGridMesh(x, y, w, l);
 }
 
+BOInstance* cEntity_GamePlot::BuildingUnderPointer(bool onPlot, int32_t cx, int32_t cz) {
+  cEntity_BuildingManager* manager = table_ ? table_->buildingManager : nullptr;
+  if (!manager) return nullptr;
+  // The building drawn under the pointer, finished or not: its model where
+  // the last pick's ray meets one (a tall model hides the ground behind
+  // it), else the one whose footprint holds the ground cell.
+  BOInstance* building = manager->GetInstanceOnRay(pickStart_, pickEnd_);
+  if (!building && onPlot) building = manager->GetInstanceAt(cx, cz);
+  return building;
+}
+
+bool cEntity_GamePlot::FootprintCellOf(BOInstance* building, int32_t* x, int32_t* y) {
+  cEntity_BuildingManager* manager = table_ ? table_->buildingManager : nullptr;
+  if (!building || !manager) return false;
+  FootprintRecord footprint;
+  building->CallTypeFootprintCells(&footprint);
+  for (uint8_t r = 0; footprint.rects && r < footprint.count; ++r) {
+    const FootprintRect& rect = footprint.rects[r];
+    for (int32_t row = 0; row < rect.l; ++row) {
+      for (int32_t col = 0; col < rect.w; ++col) {
+        const int32_t fx = building->x + rect.x + col, fy = building->y + rect.y + row;
+        if (manager->GetInstanceAt(fx, fy) != building) continue;
+        *x = fx;
+        *y = fy;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
   if (!packet) return kNotHandled;
   if (!table_) table_ = GameTableOf(this);
   pointerX_ = static_cast<uint16_t>(std::clamp<int32_t>(packet->x, 0, 0xFFFF));
   pointerY_ = static_cast<uint16_t>(std::clamp<int32_t>(packet->y, 0, 0xFFFF));
+  buttonsDown_ = static_cast<uint8_t>((packet->held | packet->pressed) & ~packet->released);
+  lastTimeStamp_ = packet->timeStamp;
   int32_t cx = 0, cz = 0;
   const bool hit = PickCell(&cx, &cz);
   cEntity_BuildingManager* manager = table_ ? table_->buildingManager : nullptr;
@@ -208,12 +242,7 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
     return 0;
   }
   if (manager && !inHand && (packet->released & kRightButton)) {
-    // The building drawn under the pointer, finished or not: its model
-    // where the pick ray meets one (a tall model hides the ground behind
-    // it), else the one whose footprint holds the cell.
-    BOInstance* building = manager->GetInstanceOnRay(pickStart_, pickEnd_);
-    if (!building && hit) building = manager->GetInstanceAt(cx, cz);
-    if (building) {
+    if (BOInstance* building = BuildingUnderPointer(hit, cx, cz)) {
       selectedBuilding = building;
       cBuildableObject* type = building->GetType();
       const bool terminal = type && type->GetClass() == kClass_Terminal;
@@ -222,6 +251,18 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
     packet->pressed = 0;
     packet->held = 0;
     packet->released = kRightButton;
+  }
+  // A demolish click takes the building a right click there opens: the
+  // hand is given a cell of that building's footprint, wherever the ground
+  // behind its model lies (off the plot, on land not owned, another
+  // building's cell).
+  if (manager && !inHand && manager->demolishMode && (packet->pressed & kLeftButton) &&
+      !Placement().IsRemovalDragging()) {
+    int32_t bx = 0, by = 0;
+    if (FootprintCellOf(BuildingUnderPointer(hit, cx, cz), &bx, &by)) {
+      Placement().OnCursorInput(*packet, bx, by);
+      return 0;
+    }
   }
   // A pick that missed the plot is held to its edge: that edge cell is not
   // under the pointer, so nothing there is built; an object in hand follows
@@ -232,6 +273,19 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
   }
   if (cx >= 0 && cz >= 0) Placement().OnCursorInput(*packet, cx, cz);
   return 0;
+}
+
+void cEntity_GamePlot::FollowPointer() {
+  // A still pointer over a moved view: what follows the pointer (the
+  // highlight, the ghost in hand, a drag's strip) goes to the ground now
+  // under it, as a move of the pointer to where it stands would take it.
+  // The buttons held stay held, so a drag runs on.
+  MousePacket still;
+  still.x = pointerX_;
+  still.y = pointerY_;
+  still.held = buttonsDown_;
+  still.timeStamp = lastTimeStamp_;
+  OnMouse(&still);
 }
 
 void cEntity_GamePlot::HandlePlotMouse(MousePacket* packet, int32_t blockX, int32_t blockY) {

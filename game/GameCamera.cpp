@@ -693,6 +693,24 @@ void cEntity_GameCamera::Tick(float dt) {
   Shake(dt);
   FollowBuildings(dt);
   UpdateView();
+  TellPlotIfViewMoved();
+}
+
+void cEntity_GameCamera::TellPlotIfViewMoved() {
+  // Keys, the edge band, a fly-to, the building following: whatever moved
+  // the view, the ground under a still pointer changed. While a screen
+  // covers the world the pointer is the screen's; the plot hears of the
+  // move once the world shows again.
+  const CameraView* view = GetView();
+  if (!view || !ScenarioExists() || ViewCovered()) return;
+  bool same = view->fieldOfView == toldFieldOfView_ && view->zoom == toldZoom_;
+  for (int r = 0; r < 4 && same; ++r)
+    for (int c = 0; c < 4 && same; ++c) same = view->view.m[r][c] == toldView_.m[r][c];
+  if (same) return;
+  toldView_ = view->view;
+  toldFieldOfView_ = view->fieldOfView;
+  toldZoom_ = view->zoom;
+  if (auto* plot = wrapper_ ? dynamic_cast<GamePlotOps*>(wrapper_->gamePlot) : nullptr) plot->OnViewMoved();
 }
 
 cEntity_Base* SpawnGameCamera::Create(uint32_t, uint32_t, cEntity_Manager* creator, const std::string&) {

@@ -10,6 +10,7 @@
 #include "engine/entity/SpawnBase.h"
 #include "engine/frame/BaseCamera.h"
 #include "engine/frame/TimeService.h"
+#include "engine/math/JMatrix.h"
 #include "scene/SceneCamera.h"
 
 class cKV9_GlobalWrapper;
@@ -143,6 +144,9 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   // The pointer at the window's edge does not scroll the view: it is on a
   // widget, or a dialog or a screen is open over the world.
   bool EdgeScrollHeld() const;
+  // Once per changed view: the plot's pointer-following things move to the
+  // ground now under the pointer.
+  void TellPlotIfViewMoved();
 
   cKV9_GlobalWrapper* wrapper_ = nullptr;
   // Orbit.
@@ -206,6 +210,10 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   } home_;
   int32_t homeStored_ = 0;
   const char* lastMode_ = nullptr;
+  // The view the plot last followed the pointer through.
+  JMatrix toldView_ = JMatrix::Zero();
+  float toldFieldOfView_ = 0.0f;
+  float toldZoom_ = 0.0f;
 };
 
 class SpawnGameCamera : public cSpawn_Base {

@@ -35,6 +35,7 @@ class cKV9_GamePlot : public cEntity_GamePlot, public GamePlotOps, public PlotWo
   bool WorldToCell(float x, float z, int32_t* cellX, int32_t* cellY) override {
     return cEntity_GamePlot::WorldToCell(x, z, cellX, cellY);
   }
+  void OnViewMoved() override { FollowPointer(); }
 
   // The world it stands in: the current location's land price and plot
   // texture, the terrain's height at a world point.

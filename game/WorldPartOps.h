@@ -92,6 +92,9 @@ class GamePlotOps {
   virtual void BuildRoadLeadInMesh() = 0;
   // False when the point is off the grid.
   virtual bool WorldToCell(float x, float z, int32_t* cellX, int32_t* cellY) = 0;
+  // The view moved under a still pointer: what follows the pointer goes
+  // to the ground now under it.
+  virtual void OnViewMoved() {}
 };
 
 class AmbientManagerOps {
