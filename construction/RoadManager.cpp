@@ -503,6 +503,12 @@ bool cEntity_RoadManager::SplitAtSideJunction(RoadSection* section) {
       meets = CellHasRoad(cx - 1, cy) || CellHasRoad(cx + 1, cy) || AccessFacing(cx - 1, cy) == 1 ||
               AccessFacing(cx + 1, cy) == 3;
     }
+    // A road laid straight at a building's road side and ending there meets
+    // it too: the end cell becomes the junction the building links to, as
+    // the cell before a building placed later would. Without it the road
+    // would touch the door and never serve it.
+    if (i == 0) meets = meets || (alongX ? AccessFacing(cx - 1, cy) == 1 : AccessFacing(cx, cy - 1) == 2);
+    if (i == n - 1) meets = meets || (alongX ? AccessFacing(cx + 1, cy) == 3 : AccessFacing(cx, cy + 1) == 0);
     if (meets || IsEntranceCell(cx, cy)) {
       std::vector<RoadSection*> parts;
       SplitSection(section, static_cast<uint16_t>(cx), static_cast<uint16_t>(cy), &parts);

@@ -1,7 +1,7 @@
 // What the game tells a player whose airport does not work, on the in-game
 // rig: the helper's notes name each sign that turns above a building and
-// what the airport, a terminal and its gates, a runway and a control tower
-// need to work; the refusal of land without a road entrance says where the
+// what the airport, a terminal and its gates, a runway, a control tower and
+// each building with a road side need to work; the refusal of land without a road entrance says where the
 // entrance comes from; the refusal of a runway while the only control tower
 // is still being built says why, and the runway is taken once the tower is
 // finished.
@@ -69,7 +69,7 @@ class AirportNeedsNotes : public InGameScreens {
 // Each topic, started where the game starts it, says in its parts what a
 // player needs to know to make the airport work: the signs by the names of
 // the building displays, and the needs of each building in the build menu's
-// names.
+// names; a building with a road side, which cell of it the road must reach.
 TEST_F(AirportNeedsNotes, TheHelpNamesEachSignAndWhatEachBuildingNeeds) {
   BuyLandThroughTheScreen();
   struct Case {
@@ -85,7 +85,7 @@ TEST_F(AirportNeedsNotes, TheHelpNamesEachSignAndWhatEachBuildingNeeds) {
       {"the build menu: the four signs",
        1,
        {"yellow board with a dark bar: construction", "blue board with a grey spanner: breakdown",
-        "does not work", "flame: fire", "frowning face: discontent"}},
+        "does not work", "road up to the door on its road side", "flame: fire", "frowning face: discontent"}},
       {"a terminal and its gates",
        2,
        {"road from the road entrance", "check-in desk", "baggage carousel", "security check",
@@ -95,9 +95,20 @@ TEST_F(AirportNeedsNotes, TheHelpNamesEachSignAndWhatEachBuildingNeeds) {
        {"finished control tower has room", "tower still under construction takes no runway",
         "taxiway or apron leads from its side, with no gap, right up to a terminal's gate", "breakdown sign"}},
       {"a control tower", 7, {"needs no road", "once it is finished", "construction sign", "only so many runways"}},
-      {"a fire station", 9, {"road from the road entrance", "No airline comes"}},
-      {"a turnaround building", 11, {"road from the road entrance", "No airline comes"}},
-      {"a plane maintenance building", 12, {"road from the road entrance", "No airline comes"}},
+      // Each building with a road side says which cell the road must reach, by
+      // the door its model and its ghost show there, and how to turn it.
+      {"a fire station",
+       9,
+       {"road from the road entrance", "cell right in front of its red door", "middle of its road side",
+        "other sides", "does not count", "ghost shows the red door", "Tab", "No airline comes"}},
+      {"a turnaround building",
+       11,
+       {"road from the road entrance", "cell right in front of its small blue door", "across from the big hangar door",
+        "does not count", "striped edge", "apron or taxiway", "ghost shows both doors", "Tab", "No airline comes"}},
+      {"a plane maintenance building",
+       12,
+       {"road from the road entrance", "cell right in front of its small blue door", "across from the big hangar door",
+        "does not count", "striped edge", "apron or taxiway", "ghost shows both doors", "Tab", "No airline comes"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
