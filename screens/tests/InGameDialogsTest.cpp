@@ -520,7 +520,7 @@ TEST_F(InGameDialogs, TheLoadDialogPausesWhileItShows) {
 // the topic: no later message of it brings the note back.
 TEST_F(InGameDialogs, EachPlaceShowsItsOwnHelpAndCloseEndsIt) {
   BuyLandThroughTheScreen();
-  EXPECT_EQ(rig.Text("mlHelpText").rfind("Welcome", 0), 0u) << "accepting the land starts the game's welcome";
+  EXPECT_EQ(rig.Text("mlHelpText").rfind("This is your airport", 0), 0u) << "accepting the land starts the first note";
   struct Case {
     const char* name;
     std::function<void()> open;
