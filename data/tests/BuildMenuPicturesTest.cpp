@@ -99,9 +99,11 @@ TEST(BuildMenuPictures, EachTypeShowsTheModelItBuilds) {
     for (const Look& look : {Look{"colour", stem, false}, Look{"grey", stem + "_bw", true}}) {
       SCOPED_TRACE(look.what);
       const fs::path view = kDataDir + folder + look.picture + ".tga.view.txt";
-      ASSERT_TRUE(fs::is_regular_file(view)) << "no view of a model for " << look.picture << ".tga";
       const std::map<std::string, std::string> lines = ReadView(view);
-      ASSERT_TRUE(lines.count("model")) << view;
+      if (!lines.count("model")) {
+        ADD_FAILURE() << "no view of a model for " << look.picture << ".tga";
+        continue;
+      }
       const std::string named = Slashed(lines.at("model"));
       EXPECT_EQ(named.substr(named.rfind('/') + 1), modelFile) << "the picture shows another model than " << model;
       EXPECT_TRUE(fs::is_regular_file(fs::path(view).parent_path() / named)) << named;

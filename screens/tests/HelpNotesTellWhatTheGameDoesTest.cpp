@@ -22,6 +22,9 @@
 namespace ingame {
 namespace {
 
+using platform::DIK_ESCAPE;
+using platform::DIK_M;
+
 class HelpNotes : public InGameScreens {
  public:
   // Every part of the help topic, paged through with the note's MORE button
