@@ -103,13 +103,15 @@ TEST_F(InGameDialogs, MiscCommands) {
   EXPECT_TRUE(rig.Visible("scnMap"));
   display->width = width;
 
-  // Help parts: the next part of topic 13, then the help closes.
+  // Help parts: the next parts of topic 13, then the help closes.
   Events().StartHelpTopic(13);
   ASSERT_TRUE(rig.Visible("scnHelp"));
   EXPECT_EQ(Misc("ShowNextHelpPart"), kNotHandled);
   EXPECT_TRUE(rig.Visible("scnHelp")) << "the second part";
   EXPECT_EQ(Misc("ShowNextHelpPart"), kNotHandled);
-  EXPECT_FALSE(rig.Visible("scnHelp")) << "no third part";
+  EXPECT_TRUE(rig.Visible("scnHelp")) << "the third part";
+  EXPECT_EQ(Misc("ShowNextHelpPart"), kNotHandled);
+  EXPECT_FALSE(rig.Visible("scnHelp")) << "no fourth part";
   // The world clear hides the help.
   Events().StartHelpTopic(13);
   ActionMiscDialog::GetInstance()->Initialize();
@@ -520,7 +522,7 @@ TEST_F(InGameDialogs, TheLoadDialogPausesWhileItShows) {
 // the topic: no later message of it brings the note back.
 TEST_F(InGameDialogs, EachPlaceShowsItsOwnHelpAndCloseEndsIt) {
   BuyLandThroughTheScreen();
-  EXPECT_EQ(rig.Text("mlHelpText").rfind("Welcome", 0), 0u) << "accepting the land starts the game's welcome";
+  EXPECT_EQ(rig.Text("mlHelpText").rfind("This is your airport", 0), 0u) << "accepting the land starts the first note";
   struct Case {
     const char* name;
     std::function<void()> open;

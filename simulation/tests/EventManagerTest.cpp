@@ -321,7 +321,7 @@ TEST_F(EventManagerTest, HelpTopicsRunFromTheHelpFile) {
   world.Clock().SetSpeed(1);
   Events().StartHelpTopic(0);
   EXPECT_TRUE(world.widgets.visibleScenes["scnHelp"]);
-  EXPECT_EQ(world.widgets.texts["scnHelp/mlHelpText"].substr(0, 7), "Welcome");
+  EXPECT_EQ(world.widgets.texts["scnHelp/mlHelpText"].rfind("This is your airport", 0), 0u);
   EXPECT_FLOAT_EQ(Events().helpTimer, 8.0f);
   // Messages 2 to 6 follow every 8 seconds; the 6th waits.
   for (int i = 0; i < 5; ++i) {
