@@ -381,10 +381,14 @@ CoreStatus cEntity_GamePlot::OnPlainKey(uint8_t scanCode) {
         }
         return 0;
       }
+      // The topmost goes first: what is in hand, demolish mode, the build
+      // menu, and only then does the game menu open.
       if (manager && manager->GetPlacementObject()) {
         Placement().SetPlacementObject(nullptr, true);
       } else if (manager && manager->demolishMode) {
         Placement().LeaveDemolishMode();
+      } else if (menu && menu->open) {
+        menu->ToggleFromKey();
       } else {
         ShowScreen(GameScreen::GameMenu, true);
       }

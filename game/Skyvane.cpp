@@ -16,11 +16,19 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/window/Window.h"
 #include "scene/KV9InputManager.h"
+#include "simulation/GameScreens.h"
 
 namespace {
 
 // The player's settings, beside the resource folder's scripts.
 constexpr const char* kSettingsFile = "KV9.cfg";
+
+// A dialog or a screen over the world (the game menu, a message): clicks
+// and the wheel are its own then, never the world's.
+bool WorldCoveredByAScreen(void*) {
+  GameScreens* screens = GetGameScreens();
+  return screens && screens->WorldCovered();
+}
 
 }  // namespace
 
@@ -182,6 +190,8 @@ CoreStatus cSkyvane::Init(platform::HINSTANCE instance) {
     if (table_->gui && table_->gui->GetInputSocket()) {
       input->AddMouseSocketFront(table_->gui->GetInputSocket());
       input->AddKeySocketFront(table_->gui->GetInputSocket());
+      input->SetScreensSocket(table_->gui->GetInputSocket());
+      input->SetCoveredTest(&WorldCoveredByAScreen, nullptr);
     }
     input->AddMouseSocket(&gameManager_);
     input->AddKeySocket(&gameManager_);
@@ -209,6 +219,8 @@ void cSkyvane::Shutdown() {
   shutDown_ = true;
   if (table_) {
     if (cKV9_InputManager* input = table_->inputManager) {
+      input->SetScreensSocket(nullptr);
+      input->SetCoveredTest(nullptr, nullptr);
       if (table_->gui && table_->gui->GetInputSocket()) {
         input->RemoveMouseSocket(table_->gui->GetInputSocket());
         input->RemoveKeySocket(table_->gui->GetInputSocket());

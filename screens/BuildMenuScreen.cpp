@@ -205,6 +205,11 @@ CoreStatus BuildMenuScreen::ToggleMenu(uintptr_t source) {
   char command[96];
   if (open) {
     std::snprintf(command, sizeof command, "1 MoveWidget %.6f 0.0 0.0 %.6f;BuildMenu SetMoving false", kSlide, kSlide);
+    // The menu the object was taken from goes away: the object is put down
+    // with it, as Escape or the right button puts it down.
+    cEntity_BuildingManager* manager = table_->buildingManager;
+    if (manager && manager->GetPlacementObject() && table_->gamePlot)
+      table_->gamePlot->Placement().SetPlacementObject(nullptr, true);
   } else {
     if (events) events->ClearHelpWait(1, 1, 6);
     std::snprintf(command, sizeof command, "1 MoveWidget %.6f 0.0 0.0 %.6f;BuildMenu SetMoving false", -kSlide,

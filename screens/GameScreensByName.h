@@ -39,6 +39,10 @@ inline constexpr const char* kViewScenes[] = {
     "scnLoading", "scnInGame", "scnPurchaseLand", "scnBuildMenu", "scnMap", "scnPDANotice", "scnHelp", "scnConsole",
 };
 
+// The panels that stand beside the view: the world takes clicks while they
+// show (another building's panel, a demolition).
+inline constexpr const char* kSideScenes[] = {"scnObjectProperties", "scnTermObjectProperties"};
+
 inline constexpr const char* kHelpTextBox = "mlHelpText";
 inline constexpr const char* kContractorMessageBox = "mlConDMessage";
 inline constexpr const char* kGameSpeedSlider = "sldGameSpeed";
@@ -128,19 +132,37 @@ class GameScreensByName : public GameScreens {
     if (SimulationWidgets* widgets = GetSimulationWidgets()) widgets->SetWidgetImage(kMiniMapPicture, image);
   }
   GUIEntity* BuildMenuCategories() override { return Find(kBuildMenuCategories); }
-  bool DialogOpen() override {
-    GUIWorld* world = table_ && table_->gui ? table_->gui->GetWorld() : nullptr;
-    if (!world) return false;
-    for (GUIEntity* scene : world->Children()) {
-      if (!scene->IsVisible() || !scene->IsActive()) continue;
-      bool view = false;
-      for (const char* name : kViewScenes) view = view || str::EqualsNoCase(scene->NameRef(), name);
-      if (!view) return true;
+  bool DialogOpen() override { return SceneOpenBeside(false); }
+  bool WorldCovered() override { return SceneOpenBeside(true); }
+  bool PointerOn(GameScreen screen) override {
+    GUIEntity* scene = Find(SceneOf(screen));
+    if (!scene || !scene->IsVisible() || !scene->IsActive()) return false;
+    for (GUIEntity* at = table_->gui->GetHoverEntity(); at; at = at->GetParent()) {
+      if (at == scene) return true;
     }
     return false;
   }
 
  private:
+  // A shown scene of the world that is not one of the view's own, nor, with
+  // `besidePanels`, a panel beside the view.
+  bool SceneOpenBeside(bool besidePanels) const {
+    GUIWorld* world = table_ && table_->gui ? table_->gui->GetWorld() : nullptr;
+    if (!world) return false;
+    const auto named = [](GUIEntity* scene, const auto& names) {
+      for (const char* name : names) {
+        if (str::EqualsNoCase(scene->NameRef(), name)) return true;
+      }
+      return false;
+    };
+    for (GUIEntity* scene : world->Children()) {
+      if (!scene->IsVisible() || !scene->IsActive()) continue;
+      if (named(scene, kViewScenes) || (besidePanels && named(scene, kSideScenes))) continue;
+      return true;
+    }
+    return false;
+  }
+
   GUIEntity* Find(const char* name) const {
     return table_ && table_->gui ? table_->gui->FindEntity(name) : nullptr;
   }

@@ -84,10 +84,15 @@ int32_t cEntity_EventManager::OnTime(uint32_t, uint32_t, uint32_t eventFlag, flo
   if (eventFlag == kTimeEvent_Tick) {
     const float step = s > 0.0f ? gameDelta / s : kPausedStep;
     helpTimer -= step;
-    if (helpTimer <= 0.0f && helpActive && !helpWaiting && HelperCharacterOn()) {
+    // A note under the pointer stays as it is: the player is reading it or
+    // about to click its MORE or CLOSE, and a click aimed at a note that
+    // just went would land on the world behind it.
+    GameScreens* screens = GetGameScreens();
+    const bool held = screens && screens->PointerOn(GameScreen::Help);
+    if (helpTimer <= 0.0f && helpActive && !helpWaiting && !held && HelperCharacterOn()) {
       ++helpIndex;
       if (!ShowHelpMessage()) {
-        if (GameScreens* screens = GetGameScreens()) screens->ShowScreen(GameScreen::Help, false);
+        if (screens) screens->ShowScreen(GameScreen::Help, false);
         helpActive = 0;
       }
     }

@@ -66,6 +66,12 @@ class GameScreens {
   // the mini-map, the helper's note and the console are the view's own and
   // do not count): the view holds still under it.
   virtual bool DialogOpen() = 0;
+  // A dialog or a screen covers the world, as DialogOpen says, but for a
+  // building's panel beside the view: no click and no wheel reaches the
+  // world under it.
+  virtual bool WorldCovered() = 0;
+  // The pointer rests on the screen (on one of its widgets) while it shows.
+  virtual bool PointerOn(GameScreen screen) = 0;
 };
 
 // The installed screens, or null. Installing replaces; null uninstalls.

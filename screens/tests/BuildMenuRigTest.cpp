@@ -235,8 +235,15 @@ TEST_F(BuildMenuRig, ARoadIsLaidAndRemovedByDraggingOverCells) {
   rig.Key(DIK_B);
   rig.Frames(90);
   TakeFromMenu("btnBMCTransportation", "Road");
-  rig.Key(DIK_B);  // the panel slides out of the way
+  rig.Key(DIK_B);  // the panel slides out of the way, and the road goes with it
   rig.Frames(90);
+  ASSERT_EQ(InHand(), "");
+  // The road in hand again, as the road key puts it there without the menu.
+  auto* menu = dynamic_cast<BuildMenuScreen*>(rig.Table().actionFactory->GetAction("BuildMenu"));
+  ASSERT_NE(menu, nullptr);
+  menu->StartRoadPlacement();
+  rig.Table().actionFactory->ReleaseAction(menu);
+  ASSERT_EQ(InHand(), "Road");
   const double cash = Cash();
   ASSERT_TRUE(rig.DragCells(kRoadX0, kRoadY, kRoadX1, kRoadY));
   for (int32_t x = kRoadX0; x <= kRoadX1; ++x) EXPECT_TRUE(roads->HasRoadAt(x, kRoadY)) << "cell " << x;

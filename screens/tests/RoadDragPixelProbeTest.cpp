@@ -22,6 +22,7 @@
 #include "construction/BuildPlacement.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
+#include "construction/GameNeighbours.h"
 #include "construction/GamePlot.h"
 #include "construction/OID.h"
 #include "construction/RoadManager.h"
@@ -31,6 +32,7 @@
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/GameViewProbe.h"
 #include "screens/tests/ProgramRig.h"
+#include "simulation/ActionBuildMenu.h"
 #include "simulation/StatManager.h"
 
 namespace frontend {
@@ -489,9 +491,15 @@ TEST_P(RoadDropPixelProbe, ADroppedRoadLeavesNothingOnTheGround) {
   int ox = 0, oy = 0;
   ASSERT_TRUE(CellPixel((float(hx) + 0.5f) * perView - 0.5f, (float(hy) + 0.5f) * perView - 0.5f, &ox, &oy));
   ASSERT_TRUE(ox >= 0 && oy >= 0 && ox < kProbeWidth && oy < 540) << "the highlight's cell is out of view";
-  // The build menu closed with its key, the road still in hand over a cell.
+  // The build menu closed with its key, which puts the road down; the road
+  // taken again as the road key takes it (the default bindings give that key
+  // to the camera first), held over a cell.
   ASSERT_TRUE(program.PlayToEnd("0 key down B\n20 key up B\n"));
   ASSERT_TRUE(program.RunFrames(60));
+  ASSERT_EQ(program.GameTable()->buildingManager->GetPlacementObject(), nullptr) << "the road stayed in hand";
+  ActionBuildMenu* menu = BuildMenuOf(program.GameTable());
+  ASSERT_NE(menu, nullptr);
+  menu->StartRoadPlacement();
   char script[128];
   std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 move 0 1\n", px, py);
   ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
