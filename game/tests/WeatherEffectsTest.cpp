@@ -255,11 +255,13 @@ TEST(WeatherEffects, AtTheFastestSpeedEachWeatherFactoryRunsOneEmitter) {
     int hours;
     int factory;  // the running effect's factory
   } spells[] = {
-      {"a day of snow", 0.0f, 20.0f, 24, M::kFactorySnow},
-      {"rain", 0.0f, 50.0f, 6, M::kFactoryRain},
-      {"a thunderstorm", 1.5f, 50.0f, 6, M::kFactoryStormRain},
-      {"snow again while the first snow still falls", 0.0f, 20.0f, 12, M::kFactorySnow},
+      {"snow", 0.0f, 20.0f, 8, M::kFactorySnow},
+      {"rain", 0.0f, 50.0f, 2, M::kFactoryRain},
+      {"a thunderstorm", 1.5f, 50.0f, 2, M::kFactoryStormRain},
+      {"snow again while the first snow still falls", 0.0f, 20.0f, 4, M::kFactorySnow},
   };
+  // Sixteen hours from 6:00: the day's sky at midnight comes from the
+  // climate, not from SetSky.
   const int weatherFactories[] = {M::kFactorySnow, M::kFactoryStormRain, M::kFactoryRain, M::kFactoryBlizzard};
   cParticleEmitter* firstSnow = nullptr;
   for (const Spell& s : spells) {
@@ -273,7 +275,7 @@ TEST(WeatherEffects, AtTheFastestSpeedEachWeatherFactoryRunsOneEmitter) {
         w.effects->UpdateEffects();
       }
       const int32_t id = w.weather->EffectId();
-      ASSERT_GT(id, 0) << "hour " << hour;
+      ASSERT_GT(id, 0) << "hour " << hour << ", state " << static_cast<int>(w.weather->Block().state);
       cParticleEmitter* running = w.effects->GetEffectEmitter(static_cast<uint32_t>(id));
       ASSERT_NE(running, nullptr) << "hour " << hour;
       EXPECT_FALSE(running->suppressed) << "hour " << hour;
@@ -289,7 +291,7 @@ TEST(WeatherEffects, AtTheFastestSpeedEachWeatherFactoryRunsOneEmitter) {
       if (s.factory == M::kFactorySnow && !firstSnow) firstSnow = running;
     }
   }
-  // The snow came back to the emitter it ran on the first day.
+  // The snow came back to the emitter it ran before the rain.
   EXPECT_EQ(w.world->manager->GetParticleFactory(M::kFactorySnow)->GetEmitter(0), firstSnow);
 }
 

@@ -110,7 +110,8 @@ TEST_F(ParticleTest, AStoppedEmitterResumesOnItsPoolUntilItHasFinished) {
   p.particleLifespan = Exactly(3.0f);
   cParticleEmitter* emitter = Start(p);
   emitter->AddRef();  // keep it for inspection once finished
-  for (int i = 0; i < 2; ++i) service.Update(0.25f);
+  // Pulses come every half second from the first frame on.
+  service.Update(0.25f);
   ASSERT_EQ(emitter->GetEmitted(), 4);
   emitter->suppressed = true;
   service.Update(0.25f);
@@ -124,7 +125,6 @@ TEST_F(ParticleTest, AStoppedEmitterResumesOnItsPoolUntilItHasFinished) {
   EXPECT_FALSE(emitter->IsEmissionFinished());
   EXPECT_EQ(emitter->GetEmitted(), 0);  // its count starts over: 12 more may come
   EXPECT_EQ(emitter->GetPoolSize(), 100u);
-  // The next pulse comes half a second after the last one.
   for (int i = 0; i < 2; ++i) service.Update(0.25f);
   EXPECT_EQ(emitter->GetEmitted(), 4);
   EXPECT_EQ(emitter->GetLiveCount(), falling + 4);
