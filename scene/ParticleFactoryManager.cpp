@@ -51,8 +51,26 @@ uint32_t cEntity_ParticleFactoryManager::NextId() {
   return lastId_;
 }
 
+cEntity_ParticleFactoryManager::ParticleEmitterInfo* cEntity_ParticleFactoryManager::Resume(uint16_t factory,
+                                                                                          uint32_t kind) {
+  for (auto& info : infos_) {
+    if (info->factory != factory || info->kind != kind || !info->emitter || !info->emitter->suppressed) continue;
+    if (!info->emitter->Resume()) continue;
+    info->id = NextId();
+    return info.get();
+  }
+  return nullptr;
+}
+
 uint32_t cEntity_ParticleFactoryManager::Start(uint16_t index, uint32_t kind, const JVector& position,
                                                 const JVector& direction, const JVector* force, bool weather) {
+  if (weather) {
+    if (ParticleEmitterInfo* info = Resume(index, kind)) {
+      info->emitter->force = force;
+      info->emitter->SetPlacement(position, direction);
+      return info->id;
+    }
+  }
   SceneHost* host = InstalledSceneHost();
   cEntity_ParticleFactory* factory =
       host && wrapper_ && wrapper_->gameManager ? host->ParticleFactory(wrapper_, index) : nullptr;
@@ -68,6 +86,7 @@ uint32_t cEntity_ParticleFactoryManager::Start(uint16_t index, uint32_t kind, co
   auto info = std::make_unique<ParticleEmitterInfo>();
   info->id = NextId();
   info->kind = kind;
+  info->factory = index;
   info->emitter = emitter;
   info->radius = factory->GetParams().radius.max;
   const uint32_t id = info->id;

@@ -58,6 +58,7 @@ class cEntity_ParticleFactoryManager : public cEntity_Base, public TimeServiceIt
   struct ParticleEmitterInfo {
     uint32_t id = 0;
     uint32_t kind = 0;
+    uint16_t factory = 0;  // the index of the factory the emitter belongs to
     cParticleEmitter* emitter = nullptr;
     SoundHandle* sound = nullptr;  // the tornado's wind
     float radius = 0.0f;           // the factory's largest birth radius
@@ -71,7 +72,12 @@ class cEntity_ParticleFactoryManager : public cEntity_Base, public TimeServiceIt
   virtual CoreStatus InitEffects();
 
   // The start operations answer the new effect's id, or 0 when it could not
-  // start (no such factory: a diagnostic names the index).
+  // start (no such factory: a diagnostic names the index). A weather effect
+  // started while a stopped one of its kind still has particles falling
+  // runs on that one's emitter under the new id: the weather may change
+  // every few frames at the fastest speed, and a new emitter each time,
+  // with a pool of thousands of particles, would pile up by the hundred
+  // before the first ones died out.
   virtual uint32_t StartTornado(const JVector& position);
   virtual uint32_t StartSnow();
   virtual uint32_t StartRain();
@@ -116,6 +122,9 @@ class cEntity_ParticleFactoryManager : public cEntity_Base, public TimeServiceIt
   uint32_t Start(uint16_t factory, uint32_t kind, const JVector& position, const JVector& direction,
                  const JVector* force, bool weather);
   ParticleEmitterInfo* Find(uint32_t id);
+  // A stopped effect of that factory and kind whose emitter runs again,
+  // under a new id; null when none is left to run.
+  ParticleEmitterInfo* Resume(uint16_t factory, uint32_t kind);
   void Remove(size_t index);
   uint32_t NextId();
   float ViewValue();

@@ -120,6 +120,15 @@ void cParticleEmitter::SetPlacement(const JVector& position, const JVector& dire
 
 void cParticleEmitter::SetFrozen(bool frozen) { frozen_ = frozen; }
 
+bool cParticleEmitter::Resume() {
+  if (finished_ || !item_) return false;
+  suppressed = false;
+  emissionFinished_ = false;
+  age_ = 0.0f;
+  emitted_ = 0;
+  return true;
+}
+
 int32_t cParticleEmitter::AddRef() { return ++refCount_; }
 
 int32_t cParticleEmitter::Release() { return --refCount_; }

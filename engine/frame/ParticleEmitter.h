@@ -29,6 +29,11 @@ class cParticleEmitter {
   virtual void Update(float dt);
   virtual void SetPlacement(const JVector& position, const JVector& direction);
   virtual void SetFrozen(bool frozen);
+  // Emits again after a stop, as a fresh start of its effect would, on the
+  // pool it already has: its falling particles fall on, and its lifetime
+  // and its count of emitted particles start over. False, changing
+  // nothing, once it has finished (its item may delete it then).
+  bool Resume();
   // Live particles showing texture frame `frame` (all of them with one frame).
   virtual uint32_t CountQuads(int32_t frame, uint16_t frames);
   // Quad builders: each writes at most `room` camera-facing quads (four

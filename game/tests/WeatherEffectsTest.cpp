@@ -237,6 +237,64 @@ TEST(WeatherEffects, HourlyWeatherDrivesEffectsAndLoops) {
   }
 }
 
+// At the fastest speed a game hour passes in a few frames, far less than a
+// flake's life of six seconds or more, so the weather changes many times
+// while the particles of its stopped effects still fall. Each change back to
+// an effect whose particles still fall runs that effect's emitter again
+// rather than making another beside it: every weather factory holds at
+// most one emitter, and with it one pool of particles, through spells of
+// snow, rain and storms hour after hour.
+TEST(WeatherEffects, AtTheFastestSpeedEachWeatherFactoryRunsOneEmitter) {
+  WeatherWorld w;
+  ASSERT_TRUE(w.ready) << (w.world ? w.world->manager->GetLoadingFailure() : "no sound service");
+  ASSERT_TRUE(w.Start());
+  using M = cEntity_ParticleFactoryManager;
+  struct Spell {
+    const char* name;
+    float thunder, temperature;
+    int hours;
+    int factory;  // the running effect's factory
+  } spells[] = {
+      {"snow", 0.0f, 20.0f, 8, M::kFactorySnow},
+      {"rain", 0.0f, 50.0f, 2, M::kFactoryRain},
+      {"a thunderstorm", 1.5f, 50.0f, 2, M::kFactoryStormRain},
+      {"snow again while the first snow still falls", 0.0f, 20.0f, 4, M::kFactorySnow},
+  };
+  // Sixteen hours from 6:00: the day's sky at midnight comes from the
+  // climate, not from SetSky.
+  const int weatherFactories[] = {M::kFactorySnow, M::kFactoryStormRain, M::kFactoryRain, M::kFactoryBlizzard};
+  cParticleEmitter* firstSnow = nullptr;
+  for (const Spell& s : spells) {
+    SCOPED_TRACE(s.name);
+    for (int hour = 0; hour < s.hours; ++hour) {
+      w.SetSky(1.5f, 1.5f, s.thunder, s.temperature);
+      w.RunHour();
+      // The frames of a game hour at the fastest speed, 60 a second.
+      for (int frame = 0; frame < 4; ++frame) {
+        w.particles->Update(1.0f / 60.0f);
+        w.effects->UpdateEffects();
+      }
+      const int32_t id = w.weather->EffectId();
+      ASSERT_GT(id, 0) << "hour " << hour << ", state " << static_cast<int>(w.weather->Block().state);
+      cParticleEmitter* running = w.effects->GetEffectEmitter(static_cast<uint32_t>(id));
+      ASSERT_NE(running, nullptr) << "hour " << hour;
+      EXPECT_FALSE(running->suppressed) << "hour " << hour;
+      cEntity_ParticleFactory* factory = w.world->manager->GetParticleFactory(static_cast<uint16_t>(s.factory));
+      ASSERT_NE(factory, nullptr);
+      ASSERT_EQ(factory->GetEmitterCount(), 1) << "hour " << hour;
+      EXPECT_EQ(factory->GetEmitter(0), running) << "hour " << hour;
+      EXPECT_GT(running->GetLiveCount(), 0u) << "hour " << hour;
+      for (int f : weatherFactories) {
+        EXPECT_LE(w.world->manager->GetParticleFactory(static_cast<uint16_t>(f))->GetEmitterCount(), 1)
+            << "factory " << f << ", hour " << hour;
+      }
+      if (s.factory == M::kFactorySnow && !firstSnow) firstSnow = running;
+    }
+  }
+  // The snow came back to the emitter it ran before the rain.
+  EXPECT_EQ(w.world->manager->GetParticleFactory(M::kFactorySnow)->GetEmitter(0), firstSnow);
+}
+
 // Lightning comes only with thunderstorms, and each flash's thunder clap
 // is one of the four claps, played once and heard.
 TEST(WeatherEffects, ThunderOnlyInStorms) {

@@ -102,6 +102,45 @@ TEST_F(ParticleTest, AStoppedEndlessEmitterFinishesWithItsLastParticle) {
   EXPECT_EQ(effect.GetEmitterCount(), 0);
 }
 
+// A stopped emitter resumed before its last particle died emits again from
+// the pool it has, its falling particles kept; a finished one stays finished.
+TEST_F(ParticleTest, AStoppedEmitterResumesOnItsPoolUntilItHasFinished) {
+  ParticleFactoryParams p = StillEffect();
+  p.number = {12, 12};
+  p.particleLifespan = Exactly(3.0f);
+  cParticleEmitter* emitter = Start(p);
+  emitter->AddRef();  // keep it for inspection once finished
+  // Pulses come every half second from the first frame on.
+  service.Update(0.25f);
+  ASSERT_EQ(emitter->GetEmitted(), 4);
+  emitter->suppressed = true;
+  service.Update(0.25f);
+  ASSERT_TRUE(emitter->IsEmissionFinished());
+  const uint32_t falling = emitter->GetLiveCount();
+  ASSERT_GT(falling, 0u);
+  const cParticle* first = emitter->GetFirstLive();
+
+  ASSERT_TRUE(emitter->Resume());
+  EXPECT_FALSE(emitter->suppressed);
+  EXPECT_FALSE(emitter->IsEmissionFinished());
+  EXPECT_EQ(emitter->GetEmitted(), 0);  // its count starts over: 12 more may come
+  EXPECT_EQ(emitter->GetPoolSize(), 100u);
+  for (int i = 0; i < 2; ++i) service.Update(0.25f);
+  EXPECT_EQ(emitter->GetEmitted(), 4);
+  EXPECT_EQ(emitter->GetLiveCount(), falling + 4);
+  bool kept = false;
+  for (const cParticle* q = emitter->GetFirstLive(); q; q = q->next) kept = kept || q == first;
+  EXPECT_TRUE(kept);
+
+  emitter->suppressed = true;
+  for (int i = 0; i < 16; ++i) service.Update(0.25f);
+  ASSERT_TRUE(emitter->IsFinished());
+  EXPECT_FALSE(emitter->Resume());
+  EXPECT_TRUE(emitter->suppressed);
+  EXPECT_TRUE(emitter->IsFinished());
+  emitter->Release();
+}
+
 TEST_F(ParticleTest, ParticlesAgeRecolourResizeAndFallWithGravity) {
   ParticleFactoryParams p = StillEffect();
   p.pulseCount = 1;
