@@ -202,9 +202,7 @@ void GameScenarioHost::EnterScenarioView(bool fixedView) {
     // locked, and unforced it would stay where it was made, at the ground.
     camera->EnterFixedView(true);
   } else if (camera->IsLocked()) {
-    // Quiet: the helper's first topic greets a game as its land is
-    // accepted, not a game loaded already under way.
-    camera->LeaveFixedView(false, true);
+    camera->LeaveFixedView(false, false);
   } else {
     // Still in the playing view of the game before (a load from the in-game
     // screen, or from the main menu after a game was ended): only the view

@@ -168,8 +168,9 @@ TEST_F(InGameTextFit, TheBudgetsKeepTheirPlacesIntoTheNextGame) {
   ASSERT_NE(bar, nullptr);
   const Box first = bar->box;
 
+  // Escape closes the build menu first, then opens the game menu.
   ASSERT_TRUE(program.Click("btnIGBuildMenu", 90));
-  ASSERT_TRUE(program.PlayToEnd("0 key down ESCAPE\n50 key up ESCAPE\n"));
+  ASSERT_TRUE(program.PlayToEnd("0 key down ESCAPE\n50 key up ESCAPE\n400 key down ESCAPE\n450 key up ESCAPE\n"));
   ASSERT_TRUE(program.Shown("scnGameDialog"));
   ASSERT_TRUE(program.Click("btnGDMQuit"));
   ASSERT_TRUE(program.RunUntilMainMenu(2000));
