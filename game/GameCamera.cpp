@@ -593,7 +593,7 @@ void cEntity_GameCamera::RunCommands(float dt) {
         break;
       }
       case kWheel:
-        Zoom(-zoom_ * 0.1f * notches_);
+        Zoom(-zoom_ * kWheelZoomStep * notches_);
         c.active = 0;
         break;
       case kDoubleClick:

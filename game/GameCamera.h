@@ -30,6 +30,8 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   // overview for the game view: the first of the help file, which speaks of
   // the view and the bar (topic 1 belongs to the build menu).
   static constexpr uint32_t kFirstHelpTopic = 0;
+  // The part of the zoom one notch of the mouse wheel takes off (or adds).
+  static constexpr float kWheelZoomStep = 0.1f;
 
   // Motion command indices.
   enum Command : int {

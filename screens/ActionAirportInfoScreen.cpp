@@ -119,7 +119,13 @@ void ActionAirportInfoScreen::FillSheet() {
   if (auto* bar = screens::FindWidget<GUIScrollBar>(gui, "sbAIListScroll", kScreen)) {
     bar->SetMax(kTop);
     bar->SetMin(0);
+    // The thumb is placed for the value here too (the bar itself moves it
+    // only when its arrows, track or thumb do): left where the last range
+    // put it, its first step would carry it the wrong way.
+    const uint8_t snap = bar->GetSnapThumb();
+    bar->SetSnapThumb(1);
     bar->SetValue(scrollValue);
+    bar->SetSnapThumb(snap);
   }
   // The lines' boxes, found in one walk of the GUI.
   std::vector<std::string> names;

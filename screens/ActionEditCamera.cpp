@@ -144,7 +144,15 @@ CoreStatus ActionEditCamera::RunMotion(int index, std::string_view rest) {
     if (rest.empty()) return screens::kNotHandled;
     const std::string number(rest);
     const float speed = std::strtof(number.c_str(), nullptr) * motion.sign;
-    channel.push_back(Entry{camera, camera->GetHandle(), speed});
+    float wait = 0.0f;
+    if (motion.channel == kZoom) {
+      // One notch of the wheel at once, in the button's direction; a press
+      // and its release within one frame still zoom.
+      const float notch = camera->GetZoom() * Camera::kWheelZoomStep;
+      ZoomTo(camera, camera, camera->GetZoom() + (speed < 0.0f ? -notch : notch));
+      wait = kZoomHoldDelay;
+    }
+    channel.push_back(Entry{camera, camera->GetHandle(), speed, wait});
     return 0;
   }
   for (auto it = channel.begin(); it != channel.end(); ++it) {
@@ -161,17 +169,18 @@ void ActionEditCamera::Update(float seconds) {
   Camera* main = MainCamera();
   if (!main) return;
   DropGone();
-  // The plot draws its grid by how near the camera is: three bands over the
-  // lowest three tenths of the main camera's zoom range and beyond.
-  const float minimum = main->GetZoomMin();
-  const float band = (main->GetZoomMax() - minimum) / 10.0f;
-  auto* plot = table_ ? dynamic_cast<cKV9_GamePlot*>(table_->gamePlot) : nullptr;
-  for (const Entry& entry : channels_[kZoom]) {
+  for (Entry& entry : channels_[kZoom]) {
     Camera* camera = Live(entry);
     if (!camera) continue;
-    const float zoom = camera->GetZoom() + entry.speed * seconds;
-    camera->SetZoom(zoom);
-    if (plot) plot->SetZoomLevel(zoom <= minimum + band ? 1 : zoom <= minimum + 2.0f * band ? 2 : 3);
+    // The part of this frame after the button's wait.
+    float moving = seconds;
+    if (entry.wait > 0.0f) {
+      entry.wait -= seconds;
+      if (entry.wait > 0.0f) continue;
+      moving = -entry.wait;
+      entry.wait = 0.0f;
+    }
+    ZoomTo(camera, main, camera->GetZoom() + entry.speed * moving);
   }
   for (int channel = kTurn; channel < kChannelCount; ++channel) {
     for (const Entry& entry : channels_[channel]) {
@@ -180,6 +189,17 @@ void ActionEditCamera::Update(float seconds) {
       camera->SetCommandActive(FlagOf(static_cast<Channel>(channel), entry.speed), true);
     }
   }
+}
+
+void ActionEditCamera::ZoomTo(Camera* camera, Camera* main, float zoom) {
+  camera->SetZoom(zoom);
+  // The plot draws its grid by how near the camera is: three bands over the
+  // lowest three tenths of the main camera's zoom range and beyond.
+  auto* plot = table_ ? dynamic_cast<cKV9_GamePlot*>(table_->gamePlot) : nullptr;
+  if (!plot || !main) return;
+  const float minimum = main->GetZoomMin();
+  const float band = (main->GetZoomMax() - minimum) / 10.0f;
+  plot->SetZoomLevel(zoom <= minimum + band ? 1 : zoom <= minimum + 2.0f * band ? 2 : 3);
 }
 
 CoreStatus ActionEditCamera::PurchaseView(Camera* camera) {

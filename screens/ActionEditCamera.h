@@ -24,12 +24,19 @@ class ActionEditCamera final : public cAction_Base, public Singleton<ActionEditC
   // Where "playview" looks without a road entrance: the plot's centre.
   static constexpr float kNoEntranceHeading = -180.0f;
 
+  // A zoom button held this long moves on at its speed; before that its
+  // press has taken one step, so a click, however short, is one step (a
+  // held scroll-bar arrow repeats after the same wait).
+  static constexpr float kZoomHoldDelay = 0.5f;
+
   // One held button: the camera by its place in the entity manager (an
-  // entry whose camera has gone is dropped, never touched) and its speed.
+  // entry whose camera has gone is dropped, never touched) and its speed;
+  // a zoom entry also the seconds it still waits before it moves.
   struct Entry {
     const HandleBase* item = nullptr;
     int32_t handle = -1;
     float speed = 0.0f;
+    float wait = 0.0f;
   };
 
   using EventRow = screens::EventRow<ActionEditCamera>;
@@ -58,6 +65,9 @@ class ActionEditCamera final : public cAction_Base, public Singleton<ActionEditC
   // The entry's camera while the entity manager still holds it, else null.
   cEntity_GameCamera* Live(const Entry& entry) const;
   void DropGone();
+  // Sets the camera's zoom (within its limits) and the plot's grid band for
+  // it, the band read from the main camera's range.
+  void ZoomTo(cEntity_GameCamera* camera, cEntity_GameCamera* main, float zoom);
   CoreStatus PurchaseView(cEntity_GameCamera* camera);
   CoreStatus PlayView(cEntity_GameCamera* camera);
 

@@ -10,6 +10,7 @@
 #include "engine/services/SoundMgr.h"
 #include "game/KV9GameManager.h"
 #include "game/world/KV9GameScenario.h"
+#include "gui/core/GUIEntity.h"
 #include "gui/core/GUIStaticText.h"
 #include "scene/AudioManager.h"
 #include "screens/KeyCodeToName.h"
@@ -35,6 +36,30 @@ constexpr Hover kHovers[] = {
 
 void SetOverText(cKV9_GlobalWrapper* table, const std::string& text) {
   if (auto* over = screens::FindWidget<GUIStaticText>(table->gui, kOverText, kScreen)) over->SetText(text, true);
+}
+
+// The screens of the bar the menu would stand on, each on the same panel
+// as the menu: open under it, they left its buttons standing on their panel
+// with no edge of its own. They close when the menu opens, each a dialog
+// before the screen it was opened from (the awards go back to the sheet).
+constexpr const char* kScreensUnderTheMenu[] = {
+    "scnRequirementsDlg", "scnContractProposal_Airline", "scnContractProposal_Business", "scnContractMenu",
+    "scnAwards",          "scnAirportInfo",              "scnPDA",                       "scnIGEventsDlg",
+};
+
+// Closes each open one the way its own CLOSE does (its hide event runs),
+// then gives the menu the keyboard back.
+void CloseScreensUnder(cKV9_GlobalWrapper* table, cEntity_Base* menu) {
+  Panelis* gui = table->gui;
+  if (!gui) return;
+  bool closed = false;
+  for (const char* name : kScreensUnderTheMenu) {
+    GUIEntity* screen = gui->FindEntity(name);
+    if (!screen || !screen->IsVisible()) continue;
+    screen->OnMessage(reinterpret_cast<uintptr_t>(screen), screens::kMsgHide, 0);
+    closed = true;
+  }
+  if (auto* scene = dynamic_cast<GUIEntity*>(menu); closed && scene && scene->IsVisible()) gui->SetFocus(scene);
 }
 
 }  // namespace
@@ -67,9 +92,10 @@ std::span<const ActionInGameDialog::EventRow> ActionInGameDialog::Events() {
          return status::Ok;
        }},
       {"show",
-       [](Dialog& s, const Event&) {
+       [](Dialog& s, const Event& e) {
          cKV9_GlobalWrapper* table = s.Table();
          if (table->gamePlot) table->gamePlot->Placement().LeaveDemolishMode();
+         CloseScreensUnder(table, e.sender);
          SetOverText(table, "");
          return screens::kNotHandled;
        }},

@@ -1,6 +1,7 @@
 // The camera buttons on the in-game rig: held motions re-assert their
-// camera flags every frame until their stop words, zoom at its speed, the
-// purchase and playing views, and channels that drop a camera gone.
+// camera flags every frame until their stop words, zoom a step at the press
+// and then at its speed, the purchase and playing views, and channels that
+// drop a camera gone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,10 +85,19 @@ TEST_F(EditCameraScreen, RefusedCommands) {
     EXPECT_TRUE(Edit().GetChannel(static_cast<ActionEditCamera::Channel>(channel)).empty());
 }
 
-TEST_F(EditCameraScreen, ZoomMovesAtItsSpeedWithinTheLimits) {
+TEST_F(EditCameraScreen, ZoomStepsAtOnceThenMovesAtItsSpeedWithinTheLimits) {
   // The playing view's limits 4 to 70: bands of 6.6.
   Camera()->SetZoom(40.0f);
   ASSERT_EQ(Say("zoomin 30"), 0);
+  EXPECT_FLOAT_EQ(Camera()->GetZoom(), 36.0f) << "a notch of the wheel at the press";
+  Edit().Update(0.3f);
+  EXPECT_FLOAT_EQ(Camera()->GetZoom(), 36.0f) << "held less than the wait: still";
+  Edit().Update(0.4f);
+  EXPECT_FLOAT_EQ(Camera()->GetZoom(), 30.0f) << "the 0.2 s past the wait at 30 a second";
+  Edit().Update(0.5f);
+  EXPECT_FLOAT_EQ(Camera()->GetZoom(), 15.0f);
+  EXPECT_EQ(rig.Plot()->zoomLevel, 2);
+  Camera()->SetZoom(40.0f);
   Edit().Update(0.5f);
   EXPECT_FLOAT_EQ(Camera()->GetZoom(), 25.0f);
   EXPECT_EQ(rig.Plot()->zoomLevel, 3);
@@ -102,6 +112,11 @@ TEST_F(EditCameraScreen, ZoomMovesAtItsSpeedWithinTheLimits) {
   const float zoom = Camera()->GetZoom();
   Edit().Update(0.5f);
   EXPECT_FLOAT_EQ(Camera()->GetZoom(), zoom);
+  // Out: the notch adds a tenth.
+  Camera()->SetZoom(20.0f);
+  ASSERT_EQ(Say("zoomout 30"), 0);
+  EXPECT_FLOAT_EQ(Camera()->GetZoom(), 22.0f);
+  EXPECT_EQ(Say("zoomstop"), 0);
 }
 
 TEST_F(EditCameraScreen, HeldButtonsThroughTheGui) {

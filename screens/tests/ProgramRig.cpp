@@ -142,6 +142,22 @@ bool ProgramRig::PixelAt(const std::string& widget, float right, float down, int
   GUIWorld* world = Gui() ? Gui()->GetWorld() : nullptr;
   float rect[4];
   if (!world || world->GetWidth() <= 0 || world->GetHeight() <= 0 || !WidgetRect(e, rect)) return false;
+  // The interface is seen in perspective: a widget nearer the eye shows
+  // larger, further from the window's middle. Through the GUI's own view,
+  // the pixel is where the pointer picks the widget.
+  if (const CameraView* view = Gui()->GetCamera(); view && view->perspective) {
+    const float p[4] = {rect[0] + right, rect[1] - down, e->GetWorldMatrixPtr()->m[3][2], 1.0f};
+    float v[4] = {}, c[4] = {};
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) v[j] += p[i] * view->view.m[i][j];
+    for (int j = 0; j < 4; ++j)
+      for (int i = 0; i < 4; ++i) c[j] += v[i] * view->projection.m[i][j];
+    if (c[3] > 0.0f) {
+      *x = static_cast<int>((1.0f + c[0] / c[3]) * 0.5f * 800);
+      *y = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * 600);
+      return true;
+    }
+  }
   // From the widget's top-left corner in the world to window pixels of the
   // 800 x 600 window the world spans.
   const JMatrix& w = *world->GetTranslationMatrixPtr();

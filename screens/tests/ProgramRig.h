@@ -84,8 +84,10 @@ class ProgramRig {
   // The same at a point `right` and `down` interface units from the
   // widget's top-left corner.
   bool ClickAt(const std::string& widget, float right, float down, int frames = 12);
-  // The window pixel (of the 800 x 600 window) at that point. False when
-  // the widget is not there.
+  // The window pixel (of the 800 x 600 window) at that point, as the GUI's
+  // view draws it (in perspective: nearer the eye, further from the
+  // window's middle), where the pointer picks it. False when the widget is
+  // not there.
   bool PixelAt(const std::string& widget, float right, float down, int* x, int* y) const;
   // The window pixels a widget covers: left, top, right, bottom columns and
   // rows, each within the 800 x 600 window. False when it is not there.
