@@ -172,8 +172,9 @@ void cEntity_GamePlot::BuildMarkers() {
   viewWidth_ = savedW;
   viewHeight_ = savedH;
   if (!inside) return;
-  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, r = (x1 - x0) * 2.0f, top = originY_ + 3.0f;
-  // A four-sided point standing on the entrance cell.
+  // A four-sided point standing on the entrance cell, as tall as a control
+  // tower: the player must find it from across the land to join roads to it.
+  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, r = (x1 - x0) * 3.0f, top = originY_ + 12.0f;
   std::vector<RenderVertex> v = {PlotVertex(cx, top, cz, 0.5f, 0.5f), PlotVertex(cx - r, originY_, cz - r, 0, 0),
                                  PlotVertex(cx + r, originY_, cz - r, 1, 0), PlotVertex(cx + r, originY_, cz + r, 1, 1),
                                  PlotVertex(cx - r, originY_, cz + r, 0, 1)};

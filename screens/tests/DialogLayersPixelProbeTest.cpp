@@ -168,8 +168,9 @@ TEST_F(DialogLayersPixelProbe, TheGameMenuAndTheBarsScreensNeverStandOnOneAnothe
     std::replace(shotName.begin(), shotName.end(), ' ', '-');
     const ProbeShot shot = TakeProbeShot(program, ShotPath(shotName));
     // The menu's button faces: there exactly while the menu is the one open.
+    // Looked at beside its caption, whose letters are not the face's colour.
     for (const int* button : {save, resume}) {
-      const int x = (button[0] + button[2]) / 2, y = (button[1] + button[3]) / 2;
+      const int x = button[0] + (button[2] - button[0]) / 8, y = (button[1] + button[3]) / 2;
       EXPECT_EQ(Near(PixelOf(shot, x, y), kButtonNavy), c.menuLast) << "a menu button's face at " << x << " " << y;
     }
     // The screen's panel around the menu: there exactly while the screen is

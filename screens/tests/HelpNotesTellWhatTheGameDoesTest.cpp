@@ -194,6 +194,32 @@ TEST_F(HelpNotes, TheFirstNoteFitsEveryReturnFromTheLandView) {
   EXPECT_TRUE(Says(rig.Text("mlHelpText"), "the land you own is yours to build on")) << rig.Text("mlHelpText");
 }
 
+// What an airport needs before any airline comes, and where its roads must
+// start, stay on the note until the player moves on with MORE: players who
+// looked away for the few seconds a note lasts built three of the seven
+// buildings, or roads that never met the entrance, and waited for offers.
+TEST_F(HelpNotes, TheFirstNoteWaitsOnTheSevenBuildingsAndTheRoadEntrance) {
+  BuyLandThroughTheScreen();
+  ASSERT_TRUE(rig.Visible("scnHelp"));
+  auto waitFor = [&](const char* words) {
+    for (int second = 0; second < 60 && rig.Visible("scnHelp") && !Says(rig.Text("mlHelpText"), words); ++second)
+      rig.Frames(60);
+    return rig.Visible("scnHelp") && Says(rig.Text("mlHelpText"), words);
+  };
+  ASSERT_TRUE(waitFor("a Fire Station, a Turnaround and a Plane Maintain")) << rig.Text("mlHelpText");
+  rig.Frames(60 * 30);
+  EXPECT_TRUE(rig.Visible("scnHelp")) << "the seven buildings stay until MORE";
+  EXPECT_TRUE(Says(rig.Text("mlHelpText"), "a Control Tower, a Fire Station")) << rig.Text("mlHelpText");
+
+  ASSERT_TRUE(rig.ClickWidget("btnHelpNext"));
+  const std::string entrance = rig.Text("mlHelpText");
+  for (const char* words : {"joined to the road entrance", "tall grey point"})
+    EXPECT_TRUE(Says(entrance, words)) << words << "\n" << entrance;
+  rig.Frames(60 * 30);
+  EXPECT_TRUE(rig.Visible("scnHelp")) << "the road entrance stays until MORE";
+  EXPECT_EQ(rig.Text("mlHelpText"), entrance);
+}
+
 // A new tech level is told in the PDA: its message names what may now be
 // built (Admin first among the airport's support buildings), the MESSAGES
 // button blinks, and the PDA's note says where to look.

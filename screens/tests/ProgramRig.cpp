@@ -124,16 +124,15 @@ bool ProgramRig::WidgetRect(GUIEntity* e, float rect[4]) const {
 
 bool ProgramRig::WidgetPixelBox(const std::string& widget, int box[4]) const {
   GUIEntity* e = Gui() ? Gui()->FindEntity(widget) : nullptr;
-  GUIWorld* world = Gui() ? Gui()->GetWorld() : nullptr;
   float rect[4];
-  if (!world || world->GetWidth() <= 0 || world->GetHeight() <= 0 || !WidgetRect(e, rect)) return false;
-  const JMatrix& w = *world->GetTranslationMatrixPtr();
-  auto column = [&](float x) { return std::clamp(int((x - w.m[3][0]) / world->GetWidth() * 800.0f), 0, 799); };
-  auto row = [&](float y) { return std::clamp(int((w.m[3][1] - y) / world->GetHeight() * 600.0f), 0, 599); };
-  box[0] = column(rect[0]);
-  box[1] = row(rect[1]);
-  box[2] = column(rect[2]);
-  box[3] = row(rect[3]);
+  if (!Gui() || !WidgetRect(e, rect)) return false;
+  // The corners where the interface's perspective draws them, as PixelAt
+  // finds them: a box from flat world sizes misses a scene nearer the eye.
+  int corners[4];
+  if (!PixelAt(widget, 0.0f, 0.0f, &corners[0], &corners[1]) ||
+      !PixelAt(widget, rect[2] - rect[0], rect[1] - rect[3], &corners[2], &corners[3]))
+    return false;
+  for (int i = 0; i < 4; ++i) box[i] = std::clamp(corners[i], 0, i % 2 ? 599 : 799);
   return true;
 }
 
