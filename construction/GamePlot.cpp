@@ -216,6 +216,8 @@ void cEntity_GamePlot::SetEntranceCell(uint16_t x, uint16_t y) {
   entranceX_ = x;
   entranceY_ = y;
   if (table_ && table_->roadManager) table_->roadManager->SetEntranceCell(x, y);
+  // The land view shows at once where the road will come in.
+  BuildMarkers();
 }
 
 uint16_t cEntity_GamePlot::GetEntranceX() const {

@@ -174,7 +174,7 @@ void cEntity_GamePlot::BuildMarkers() {
   if (!inside) return;
   // A four-sided point standing on the entrance cell, as tall as a control
   // tower: the player must find it from across the land to join roads to it.
-  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, r = (x1 - x0) * 3.0f, top = originY_ + 12.0f;
+  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, r = (x1 - x0) * 4.0f, top = originY_ + 8.0f;
   std::vector<RenderVertex> v = {PlotVertex(cx, top, cz, 0.5f, 0.5f), PlotVertex(cx - r, originY_, cz - r, 0, 0),
                                  PlotVertex(cx + r, originY_, cz - r, 1, 0), PlotVertex(cx + r, originY_, cz + r, 1, 1),
                                  PlotVertex(cx - r, originY_, cz + r, 0, 1)};
@@ -183,6 +183,9 @@ void cEntity_GamePlot::BuildMarkers() {
 }
 
 void cEntity_GamePlot::BuildRoadLeadInMesh() {
+  // The marker stands where the road leading in meets the land: both follow
+  // the entrance, and both are made as the game view opens.
+  BuildMarkers();
   if (!HasEntrance()) {
     SetMesh(kMesh_RoadLeadIn, std::string(), {}, {}, kMaterialCount);
     return;

@@ -7,6 +7,7 @@
 // not greet an airport that is not new.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
 #include "construction/OID.h"
+#include "construction/GamePlot.h"
+#include "game/KV9GamePlot.h"
 #include "platform/window/KeyCodes.h"
 #include "screens/PdaScreen.h"
 #include "screens/tests/InGameScreensFixture.h"
@@ -218,6 +221,20 @@ TEST_F(HelpNotes, TheFirstNoteWaitsOnTheSevenBuildingsAndTheRoadEntrance) {
   rig.Frames(60 * 30);
   EXPECT_TRUE(rig.Visible("scnHelp")) << "the road entrance stays until MORE";
   EXPECT_EQ(rig.Text("mlHelpText"), entrance);
+}
+
+// The road entrance the notes send the player to stands on the land, drawn
+// in the game view from the moment the land is bought.
+TEST_F(HelpNotes, TheRoadEntranceTheNotesNameStandsOnTheLand) {
+  BuyLandThroughTheScreen();
+  cKV9_GamePlot* plot = rig.Plot();
+  ASSERT_TRUE(plot->HasEntrance());
+  C3DModel* marker = plot->GetModel(cEntity_GamePlot::kMesh_Markers);
+  ASSERT_NE(marker, nullptr) << "the entrance's marker is made";
+  const std::vector<fake3d::DrawCall> draws = rig.NextFrameDraws();
+  EXPECT_TRUE(std::any_of(draws.begin(), draws.end(),
+                          [&](const fake3d::DrawCall& d) { return d.resource == marker; }))
+      << "and drawn";
 }
 
 // A new tech level is told in the PDA: its message names what may now be
