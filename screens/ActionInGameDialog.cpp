@@ -17,6 +17,8 @@
 #include "screens/CommandTable.h"
 #include "screens/ScreenCommand.h"
 #include "screens/ScreenWidgets.h"
+#include "simulation/SimulationClock.h"
+#include "simulation/SimulationServices.h"
 
 namespace {
 
@@ -97,6 +99,15 @@ std::span<const ActionInGameDialog::EventRow> ActionInGameDialog::Events() {
          if (table->gamePlot) table->gamePlot->Placement().LeaveDemolishMode();
          CloseScreensUnder(table, e.sender);
          SetOverText(table, "");
+         // The game waits while the player is in the menu. The bar's
+         // buttons hide the menu also when it is not open, so the menu's
+         // pause is held or not, never counted.
+         if (cSimulation_Clock* clock = GameClockOf(table)) clock->HoldPause(PauseReason::GameMenu);
+         return screens::kNotHandled;
+       }},
+      {"hide",
+       [](Dialog& s, const Event&) {
+         if (cSimulation_Clock* clock = GameClockOf(s.Table())) clock->ReleasePause(PauseReason::GameMenu);
          return screens::kNotHandled;
        }},
       {"MouseOver",

@@ -1,6 +1,7 @@
 #pragma once
 // The game menu dialog ("InGameDialog"): hover texts of its four buttons in
-// "sttGDMOverText", Escape closes it, showing it ends demolish mode, and
+// "sttGDMOverText", Escape closes it, showing it ends demolish mode and
+// holds the game clock until it hides, and
 // "EndScenario" ends the game and goes back to the main menu with the
 // interface music.
 #include <cstdint>

@@ -19,6 +19,7 @@ enum class PauseReason : uint8_t {
   Player,          // the bar's pause button, the pause key, the slider at 0, the console
   Dialog,          // an in-game dialog while it shows (the bar's nested "Pause")
   ContractScreen,  // the contract screen while it shows
+  GameMenu,        // the game menu while it shows
   LandView,        // the land screen and the overview
   GameOver,        // the win or lose screen
   kCount,

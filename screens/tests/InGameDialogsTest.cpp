@@ -518,6 +518,51 @@ TEST_F(InGameDialogs, TheLoadDialogPausesWhileItShows) {
   EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
 }
 
+// The game menu and the save and options dialogs it opens stop the clock
+// while they are open, as the load dialog does, and the game runs on at its
+// speed once the last of them closes. A bar button that closes the menu
+// when it is not open lets go of no other dialog's pause.
+TEST_F(InGameDialogs, TheGameMenuAndItsDialogsPauseWhileTheyShow) {
+  BuyLandThroughTheScreen();
+  struct Case {
+    const char* name;
+    std::vector<const char*> open;  // clicks, the last leaving `shown` open
+    const char* shown;
+    std::vector<const char*> close;
+  };
+  const Case cases[] = {
+      {"the menu, RESUME", {"btnIGGameDialog"}, "scnGameDialog", {"btnGDMResume"}},
+      {"the menu, SAVE, CANCEL", {"btnIGGameDialog", "btnGDMSave"}, "scnSave", {"btnSCancel"}},
+      {"the menu, OPTIONS, CANCEL", {"btnIGGameDialog", "btnGDMOptions"}, "scnIGOptions", {"btnOCancel"}},
+      {"the menu closed by a bar button", {"btnIGGameDialog"}, "scnGameDialog", {"btnIGInfo", "btnAIClose"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Clock().SetSpeed(60));
+    for (const char* button : c.open) ASSERT_TRUE(rig.ClickWidget(button)) << button;
+    ASSERT_TRUE(rig.Visible(c.shown));
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "paused while open";
+    const uint32_t seconds = Clock().totalSeconds;
+    rig.Frames(30);
+    EXPECT_EQ(Clock().totalSeconds, seconds) << "no game time passes";
+    for (const char* button : c.close) ASSERT_TRUE(rig.ClickWidget(button)) << button;
+    EXPECT_FALSE(rig.Visible(c.shown));
+    EXPECT_FALSE(rig.Visible("scnGameDialog"));
+    EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f) << "running again once closed";
+    EXPECT_EQ(Clock().PauseHolds(PauseReason::Dialog), 0u);
+  }
+  // A message dialog's pause outlives a bar button that closes the menu
+  // the player never opened.
+  ASSERT_TRUE(Clock().SetSpeed(60));
+  Show("scnZoningDialog");
+  ASSERT_FLOAT_EQ(Clock().GetSpeed(), 0.0f);
+  ASSERT_TRUE(rig.ClickWidget("btnIGInfo"));
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "the dialog still holds the clock";
+  ASSERT_TRUE(rig.ClickWidget("btnAIClose"));
+  Hide("scnZoningDialog");
+  EXPECT_FLOAT_EQ(Clock().GetSpeed(), 60.0f);
+}
+
 // Each place that starts a help topic shows its own text, and CLOSE ends
 // the topic: no later message of it brings the note back.
 TEST_F(InGameDialogs, EachPlaceShowsItsOwnHelpAndCloseEndsIt) {
