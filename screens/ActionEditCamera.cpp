@@ -150,7 +150,17 @@ CoreStatus ActionEditCamera::RunMotion(int index, std::string_view rest) {
       // and its release within one frame still zoom.
       const float notch = camera->GetZoom() * Camera::kWheelZoomStep;
       ZoomTo(camera, camera, camera->GetZoom() + (speed < 0.0f ? -notch : notch));
-      wait = kZoomHoldDelay;
+      wait = kButtonHoldDelay;
+    } else if ((motion.channel == kTurn || motion.channel == kTilt) && !camera->fixedView) {
+      // One step at once, the angle a held button turns in its wait: a
+      // press and its release within one frame still turn the view.
+      const float step = camera->GetTurnSpeed() * kButtonHoldDelay * (speed < 0.0f ? -1.0f : 1.0f);
+      if (motion.channel == kTurn) {
+        camera->SetOrbitAngles(camera->GetPitch(), camera->GetHeading() + step);
+      } else {
+        camera->AddPitch(-step);
+      }
+      wait = kButtonHoldDelay;
     }
     channel.push_back(Entry{camera, camera->GetHandle(), speed, wait});
     return 0;
@@ -183,9 +193,14 @@ void ActionEditCamera::Update(float seconds) {
     ZoomTo(camera, main, camera->GetZoom() + entry.speed * moving);
   }
   for (int channel = kTurn; channel < kChannelCount; ++channel) {
-    for (const Entry& entry : channels_[channel]) {
+    for (Entry& entry : channels_[channel]) {
       Camera* camera = Live(entry);
       if (!camera || camera->fixedView) continue;
+      if (entry.wait > 0.0f) {
+        entry.wait -= seconds;
+        if (entry.wait > 0.0f) continue;
+        entry.wait = 0.0f;
+      }
       camera->SetCommandActive(FlagOf(static_cast<Channel>(channel), entry.speed), true);
     }
   }

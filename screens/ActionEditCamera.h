@@ -24,14 +24,15 @@ class ActionEditCamera final : public cAction_Base, public Singleton<ActionEditC
   // Where "playview" looks without a road entrance: the plot's centre.
   static constexpr float kNoEntranceHeading = -180.0f;
 
-  // A zoom button held this long moves on at its speed; before that its
-  // press has taken one step, so a click, however short, is one step (a
-  // held scroll-bar arrow repeats after the same wait).
-  static constexpr float kZoomHoldDelay = 0.5f;
+  // A zoom, turn or tilt button held this long moves on at its speed; before
+  // that its press has taken one step, so a click, however short, is one
+  // step (a held scroll-bar arrow repeats after the same wait).
+  static constexpr float kButtonHoldDelay = 0.5f;
 
   // One held button: the camera by its place in the entity manager (an
   // entry whose camera has gone is dropped, never touched) and its speed;
-  // a zoom entry also the seconds it still waits before it moves.
+  // a zoom, turn or tilt entry also the seconds it still waits before it
+  // moves on.
   struct Entry {
     const HandleBase* item = nullptr;
     int32_t handle = -1;
