@@ -81,7 +81,7 @@ bool ModelBoxOf(BOInstance* building, float lo[3], float hi[3]) {
 
 }  // namespace
 
-BOInstance* cEntity_BuildingManager::GetInstanceOnRay(const JVector& from, const JVector& to) {
+BOInstance* cEntity_BuildingManager::GetInstanceOnRay(const JVector& from, const JVector& to, float* entryHeight) {
   const float start[3] = {from.x, from.y, from.z};
   const float along[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
   BOInstance* nearest = nullptr;
@@ -103,6 +103,7 @@ BOInstance* cEntity_BuildingManager::GetInstanceOnRay(const JVector& from, const
       }
     }
   }
+  if (nearest && entryHeight) *entryHeight = start[1] + nearestEntry * along[1];
   return nearest;
 }
 
