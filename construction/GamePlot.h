@@ -449,10 +449,12 @@ class cEntity_GamePlot : public cEntity_Base,
   // A plot cell that holds `building` (the first of its footprint); false
   // for none.
   bool FootprintCellOf(BOInstance* building, int32_t* x, int32_t* y);
-  // With pavement in hand, a building's model drawn over the ground under
-  // the pointer is what the pointer aims at: the cell becomes that
-  // building's footprint cell nearest the ground point, so a strip dragged
-  // onto the building is refused there as the player sees it.
+  // With pavement in hand, a building's model drawn at the pointer's pixel,
+  // standing over the ground there and in front of the picked ground cell,
+  // is what the pointer aims at: the cell becomes that building's footprint
+  // cell nearest the ground point, so a strip dragged onto the building is
+  // refused there as the player sees it. Open ground beside a model is
+  // left as picked.
   void AimAtBuildingInView(int32_t* cx, int32_t* cz);
   // The pick ray through a screen point meets the ground plane at (hx, hz);
   // false without a camera or for a ray along the ground.

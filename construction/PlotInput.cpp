@@ -223,16 +223,25 @@ bool cEntity_GamePlot::FootprintCellOf(BOInstance* building, int32_t* x, int32_t
 }
 
 void cEntity_GamePlot::AimAtBuildingInView(int32_t* cx, int32_t* cz) {
-  // A model entered this far above the ground stands over it; flat ones (a
+  // A model met this far above the ground stands over it; flat ones (a
   // runway, a parking lot) hide nothing.
   constexpr float kStandsOver = 0.15f;
   cEntity_BuildingManager* manager = table_ ? table_->buildingManager : nullptr;
   BOInstance* object = manager ? manager->GetPlacementObject() : nullptr;
   if (!object || !object->GetType() || object->GetType()->GetClass() != kClass_Road) return;
   if (viewWidth_ != width_ || viewHeight_ != height_) return;
-  float entry = 0.0f;
-  BOInstance* building = manager->GetInstanceOnRay(pickStart_, pickEnd_, &entry);
-  if (!building || entry - GetOriginY() < kStandsOver || manager->GetInstanceAt(*cx, *cz) == building) return;
+  // Only a model drawn at the pointer's pixel aims: its triangles, not its
+  // box, so open ground beside a building (under the overhang of its box)
+  // stays the ground the pointer is on.
+  float at = 0.0f;
+  BOInstance* building = manager->GetInstanceSeenOnRay(pickStart_, pickEnd_, &at);
+  if (!building || manager->GetInstanceAt(*cx, *cz) == building) return;
+  const float dy = pickEnd_.y - pickStart_.y;
+  if (dy >= 0.0f) return;
+  // The model is met standing over the ground and before the ground the
+  // cell was picked on: that cell lies behind the model, out of sight.
+  const float ground = (GetOriginY() - pickStart_.y) / dy;
+  if (at >= ground || pickStart_.y + at * dy - GetOriginY() < kStandsOver) return;
   FootprintRecord footprint;
   building->CallTypeFootprintCells(&footprint);
   int64_t best = -1;

@@ -27,6 +27,7 @@
 #include "construction/OID.h"
 #include "construction/RoadManager.h"
 #include "engine/math/CameraView.h"
+#include "engine/math/JVector.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
 #include "gui/core/GUIStaticText.h"
@@ -672,6 +673,84 @@ TEST_F(RoadDragPixelProbe, ARoadOntoABuildingIsRefusedAndSaysWhyAndALaidRunShows
   EXPECT_NE(Content(behindX, behindY), 0xF1u);
   EmptyHand();
   EXPECT_EQ(LabelText(program, "tbPCStatus"), "") << "the status line clears when the road leaves the hand";
+}
+
+// Open ground seen beside a building is ground: a road strip let go where
+// the pointer shows the grass beside a control tower, though the line under
+// the pointer passes through the box the tower's model takes in (beside its
+// shaft, under its cab), lays on the free cell under the pointer, and says
+// nothing on the status line.
+TEST_F(RoadDragPixelProbe, ARoadLetGoOnGroundSeenBesideATowerLaysThere) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  cEntity_GameCamera* camera = table->gameManager->GetGameCamera();
+  ASSERT_NE(camera, nullptr);
+  int32_t rx = 0, ry = 0;
+  ASSERT_TRUE(FindRow(10, -100, &rx, &ry)) << "no free row in view";
+  const Shot bare = Screenshot("road-beside-tower-bare");
+  BOInstance* tower = buildings->SelectBuildingType(
+      kClass_Organizational, buildings->FindTypeIndexByName(kClass_Organizational, "Control Tower"), 1);
+  ASSERT_NE(tower, nullptr);
+  const int32_t tx = rx + 5, ty = ry;
+  if (!buildings->CanPlaceAt(tower, uint16_t(tx), uint16_t(ty))) {
+    delete tower;
+    FAIL() << "no room for the tower on the row";
+  }
+  buildings->SetPlacementPosition(tower, uint16_t(tx), uint16_t(ty));
+  buildings->FinishPlacement(tower, kClass_Organizational);
+  ASSERT_TRUE(program.RunFrames(10));
+  Rest();
+  const Shot towered = Screenshot("road-beside-tower");
+
+  // A pixel that shows the grass as it was, whose line enters the tower's
+  // box well above the ground, over a free cell with two more free cells in
+  // a line from it, the first of them shown as it was too.
+  const float ground = plot->GetGroundHeight();
+  const float w = float(table->clientRect.right - table->clientRect.left);
+  const float h = float(table->clientRect.bottom - table->clientRect.top);
+  const auto Unchanged = [&](int x, int y) { return ChangedPixels(bare, towered, x, y, 1, 10.0f) == 0; };
+  const auto Free = [&](int32_t x, int32_t y) { return Content(x, y) == 0xFFu; };
+  int tpx = 0, tpy = 0;
+  ASSERT_TRUE(CellPixel(float(tx), float(ty), &tpx, &tpy));
+  int px = -1, py = -1;
+  int32_t cx = 0, cz = 0, ax = 0, az = 0;
+  for (int y = tpy - 160; y <= tpy + 40 && px < 0; y += 2)
+    for (int x = tpx - 80; x <= tpx + 80 && px < 0; x += 2) {
+      if (!Inside(x, y) || !Unchanged(x, y)) continue;
+      JVector from, to;
+      float entry = 0.0f;
+      if (camera->ScreenToRay(float(x), float(y), w, h, &from, &to) < 0) continue;
+      if (buildings->GetInstanceOnRay(from, to, &entry) != tower || entry - ground < 0.5f) continue;
+      int32_t qx = 0, qz = 0;
+      if (!plot->PickCellAt(x, y, &qx, &qz) || !Free(qx, qz)) continue;
+      for (const auto& step : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+        const int32_t bx = qx + 2 * step.first, bz = qz + 2 * step.second;
+        int sx = 0, sy = 0, gx = 0, gz = 0;
+        if (!Free(bx, bz) || !Free(qx + step.first, qz + step.second) || !CellPixel(float(bx), float(bz), &sx, &sy) ||
+            !Inside(sx, sy) || !Unchanged(sx, sy) || !plot->PickCellAt(sx, sy, &gx, &gz) || gx != bx || gz != bz)
+          continue;
+        px = x, py = y, cx = qx, cz = qz, ax = bx, az = bz;
+        break;
+      }
+    }
+  ASSERT_GE(px, 0) << "no grass seen through the tower's box";
+
+  TakeRoad();
+  const double cash = Cash();
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(CellPixel(float(ax), float(az), &sx, &sy));
+  char script[256];
+  std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 button down 0\n140 move %d %d\n", sx,
+                sy, px - sx, py - sy);
+  ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
+  Screenshot("road-beside-tower-held");
+  EXPECT_FALSE(plot->IsAreaPreviewRefused()) << "the strip to cell " << cx << " " << cz << " shows refused";
+  LetGo();
+  EXPECT_EQ(Content(cx, cz), kRoadCell) << "the cell under the pointer, " << cx << " " << cz;
+  EXPECT_EQ(Content(ax, az), kRoadCell) << "the cell pressed, " << ax << " " << az;
+  EXPECT_LT(Cash(), cash) << "the strip is charged";
+  EXPECT_EQ(LabelText(program, "tbPCStatus"), "");
+  EmptyHand();
 }
 
 // A taxiway dragged across a flat car park paves the free cells and leaves
