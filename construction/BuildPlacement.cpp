@@ -230,21 +230,43 @@ void cBuildPlacement::StripFrom(BOInstance* object, int32_t x, int32_t y, int32_
 
 // The one test of a strip, for the preview and for the release alike: what
 // the road or the taxiway manager would lay.
-bool cBuildPlacement::StripAccepted(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const {
+cBuildPlacement::StripVerdict cBuildPlacement::JudgeStrip(BOInstance* object, int32_t sx, int32_t sy, int32_t w,
+                                                          int32_t l) const {
+  StripVerdict verdict;
+  verdict.why = StripRefusal::kOffPlot;
   cEntity_GamePlot* plot = table_->gamePlot;
   cEntity_BuildingManager* manager = Manager();
-  if (!plot || !manager || w <= 0 || l <= 0) return false;
-  if (sx < 0 || sy < 0 || sx + w > plot->GetWidth() || sy + l > plot->GetHeight()) return false;
+  if (!plot || !manager || w <= 0 || l <= 0) return verdict;
+  if (sx < 0 || sy < 0 || sx + w > plot->GetWidth() || sy + l > plot->GetHeight()) return verdict;
   const auto ux = static_cast<uint16_t>(sx), uy = static_cast<uint16_t>(sy);
   const auto uw = static_cast<uint16_t>(w), ul = static_cast<uint16_t>(l);
   const uint16_t id = object->GetType()->GetId();
-  if (id == manager->FindTypeIndexByName(kRoadClass, "Road"))
-    return table_->roadManager && table_->roadManager->CanPlaceRoad(ux, uy, uw, ul);
-  if (id == manager->FindTypeIndexByName(kRoadClass, "Taxiway"))
-    return table_->taxiwayManager && table_->taxiwayManager->CanAddTaxiway(ux, uy, uw, ul);
-  if (id == manager->FindTypeIndexByName(kRoadClass, "Apron"))
-    return table_->taxiwayManager && table_->taxiwayManager->CanAddApron(ux, uy, uw, ul);
-  return false;
+  verdict.why = StripRefusal::kNoType;
+  if (id == manager->FindTypeIndexByName(kRoadClass, "Road")) {
+    if (table_->roadManager)
+      verdict.laid = table_->roadManager->CanPlaceRoad(ux, uy, uw, ul, true, &verdict.why, &verdict.price);
+  } else if (cEntity_TaxiwayManager* taxiways = table_->taxiwayManager) {
+    const bool taxiway = id == manager->FindTypeIndexByName(kRoadClass, "Taxiway");
+    if (taxiway || id == manager->FindTypeIndexByName(kRoadClass, "Apron")) {
+      verdict.laid = taxiways->CheckLay(taxiway ? cEntity_TaxiwayManager::kTaxiway : cEntity_TaxiwayManager::kApron,
+                                        ux, uy, uw, ul, &verdict.why, &verdict.price, &verdict.bare);
+    }
+  }
+  // Bare cells matter only beside laid ones: a refused strip is refused whole.
+  if (!verdict.laid || std::find(verdict.bare.begin(), verdict.bare.end(), 1) == verdict.bare.end())
+    verdict.bare.clear();
+  return verdict;
+}
+
+void cBuildPlacement::SayRefused(BOInstance* object, const StripVerdict& verdict) {
+  cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
+  if (!plot || verdict.laid) return;
+  const std::string kind = object && object->GetType() ? str::ToLower(object->GetType()->GetName()) : std::string();
+  plot->ShowStatus(StripRefusalText(kind.c_str(), verdict.why, verdict.price));
+}
+
+void cBuildPlacement::ClearStatus() {
+  if (cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr) plot->ShowStatus(std::string());
 }
 
 void cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l,
@@ -259,8 +281,10 @@ void cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t s
   const auto pw = static_cast<uint16_t>(std::min<int32_t>(turned ? l : w, 255));
   const auto pl = static_cast<uint16_t>(std::min<int32_t>(turned ? w : l, 255));
   previewMesh_ = BuildPreviewQuad(previewMesh_, pw, pl);
-  const bool shownRefused = refused || !StripAccepted(object, sx, sy, w, l);
+  const StripVerdict verdict = refused ? StripVerdict{} : JudgeStrip(object, sx, sy, w, l);
+  const bool shownRefused = refused || !verdict.laid;
   plot->SetAreaPreview(sx, sy, w, l, shownRefused);
+  if (!shownRefused) plot->SetAreaPreviewRefusedCells(verdict.bare);
   manager->TintPlacementPreview(object, !shownRefused);
 }
 
@@ -282,6 +306,11 @@ void cBuildPlacement::FollowOffLand(const MousePacket& packet, int32_t x, int32_
     return;
   }
   // A drag let go here lays nothing: the strip would cross land not owned.
+  if (dragging_ && (packet.released & kLeft)) {
+    StripVerdict offLand;
+    offLand.why = StripRefusal::kNotOwned;
+    SayRefused(object, offLand);
+  }
   dragging_ = false;
   anchorX_ = x;
   anchorY_ = y;
@@ -327,6 +356,7 @@ void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int
       // view would send the drag's own packets to the land purchase and
       // hide the pavement being laid.)
       if (SceneCamera* camera = SceneCameraOf(table_)) camera->HoldStill();
+      ClearStatus();
       dragging_ = true;
       anchorX_ = x;
       anchorY_ = y;
@@ -372,7 +402,11 @@ void cBuildPlacement::LayStrip(BOInstance* object, int32_t x, int32_t y) {
   const uint16_t id = object->GetType()->GetId();
   const auto ux = static_cast<uint16_t>(sx), uy = static_cast<uint16_t>(sy);
   const auto uw = static_cast<uint16_t>(w), ul = static_cast<uint16_t>(l);
-  if (!StripAccepted(object, sx, sy, w, l)) return;
+  const StripVerdict verdict = JudgeStrip(object, sx, sy, w, l);
+  if (!verdict.laid) {
+    SayRefused(object, verdict);
+    return;
+  }
   bool laid = false;
   if (id == manager->FindTypeIndexByName(kRoadClass, "Road")) {
     if (cEntity_RoadManager* roads = table_->roadManager) {
@@ -388,7 +422,10 @@ void cBuildPlacement::LayStrip(BOInstance* object, int32_t x, int32_t y) {
   } else if (id == manager->FindTypeIndexByName(kRoadClass, "Apron")) {
     if (table_->taxiwayManager) laid = table_->taxiwayManager->AddApron(ux, uy, uw, ul);
   }
-  if (laid) plot->UpdateMiniMap();
+  if (laid) {
+    ClearStatus();
+    plot->UpdateMiniMap();
+  }
 }
 
 void cBuildPlacement::CommitBuilding(BOInstance* object, const MousePacket&, int32_t x, int32_t y) {
@@ -429,6 +466,8 @@ void cBuildPlacement::SetPlacementObject(BOInstance* object, bool deleteOld) {
   if (!manager) return;
   cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
   dragging_ = false;
+  // What the status line said was of the hand that goes.
+  ClearStatus();
   manager->SetPlacementObject(object, deleteOld);
   if (object && object->GetType()) {
     cBuildableObject* type = object->GetType();

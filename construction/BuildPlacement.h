@@ -14,7 +14,9 @@
 // game's service table at each call.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "construction/StripRefusal.h"
 #include "engine/services/InputPackets.h"
 
 class BOInstance;
@@ -131,9 +133,20 @@ class cBuildPlacement {
   // area preview over the strip; `refused` shows it refused whatever it
   // covers.
   void ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l, bool refused = false);
-  // The road, taxiway or apron manager would lay the strip: inside the
-  // plot, on land that takes it, and paid for.
-  bool StripAccepted(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const;
+  // Says nothing more on the status line.
+  void ClearStatus();
+  // What the road, taxiway or apron manager would make of a strip: laid or
+  // not and why, its price, and the cells left bare when the rest is laid
+  // (w x l, row-major; empty when none).
+  struct StripVerdict {
+    bool laid = false;
+    StripRefusal why = StripRefusal::kNone;
+    float price = 0.0f;
+    std::vector<uint8_t> bare;
+  };
+  StripVerdict JudgeStrip(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const;
+  // The status line says why the object's strip was refused.
+  void SayRefused(BOInstance* object, const StripVerdict& verdict);
   // A building's ghost at cell (x, y), which may lie off the plot, tinted
   // refused exactly where a click there builds nothing. True when it fits
   // there (a click then asks the object whether it opens).

@@ -114,8 +114,15 @@ class cEntity_BuildingManager : public cEntity_Base,
   BOInstance* GetInstanceAt(int32_t x, int32_t y) override;
   // The placed building, finished or not, whose drawn model the line from
   // `from` through `to` (a pick ray, world units) meets nearest `from`;
-  // null when it meets none. Roads have no model of their own.
-  BOInstance* GetInstanceOnRay(const JVector& from, const JVector& to);
+  // null when it meets none. Roads have no model of their own. `entryHeight`
+  // (if given) gets the world height where the line enters the model's box.
+  BOInstance* GetInstanceOnRay(const JVector& from, const JVector& to, float* entryHeight = nullptr);
+  // The placed building whose model the player sees where the line from
+  // `from` through `to` first meets a triangle of one (a model's empty
+  // corners, as between a tower's shaft and the edge of its cab, hide
+  // nothing); null when it meets none. `at` (if given) gets where, in units
+  // of `to` - `from`.
+  BOInstance* GetInstanceSeenOnRay(const JVector& from, const JVector& to, float* at = nullptr);
 
   // --- What the simulation asks of types and placed buildings ----------------
   // Each answers for its handle as the type or instance itself would; a null

@@ -81,7 +81,7 @@ bool ModelBoxOf(BOInstance* building, float lo[3], float hi[3]) {
 
 }  // namespace
 
-BOInstance* cEntity_BuildingManager::GetInstanceOnRay(const JVector& from, const JVector& to) {
+BOInstance* cEntity_BuildingManager::GetInstanceOnRay(const JVector& from, const JVector& to, float* entryHeight) {
   const float start[3] = {from.x, from.y, from.z};
   const float along[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
   BOInstance* nearest = nullptr;
@@ -103,6 +103,36 @@ BOInstance* cEntity_BuildingManager::GetInstanceOnRay(const JVector& from, const
       }
     }
   }
+  if (nearest && entryHeight) *entryHeight = start[1] + nearestEntry * along[1];
+  return nearest;
+}
+
+BOInstance* cEntity_BuildingManager::GetInstanceSeenOnRay(const JVector& from, const JVector& to, float* at) {
+  const float start[3] = {from.x, from.y, from.z};
+  const float along[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+  BOInstance* nearest = nullptr;
+  float nearestHit = std::numeric_limits<float>::max();
+  for (uint8_t c = 0; c < kBuildingClassCount; ++c) {
+    if (c == kClass_Road) continue;
+    for (uint16_t id = 0; id < GetTypeIdCount(c); ++id) {
+      for (uint8_t level = 0; level < kBuildingLevelCount; ++level) {
+        cBuildableObject* type = GetBuildingType(c, id, level);
+        C3DModel* model = type ? type->GetModelObject() : nullptr;
+        if (!model) continue;
+        for (BOInstance* building : type->PlacedInstances()) {
+          // The box first: a line that misses it meets none of the model.
+          float lo[3], hi[3], entry = 0.0f, hit = 0.0f;
+          if (!ModelBoxOf(building, lo, hi) || !LineEntersBox(start, along, lo, hi, &entry) || entry >= nearestHit)
+            continue;
+          if (model->FirstHitOnLine(building->world, start, along, &hit) && hit < nearestHit) {
+            nearestHit = hit;
+            nearest = building;
+          }
+        }
+      }
+    }
+  }
+  if (nearest && at) *at = nearestHit;
   return nearest;
 }
 

@@ -100,6 +100,8 @@ class cEntity_GamePlot : public cEntity_Base,
     kMesh_BuildingGrid,
     kMesh_GridLines,
     kMesh_AreaPreview,
+    kMesh_AreaRefused,
+    kMesh_AreaLaid,
     kMeshCount
   };
   // The status-line font and the tooltip's red (purchase) and green (sale)
@@ -402,6 +404,17 @@ class cEntity_GamePlot : public cEntity_Base,
   // rectangle draws nothing.
   void SetAreaPreview(int32_t x, int32_t y, int32_t w, int32_t l, bool refused = false);
   bool IsAreaPreviewRefused() const { return areaPreviewRefused_; }
+  // The cells of the area preview that stay bare although the rest is laid
+  // (a taxiway dragged over a building): `cells` is w x l, row-major over the
+  // area preview set last, non-zero for a bare cell, drawn in the refused
+  // colour. Empty: none.
+  void SetAreaPreviewRefusedCells(const std::vector<uint8_t>& cells);
+  // The area preview shows plot cell (x, y) refused: the whole strip
+  // refused, or that cell marked bare. False outside the strip.
+  bool IsAreaCellShownRefused(int32_t x, int32_t y) const;
+  // The status line of the in-game bar says `text` (empty: nothing).
+  void ShowStatus(const std::string& text);
+  const std::string& GetStatusText() const { return statusText_; }
   bool IsPurchaseDragActive() const { return purchaseActive_; }
   bool IsSaleDragActive() const { return saleActive_; }
   bool GetHover() const { return hover_; }
@@ -436,6 +449,13 @@ class cEntity_GamePlot : public cEntity_Base,
   // A plot cell that holds `building` (the first of its footprint); false
   // for none.
   bool FootprintCellOf(BOInstance* building, int32_t* x, int32_t* y);
+  // With pavement in hand, a building's model drawn at the pointer's pixel,
+  // standing over the ground there and in front of the picked ground cell,
+  // is what the pointer aims at: the cell becomes that building's footprint
+  // cell nearest the ground point, so a strip dragged onto the building is
+  // refused there as the player sees it. Open ground beside a model is
+  // left as picked.
+  void AimAtBuildingInView(int32_t* cx, int32_t* cz);
   // The pick ray through a screen point meets the ground plane at (hx, hz);
   // false without a camera or for a ray along the ground.
   bool PickGround(int32_t x, int32_t y, float* hx, float* hz);
@@ -453,6 +473,8 @@ class cEntity_GamePlot : public cEntity_Base,
   PreviewRect highlight_{0, 0, 1, 1};
   PreviewRect areaPreview_;
   bool areaPreviewRefused_ = false;
+  std::vector<uint8_t> areaRefusedCells_;
+  std::string statusText_;
   BOInstance* previewObject_ = nullptr;  // not owned
   bool previewValid_ = false;
   std::shared_ptr<cBuildPlacement> hand_;

@@ -133,6 +133,7 @@ void cEntity_GamePlot::ForgetPlacementPreview() {
   previewValid_ = false;
   areaPreview_ = PreviewRect{0, 0, 0, 0};
   areaPreviewRefused_ = false;
+  areaRefusedCells_.clear();
   showBuildingGrid_ = false;
   showHighlight_ = true;
   savedHighlight_ = true;

@@ -176,6 +176,7 @@ BOInstance* cEntity_GamePlot::GetPreviewObject() {
 void cEntity_GamePlot::SetAreaPreview(int32_t x, int32_t y, int32_t w, int32_t l, bool refused) {
   areaPreview_ = PreviewRect{x, y, w, l};
   areaPreviewRefused_ = refused;
+  SetAreaPreviewRefusedCells({});
   if (w <= 0 || l <= 0) return;
   const float s = GetCellSize();
   areaPreviewMatrix_ = JMatrix::Identity();
@@ -221,6 +222,93 @@ bool cEntity_GamePlot::FootprintCellOf(BOInstance* building, int32_t* x, int32_t
   return false;
 }
 
+void cEntity_GamePlot::AimAtBuildingInView(int32_t* cx, int32_t* cz) {
+  // A model met this far above the ground stands over it; flat ones (a
+  // runway, a parking lot) hide nothing.
+  constexpr float kStandsOver = 0.15f;
+  cEntity_BuildingManager* manager = table_ ? table_->buildingManager : nullptr;
+  BOInstance* object = manager ? manager->GetPlacementObject() : nullptr;
+  if (!object || !object->GetType() || object->GetType()->GetClass() != kClass_Road) return;
+  if (viewWidth_ != width_ || viewHeight_ != height_) return;
+  // Only a model drawn at the pointer's pixel aims: its triangles, not its
+  // box, so open ground beside a building (under the overhang of its box)
+  // stays the ground the pointer is on.
+  float at = 0.0f;
+  BOInstance* building = manager->GetInstanceSeenOnRay(pickStart_, pickEnd_, &at);
+  if (!building || manager->GetInstanceAt(*cx, *cz) == building) return;
+  const float dy = pickEnd_.y - pickStart_.y;
+  if (dy >= 0.0f) return;
+  // The model is met standing over the ground and before the ground the
+  // cell was picked on: that cell lies behind the model, out of sight.
+  const float ground = (GetOriginY() - pickStart_.y) / dy;
+  if (at >= ground || pickStart_.y + at * dy - GetOriginY() < kStandsOver) return;
+  FootprintRecord footprint;
+  building->CallTypeFootprintCells(&footprint);
+  int64_t best = -1;
+  int32_t bx = *cx, bz = *cz;
+  for (uint8_t i = 0; footprint.rects && i < footprint.count; ++i) {
+    const FootprintRect& r = footprint.rects[i];
+    if (r.w == 0 || r.l == 0) continue;
+    const int32_t x0 = static_cast<int16_t>(building->x) + r.x, z0 = static_cast<int16_t>(building->y) + r.y;
+    const int32_t nx = std::clamp(*cx, x0, x0 + r.w - 1), nz = std::clamp(*cz, z0, z0 + r.l - 1);
+    const int64_t d = int64_t{nx - *cx} * (nx - *cx) + int64_t{nz - *cz} * (nz - *cz);
+    if (best < 0 || d < best) best = d, bx = nx, bz = nz;
+  }
+  if (best < 0 || bx < 0 || bz < 0 || bx >= width_ || bz >= height_) return;
+  *cx = bx;
+  *cz = bz;
+}
+
+void cEntity_GamePlot::SetAreaPreviewRefusedCells(const std::vector<uint8_t>& cells) {
+  const int32_t w = areaPreview_.w, l = areaPreview_.h;
+  const bool fits = w > 0 && l > 0 && cells.size() == static_cast<size_t>(w) * static_cast<size_t>(l);
+  areaRefusedCells_ = fits ? cells : std::vector<uint8_t>();
+  // The strip drawn in two parts instead of its one quad: the bare cells in
+  // the refused colour, the others as laid; one quad a run along a row.
+  std::vector<RenderVertex> v[2];
+  std::vector<uint16_t> i[2];
+  const float s = GetCellSize();
+  const float y = originY_ + kAreaPreviewLift;
+  for (int32_t row = 0; fits && row < l; ++row) {
+    for (int32_t col = 0; col < w;) {
+      const bool bare = areaRefusedCells_[static_cast<size_t>(row) * w + col] != 0;
+      int32_t end = col;
+      while (end < w && (areaRefusedCells_[static_cast<size_t>(row) * w + end] != 0) == bare) ++end;
+      std::vector<RenderVertex>& vs = v[bare ? 1 : 0];
+      std::vector<uint16_t>& is = i[bare ? 1 : 0];
+      if (vs.size() + 4 <= 0xFFFF) {
+        const float x0 = originX_ + static_cast<float>(areaPreview_.x + col) * s;
+        const float x1 = originX_ + static_cast<float>(areaPreview_.x + end) * s;
+        const float z0 = static_cast<float>(areaPreview_.y + row) * s - originZ_;
+        const float z1 = z0 + s;
+        const auto b = static_cast<uint16_t>(vs.size());
+        vs.push_back(PlotVertex(x0, y, z0, 0, 0));
+        vs.push_back(PlotVertex(x1, y, z0, static_cast<float>(end - col), 0));
+        vs.push_back(PlotVertex(x1, y, z1, static_cast<float>(end - col), 1));
+        vs.push_back(PlotVertex(x0, y, z1, 0, 1));
+        for (uint16_t k : {0, 1, 2, 0, 2, 3}) is.push_back(static_cast<uint16_t>(b + k));
+      }
+      col = end;
+    }
+  }
+  SetMesh(kMesh_AreaLaid, "polymesh_plane_AreaLaid", std::move(v[0]), std::move(i[0]), kMaterial_Highlight);
+  SetMesh(kMesh_AreaRefused, "polymesh_plane_AreaRefused", std::move(v[1]), std::move(i[1]), kMaterial_Selling);
+}
+
+bool cEntity_GamePlot::IsAreaCellShownRefused(int32_t x, int32_t y) const {
+  const PreviewRect& a = areaPreview_;
+  if (x < a.x || y < a.y || x >= a.x + a.w || y >= a.y + a.h) return false;
+  if (areaPreviewRefused_) return true;
+  const size_t index = static_cast<size_t>(y - a.y) * static_cast<size_t>(a.w) + static_cast<size_t>(x - a.x);
+  return index < areaRefusedCells_.size() && areaRefusedCells_[index] != 0;
+}
+
+void cEntity_GamePlot::ShowStatus(const std::string& text) {
+  if (text == statusText_) return;
+  statusText_ = text;
+  if (GameScreens* screens = GetGameScreens()) screens->SetLabelText(GameLabel::Status, text, fonts_[kFont_Status]);
+}
+
 CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
   if (!packet) return kNotHandled;
   if (!table_) table_ = GameTableOf(this);
@@ -232,6 +320,7 @@ CoreStatus cEntity_GamePlot::OnMouse(MousePacket* packet) {
   const bool hit = PickCell(&cx, &cz);
   cEntity_BuildingManager* manager = table_ ? table_->buildingManager : nullptr;
   const bool inHand = manager && manager->GetPlacementObject();
+  if (hit && inHand && !IsLandView()) AimAtBuildingInView(&cx, &cz);
   if (!inHand) MovePlacementPreview(cx, cz, 1, 1);
   if (!purchaseActive_ && !saleActive_) hover_ = hit;
   if (IsLandView()) {

@@ -375,6 +375,12 @@ void cEntity_GamePlot::DrawTranslucent(C3DPass* pass, Core3D* renderer) {
   // The strip a road-class object in hand would lay, over the pavement
   // piece in hand (drawn with the world's models): its colour says whether
   // the strip is laid.
-  if (showBuildingGrid_ && areaPreview_.w > 0 && areaPreview_.h > 0 && models_[kMesh_AreaPreview])
-    renderer->DrawModel(pass, models_[kMesh_AreaPreview], &areaPreviewMatrix_);
+  if (!showBuildingGrid_ || areaPreview_.w <= 0 || areaPreview_.h <= 0) return;
+  if (areaPreviewRefused_ || areaRefusedCells_.empty()) {
+    if (models_[kMesh_AreaPreview]) renderer->DrawModel(pass, models_[kMesh_AreaPreview], &areaPreviewMatrix_);
+    return;
+  }
+  // A strip laid in part: its laid cells and its bare ones apart.
+  for (uint32_t slot : {kMesh_AreaLaid, kMesh_AreaRefused})
+    if (models_[slot]) renderer->DrawModel(pass, models_[slot], &identity);
 }

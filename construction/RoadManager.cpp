@@ -98,6 +98,17 @@ uint8_t cEntity_RoadManager::AccessFacing(int32_t x, int32_t y) {
   return table->buildingManager->CheckPlacementAt(x, y);
 }
 
+StripRefusal cEntity_RoadManager::CellRefusal(int32_t x, int32_t y) {
+  if (!InPlot(x, y)) return StripRefusal::kOffPlot;
+  cKV9_GlobalWrapper* table = Table();
+  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  if (buildings && buildings->GetInstanceAt(static_cast<uint16_t>(x), static_cast<uint16_t>(y)))
+    return StripRefusal::kBuilding;
+  cEntity_GamePlot* plot = Plot();
+  const uint32_t content = plot ? plot->GetCellWord(CellIndex(x, y)) : 0;
+  return content == 0 ? StripRefusal::kNotOwned : StripRefusal::kPavement;
+}
+
 // ---------------------------------------------------------------------------
 // Queries
 
@@ -165,7 +176,10 @@ bool cEntity_RoadManager::WouldCloseSquare(int32_t x, int32_t y, int side) {
 bool cEntity_RoadManager::CanPlaceRoadRun(int32_t x, int32_t y, int32_t width, int32_t length) {
   if (width == 1 && length == 1) {
     for (int side = 0; side < 4; ++side) {
-      if (WouldCloseSquare(x, y, side)) return false;
+      if (WouldCloseSquare(x, y, side)) {
+        refusal_ = StripRefusal::kSquare;
+        return false;
+      }
     }
     return true;
   }
@@ -173,7 +187,10 @@ bool cEntity_RoadManager::CanPlaceRoadRun(int32_t x, int32_t y, int32_t width, i
   const int32_t n = alongX ? width : length;
   const int32_t lastX = alongX ? x + n - 1 : x;
   const int32_t lastY = alongX ? y : y + n - 1;
-  if (WouldCloseSquare(x, y, alongX ? 0 : 1) || WouldCloseSquare(lastX, lastY, alongX ? 2 : 3)) return false;
+  if (WouldCloseSquare(x, y, alongX ? 0 : 1) || WouldCloseSquare(lastX, lastY, alongX ? 2 : 3)) {
+    refusal_ = StripRefusal::kSquare;
+    return false;
+  }
   // Two consecutive cells with road on the same side would lay the run
   // alongside a parallel road.
   bool before[2] = {false, false};
@@ -183,7 +200,10 @@ bool cEntity_RoadManager::CanPlaceRoadRun(int32_t x, int32_t y, int32_t width, i
     const bool side[2] = {alongX ? CellHasRoad(cx, cy - 1) : CellHasRoad(cx - 1, cy),
                           alongX ? CellHasRoad(cx, cy + 1) : CellHasRoad(cx + 1, cy)};
     for (int s = 0; s < 2; ++s) {
-      if (side[s] && before[s]) return false;
+      if (side[s] && before[s]) {
+        refusal_ = StripRefusal::kAlongside;
+        return false;
+      }
       before[s] = side[s];
     }
   }
@@ -216,7 +236,11 @@ void cEntity_RoadManager::DeleteSection(RoadSection* section) {
 bool cEntity_RoadManager::PlanRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, RoadPlan* plan) {
   plan->stretches.clear();
   plan->crossings.clear();
-  if (!Plot() || width == 0 || length == 0) return false;
+  refusal_ = StripRefusal::kNone;
+  if (!Plot() || width == 0 || length == 0) {
+    refusal_ = StripRefusal::kOffPlot;
+    return false;
+  }
   if (cells_.CellCount() != uint32_t{PlotWidth()} * PlotHeight()) cells_.Resize(uint32_t{PlotWidth()} * PlotHeight());
   if (width > length) return PlanRun(x, y, width, true, plan);
   if (length > width) return PlanRun(x, y, length, false, plan);
@@ -229,17 +253,26 @@ bool cEntity_RoadManager::Affordable(const RoadPlan& plan, bool run, float* pric
   *price = 0.0f;
   if (!run) return true;
   float unit = 0.0f;
-  if (!RoadCellPrice(&unit)) return false;
+  if (!RoadCellPrice(&unit)) {
+    refusal_ = StripRefusal::kNoType;
+    return false;
+  }
   for (const RoadPlan::Stretch& s : plan.stretches) *price += unit * float(s.width) * float(s.length);
   cKV9_GlobalWrapper* table = Table();
   cEntity_StatManager* stats = table ? table->statManager : nullptr;
-  return stats && static_cast<double>(*price) <= stats->block.cash;
+  if (stats && static_cast<double>(*price) <= stats->block.cash) return true;
+  refusal_ = StripRefusal::kCash;
+  return false;
 }
 
-bool cEntity_RoadManager::CanPlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged) {
+bool cEntity_RoadManager::CanPlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged,
+                                       StripRefusal* why, float* price) {
   RoadPlan plan;
-  float price = 0.0f;
-  return PlanRoad(x, y, width, length, &plan) && Affordable(plan, charged && width != length, &price);
+  float cost = 0.0f;
+  const bool laid = PlanRoad(x, y, width, length, &plan) && Affordable(plan, charged && width != length, &cost);
+  if (why) *why = laid ? StripRefusal::kNone : refusal_;
+  if (price) *price = cost;
+  return laid;
 }
 
 bool cEntity_RoadManager::PlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged) {
@@ -261,8 +294,15 @@ void cEntity_RoadManager::AddPending(const RoadPlan& plan) {
 }
 
 bool cEntity_RoadManager::PlanSingleCell(uint16_t x, uint16_t y, RoadPlan* plan) {
-  if (!InPlot(x, y) || !(Plot()->GetCellWord(CellIndex(x, y)) & 1)) return false;
-  if (HasRoadAt(x, y) || !CanPlaceRoadRun(x, y, 1, 1)) return false;
+  if (!InPlot(x, y) || !(Plot()->GetCellWord(CellIndex(x, y)) & 1)) {
+    refusal_ = HasRoadAt(x, y) ? StripRefusal::kAlreadyLaid : CellRefusal(x, y);
+    return false;
+  }
+  if (HasRoadAt(x, y)) {
+    refusal_ = StripRefusal::kAlreadyLaid;
+    return false;
+  }
+  if (!CanPlaceRoadRun(x, y, 1, 1)) return false;
   plan->stretches.push_back(RoadPlan::Stretch{x, y, 1, 1, RoadLoneCell});
   return true;
 }
@@ -289,7 +329,10 @@ bool cEntity_RoadManager::PlanRun(uint16_t x0, uint16_t y0, uint16_t count, bool
   for (int32_t i = first; i < first + count; ++i) {
     const int32_t cx = alongX ? i : x0;
     const int32_t cy = alongX ? y0 : i;
-    if (!InPlot(cx, cy) || !(plot->GetCellWord(CellIndex(cx, cy)) & 1)) return false;
+    if (!InPlot(cx, cy) || !(plot->GetCellWord(CellIndex(cx, cy)) & 1)) {
+      refusal_ = CellRefusal(cx, cy);
+      return false;
+    }
     RoadSection* existing = GetSectionAt(cx, cy);
     if (!existing) continue;
     if (existing->kind == (alongX ? RoadAlongY : RoadAlongX)) {
@@ -299,7 +342,9 @@ bool cEntity_RoadManager::PlanRun(uint16_t x0, uint16_t y0, uint16_t count, bool
     if (!flush(start, i)) return false;
     start = i + 1;
   }
-  return flush(start, first + count) && !plan->stretches.empty();
+  if (!flush(start, first + count)) return false;
+  if (plan->stretches.empty()) refusal_ = StripRefusal::kAlreadyLaid;
+  return !plan->stretches.empty();
 }
 
 bool cEntity_RoadManager::RoadCellPrice(float* price) {

@@ -12,6 +12,7 @@
 
 #include "construction/PtrField.h"
 #include "construction/RoadSection.h"
+#include "construction/StripRefusal.h"
 #include "engine/entity/EntityBase.h"
 #include "engine/files/SerializedObject.h"
 #include "engine/math/JMatrix.h"
@@ -56,8 +57,10 @@ class cEntity_RoadManager : public cEntity_Base,
   // the managers lay runs for nothing with `charged` false.
   bool PlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged = true);
   // Whether PlaceRoad would lay the strip, changing nothing: the placement
-  // preview shows refused exactly where this is false.
-  bool CanPlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged = true);
+  // preview shows refused exactly where this is false. When false, `why`
+  // (if given) says why and `price` (if given) holds the run's price.
+  bool CanPlaceRoad(uint16_t x, uint16_t y, uint16_t width, uint16_t length, bool charged = true,
+                    StripRefusal* why = nullptr, float* price = nullptr);
   void FinishRoadPlacement();
   void DiscardPendingRoads();
   // Demolishes one cell of road (neither charged nor refunded).
@@ -112,6 +115,9 @@ class cEntity_RoadManager : public cEntity_Base,
   // Direction (0 toward -y, 1 +x, 2 +y, 3 -x) a placed building's road
   // access point on the cell faces, 4 for none.
   uint8_t AccessFacing(int32_t x, int32_t y);
+  // Why a cell that is not owned land refuses road: off the plot, land not
+  // owned, a building, or other paving.
+  StripRefusal CellRefusal(int32_t x, int32_t y);
 
   // Placement.
   bool WouldCloseSquare(int32_t x, int32_t y, int side);
@@ -180,4 +186,6 @@ class cEntity_RoadManager : public cEntity_Base,
   std::vector<RoadSection*> sections_;
   std::vector<RoadSection*> installedNow_;
   bool nodesRemoved_ = false;
+  // Why the last plan or price check failed.
+  StripRefusal refusal_ = StripRefusal::kNone;
 };

@@ -199,6 +199,57 @@ bool cEntity_TaxiwayManager::CanLay(Kind kind, uint16_t x, uint16_t y, uint16_t 
   return Plan(kind, x, y, width, length, &map, &count) && Affordable(kind, count, &price);
 }
 
+bool cEntity_TaxiwayManager::CheckLay(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length,
+                                      StripRefusal* why, float* price, std::vector<uint8_t>* refused) {
+  std::vector<uint8_t> map;
+  uint32_t count = 0;
+  float cost = 0.0f;
+  const bool planned = Plan(kind, x, y, width, length, &map, &count);
+  const bool laid = planned && Affordable(kind, count, &cost);
+  if (price) *price = cost;
+  cEntity_GamePlot* plot = Plot();
+  cKV9_GlobalWrapper* table = Table();
+  cEntity_BuildingManager* buildings = table ? table->buildingManager : nullptr;
+  const uint32_t w = plot ? plot->GetWidth() : 0;
+  if (refused) refused->assign(size_t{width} * length, 0);
+  // What each cell holds, for the preview and for the reason.
+  bool notOwned = false, building = false, other = false, allLaid = true;
+  for (uint32_t cy = y; cy < uint32_t{y} + length; ++cy) {
+    for (uint32_t cx = x; cx < uint32_t{x} + width; ++cx) {
+      const PlotCell* cell = plot && cx < w ? plot->GetCellRecord(cy * w + cx) : nullptr;
+      const bool free = cell && cell->content != 0 && (cell->content & kinds_[kind].cellBit) && !cell->object;
+      const bool already = cell && cell->content == kinds_[kind].content && cell->object;
+      if (!already) allLaid = false;
+      if (free || already) continue;
+      if (refused) (*refused)[(cy - y) * width + (cx - x)] = 1;
+      if (cell && buildings && buildings->GetInstanceAt(static_cast<uint16_t>(cx), static_cast<uint16_t>(cy))) {
+        building = true;
+      } else if (!cell || cell->content == 0) {
+        notOwned = true;
+      } else {
+        other = true;
+      }
+    }
+  }
+  if (why) {
+    if (laid) {
+      *why = StripRefusal::kNone;
+    } else if (planned) {
+      float unit = 0.0f;
+      *why = CellPrice(kind, &unit) ? StripRefusal::kCash : StripRefusal::kNoType;
+    } else if (!plot || notOwned) {
+      *why = StripRefusal::kNotOwned;
+    } else if (allLaid) {
+      *why = StripRefusal::kAlreadyLaid;
+    } else if (building) {
+      *why = StripRefusal::kBuilding;
+    } else {
+      *why = other ? StripRefusal::kPavement : StripRefusal::kNotOwned;
+    }
+  }
+  return laid;
+}
+
 // Marks the cells of the rectangle that take the pavement; false when a cell
 // is not owned land or none takes it.
 bool cEntity_TaxiwayManager::Plan(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length,

@@ -15,6 +15,7 @@
 #include "engine/frame/RenderServiceItem.h"
 #include "engine/math/JMatrix.h"
 #include "engine/services/C3DMesh.h"
+#include "construction/StripRefusal.h"
 
 class C3DBaseShader;
 class C3DModel;
@@ -67,6 +68,13 @@ class cEntity_TaxiwayManager : public cEntity_Base, public cRenderServiceItem, p
   // nothing: the placement preview shows refused exactly where this is false.
   bool CanAddTaxiway(uint16_t x, uint16_t y, uint16_t width, uint16_t length);
   bool CanAddApron(uint16_t x, uint16_t y, uint16_t width, uint16_t length);
+  // The same test with what the preview shows: when false, `why` says why
+  // and `price` holds the price of the cells that would be laid; `refused`
+  // (width x length, row-major) marks each cell that stays bare, holding a
+  // building, other paving or land not owned (a cell already of this kind
+  // is not marked).
+  bool CheckLay(Kind kind, uint16_t x, uint16_t y, uint16_t width, uint16_t length, StripRefusal* why, float* price,
+                std::vector<uint8_t>* refused);
   // Takes the pavement off one cell; the rest of its section stays paved.
   void ClearTaxiwayCell(TaxiwaySection* section, uint16_t x, uint16_t y);
   void ClearApronCell(ApronSection* section, uint16_t x, uint16_t y);

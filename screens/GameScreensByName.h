@@ -30,7 +30,7 @@ static_assert(std::size(kGameScreenScenes) == static_cast<size_t>(GameScreen::kC
 
 // By GameLabel, in its order.
 inline constexpr const char* kGameLabelWidgets[] = {
-    "sttIGTime", "sttIGDate", "sttPLBudget", "sttIGBudget", "sttSDCost", "sttSDValue", "sttPLMToolTip",
+    "sttIGTime", "sttIGDate", "sttPLBudget", "sttIGBudget", "sttSDCost", "sttSDValue", "sttPLMToolTip", "tbPCStatus",
 };
 static_assert(std::size(kGameLabelWidgets) == static_cast<size_t>(GameLabel::kCount));
 

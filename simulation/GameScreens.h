@@ -40,6 +40,7 @@ enum class GameLabel : uint8_t {
   LandCost,
   LandValue,
   LandPrice,   // the price beside the pointer on the land screen
+  Status,      // the in-game bar's status line: why a plot action did nothing
   kCount,
 };
 

@@ -78,4 +78,10 @@ class C3DModel : public C3DResource {
   virtual void RemoveInstance(JMatrix* matrix) = 0;
   // Queues the model into the pass with that world matrix.
   virtual void Draw(C3DPass* pass, const JMatrix* world) = 0;
+
+  // Picking: where the line from `from` along `along` (world units) first
+  // meets a triangle of the model's shown parts, at the frame last drawn,
+  // placed by `world`; `at` in units of `along` (0 at `from`, ahead only).
+  // False when it meets none, or the model keeps no triangles to ask.
+  virtual bool FirstHitOnLine(const JMatrix& world, const float from[3], const float along[3], float* at) = 0;
 };

@@ -72,6 +72,7 @@ class DX8Model : public C3DModel {
   void AddInstance(JMatrix*) override {}
   void RemoveInstance(JMatrix*) override {}
   void Draw(C3DPass*, const JMatrix*) override {}
+  bool FirstHitOnLine(const JMatrix&, const float[3], const float[3], float*) override { return false; }
 
   // The device is about to be reset: buffers in the device's own pool go
   // now and are made again when next drawn. Nothing in the base.

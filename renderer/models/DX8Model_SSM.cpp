@@ -1,6 +1,7 @@
 #include "renderer/models/DX8Model_SSM.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -22,6 +23,34 @@ constexpr float kFloatMax = std::numeric_limits<float>::max();
 // A group is filled and bounded only when its file says it is shown and it
 // has something to show.
 bool Drawable(const SSMGroup& g) { return (g.flags & SSMGroup::kVisible) && g.triangleCount > 0 && g.cornerCount > 0; }
+
+// A model-space point carried by a world matrix (row vectors, as drawn).
+void ToWorld(const RenderVertex& v, const JMatrix& m, float out[3]) {
+  for (int c = 0; c < 3; ++c) out[c] = v.x * m.m[0][c] + v.y * m.m[1][c] + v.z * m.m[2][c] + m.m[3][c];
+}
+
+// Where the line from `o` along `d` meets the triangle (a, b, c), either
+// face, in units of `d`; false when it misses, runs along its plane, or
+// meets it behind `o`.
+bool LineMeetsTriangle(const float o[3], const float d[3], const float a[3], const float b[3], const float c[3],
+                       float* at) {
+  const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const float e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  const float p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+  const float det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+  if (std::fabs(det) < 1e-12f) return false;
+  const float inv = 1.0f / det;
+  const float s[3] = {o[0] - a[0], o[1] - a[1], o[2] - a[2]};
+  const float u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) * inv;
+  if (u < 0.0f || u > 1.0f) return false;
+  const float q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+  const float v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) * inv;
+  if (v < 0.0f || u + v > 1.0f) return false;
+  const float t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inv;
+  if (t < 0.0f) return false;
+  *at = t;
+  return true;
+}
 
 }  // namespace
 
@@ -377,6 +406,32 @@ void DX8Model_SSM::GetBounds(float minimum[3], float maximum[3], JMatrix* matrix
     *matrix = JMatrix::Identity();
     for (int c = 0; c < 3; ++c) matrix->m[3][c] = (outLo[c] + outHi[c]) / 2.0f;
   }
+}
+
+bool DX8Model_SSM::FirstHitOnLine(const JMatrix& world, const float from[3], const float along[3], float* at) {
+  if (!object_ || !handle_ || vertexCount_ == 0 || !at) return false;
+  std::vector<RenderVertex> shown(vertexCount_);
+  FillVertices(shown.data());
+  bool met = false;
+  float nearest = kFloatMax;
+  for (size_t i = 0; i < records_.size() && i < handle_->groups.size(); ++i) {
+    // A hidden part is not drawn, so nothing behind it is hidden by it.
+    if (!(handle_->groups[i]->flags & 1u) || i >= object_->groups.size() || !Drawable(*object_->groups[i])) continue;
+    const std::vector<uint16_t>& list = records_[i]->indices;
+    for (size_t k = 0; k + 2 < list.size(); k += 3) {
+      if (list[k] >= vertexCount_ || list[k + 1] >= vertexCount_ || list[k + 2] >= vertexCount_) continue;
+      float a[3], b[3], c[3], t = 0.0f;
+      ToWorld(shown[list[k]], world, a);
+      ToWorld(shown[list[k + 1]], world, b);
+      ToWorld(shown[list[k + 2]], world, c);
+      if (LineMeetsTriangle(from, along, a, b, c, &t) && t < nearest) {
+        nearest = t;
+        met = true;
+      }
+    }
+  }
+  if (met) *at = nearest;
+  return met;
 }
 
 // --- parts -------------------------------------------------------------------

@@ -70,6 +70,9 @@ class DX8Model_SSM : public DX8Model {
   void RemoveInstance(JMatrix* matrix) override;
   void Draw(C3DPass* pass, const JMatrix* world) override;
   void ReleaseDeviceBuffers() override;
+  // The triangles of the shown groups at the frames last drawn (as the
+  // instances are drawn: the world matrix alone, no root anchor).
+  bool FirstHitOnLine(const JMatrix& world, const float from[3], const float along[3], float* at) override;
 
   // For tests.
   SSMObject* Object() const { return object_; }

@@ -336,6 +336,43 @@ TEST_F(SSMModels, BoundsFollowVisiblePartsAndFrames) {
   renderer.ReleaseResource(model);
 }
 
+// A pick line meets the triangles the model shows, where it shows them: not
+// the empty space its bounds take in (between its two boxes), not a hidden
+// part, and carried by the world matrix it is drawn with.
+TEST_F(SSMModels, APickLineMeetsTheShownTrianglesNotTheBounds) {
+  DX8Model_SSM* model = Box();
+  ASSERT_NE(model, nullptr);
+  // The boxes: x 0.3 to 1.3 and 2.3 to 3.3, y 0 to 1, z -0.7 to 0.3.
+  JMatrix moved = JMatrix::Identity();
+  moved.m[3][0] = 10.0f;
+  struct Case {
+    const char* what;
+    bool firstShown;
+    const JMatrix* world;
+    float from[3], along[3];
+    bool met;
+    float at;
+  };
+  const JMatrix still = JMatrix::Identity();
+  const Case cases[] = {
+      {"down onto the first box's top", true, &still, {0.8f, 5.0f, -0.2f}, {0.0f, -10.0f, 0.0f}, true, 0.4f},
+      {"down between the boxes", true, &still, {1.8f, 5.0f, -0.2f}, {0.0f, -10.0f, 0.0f}, false, 0.0f},
+      {"across, into the first box's side", true, &still, {-1.0f, 0.5f, -0.2f}, {10.0f, 0.0f, 0.0f}, true, 0.13f},
+      {"across, the first box hidden", false, &still, {-1.0f, 0.5f, -0.2f}, {10.0f, 0.0f, 0.0f}, true, 0.33f},
+      {"up, away from the boxes", true, &still, {0.8f, 5.0f, -0.2f}, {0.0f, 10.0f, 0.0f}, false, 0.0f},
+      {"down where the moved model stands", true, &moved, {10.8f, 5.0f, -0.2f}, {0.0f, -10.0f, 0.0f}, true, 0.4f},
+      {"down where it stood before it moved", true, &moved, {0.8f, 5.0f, -0.2f}, {0.0f, -10.0f, 0.0f}, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model->SetPartVisible(0, c.firstShown);
+    float at = -1.0f;
+    EXPECT_EQ(model->FirstHitOnLine(*c.world, c.from, c.along, &at), c.met);
+    if (c.met) EXPECT_NEAR(at, c.at, 1e-4f);
+  }
+  renderer.ReleaseResource(model);
+}
+
 // Queues the models in the pass's prepare hook, as the game's scene does.
 class QueueModels : public C3DEntity {
  public:

@@ -27,12 +27,15 @@
 #include "construction/OID.h"
 #include "construction/RoadManager.h"
 #include "engine/math/CameraView.h"
+#include "engine/math/JVector.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
+#include "gui/core/GUIStaticText.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/GameViewProbe.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/ActionBuildMenu.h"
+#include "simulation/MoneyText.h"
 #include "simulation/StatManager.h"
 
 namespace frontend {
@@ -547,6 +550,255 @@ INSTANTIATE_TEST_SUITE_P(Drops, RoadDropPixelProbe,
                          ::testing::Values(DropWay{"TheLandView", Drop::kLandView}, DropWay{"Escape", Drop::kEscape},
                                            DropWay{"ARightClick", Drop::kRightClick}),
                          [](const ::testing::TestParamInfo<DropWay>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// The text a label of the in-game bar shows now.
+std::string LabelText(ProgramRig& program, const char* name) {
+  auto* text = dynamic_cast<GUIStaticText*>(program.Gui()->FindEntity(name));
+  return text ? text->GetText() : std::string("(no ") + name + ")";
+}
+
+// A road strip onto a building lays nothing, and the ghost shows it refused,
+// whether the strip runs through the building's ground or the pointer rests
+// on the building's model standing over the ground behind it (where the
+// player aims at the building). The status line of the in-game bar says
+// why. A run that is laid is charged at once, paused or not, and the bar
+// shows the new cash at once; a single cell is laid for nothing.
+TEST_F(RoadDragPixelProbe, ARoadOntoABuildingIsRefusedAndSaysWhyAndALaidRunShowsItsPriceAtOnce) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  int32_t rx = 0, ry = 0;
+  ASSERT_TRUE(FindRow(10, -100, &rx, &ry)) << "no free row in view";
+  // A control tower on the row: tall, its model hides the ground behind it.
+  BOInstance* tower = buildings->SelectBuildingType(
+      kClass_Organizational, buildings->FindTypeIndexByName(kClass_Organizational, "Control Tower"), 1);
+  ASSERT_NE(tower, nullptr);
+  const int32_t tx = rx + 6, ty = ry;
+  if (!buildings->CanPlaceAt(tower, uint16_t(tx), uint16_t(ty))) {
+    delete tower;
+    FAIL() << "no room for the tower on the row";
+  }
+  buildings->SetPlacementPosition(tower, uint16_t(tx), uint16_t(ty));
+  buildings->FinishPlacement(tower, kClass_Organizational);
+  ASSERT_EQ(buildings->GetInstanceAt(tx, ty), tower);
+  // A point of the window on the tower's model, high above its cells: the
+  // highest that is well inside the window.
+  const float s = plot->GetCellSize();
+  const float mx = plot->GetOriginX() + (float(tx) + 1.0f) * s, mz = (float(ty) + 1.0f) * s - plot->GetOriginZ();
+  int cabX = -1, cabY = -1;
+  for (float h : {3.2f, 2.6f, 2.0f, 1.4f}) {
+    int px = 0, py = 0;
+    if (program.WorldPoint(mx, plot->GetGroundHeight() + h, mz, &px, &py) && Inside(px, py)) {
+      cabX = px, cabY = py;
+      break;
+    }
+  }
+  ASSERT_GE(cabX, 0) << "the tower's model is out of view";
+  int32_t behindX = 0, behindY = 0;
+  ASSERT_TRUE(plot->PickCellAt(cabX, cabY, &behindX, &behindY));
+  ASSERT_NE(buildings->GetInstanceAt(behindX, behindY), tower) << "the ground under the pointer is the tower's own";
+  // Pressed on the free cell beside the tower across the way the view
+  // looks: a strip to the ground behind the model would run past the tower,
+  // far off and out of sight behind it.
+  const bool deepAlongX = std::abs(behindX - tx) > std::abs(behindY - ty);
+  const int32_t ax = deepAlongX ? tx : tx - 1, ay = deepAlongX ? ty - 1 : ty;
+  TakeRoad();
+
+  struct Case {
+    const char* name;
+    int32_t x0, y0;  // the cell pressed
+    int32_t x1, y1;  // the cell held and let go on, unless onTower
+    bool onTower;    // let go with the pointer on the tower's model
+    bool laid;
+  };
+  const Case cases[] = {
+      {"a run through the tower's cells", rx, ry, rx + 9, ry, false, false},
+      {"a run onto the tower's model", ax, ay, 0, 0, true, false},
+      {"a free run", rx, ry - 1, rx + 4, ry - 1, false, true},
+      {"a single cell", rx + 1, ry + 1, rx + 1, ry + 1, false, true},
+  };
+  double price = 0.0;
+  {
+    cBuildableObject* road = buildings->GetBuildingType(kClass_Road, buildings->FindTypeIndexByName(kClass_Road, "Road"), 1);
+    ASSERT_NE(road, nullptr);
+    price = road->GetBuildCost();
+  }
+  for (bool paused : {false, true}) {
+    if (paused) {
+      ClickWidget("btnIGSpeedPause");
+      ASSERT_TRUE(program.Shown("scnInGame"));
+      // The laid cells are taken up again, so the same strips are tried.
+      for (int32_t x = rx; x <= rx + 4; ++x) table->roadManager->RemoveRoadAt(uint16_t(x), uint16_t(ry - 1));
+      table->roadManager->RemoveRoadAt(uint16_t(rx + 1), uint16_t(ry + 1));
+      ASSERT_TRUE(program.RunFrames(5));
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (paused ? ", paused" : ""));
+      const double cash = Cash();
+      const size_t sections = table->roadManager->GetSections().size();
+      if (c.onTower) {
+        int ax = 0, ay = 0;
+        ASSERT_TRUE(CellPixel(float(c.x0), float(c.y0), &ax, &ay));
+        char script[256];
+        std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 button down 0\n140 move %d %d\n",
+                      ax, ay, cabX - ax, cabY - ay);
+        ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
+      } else {
+        PressAndHold(c.x0, c.y0, c.x1, c.y1);
+      }
+      const Shot held = Screenshot(std::string("road-onto-building-") + c.name + (paused ? "-paused" : ""));
+      EXPECT_EQ(plot->IsAreaPreviewRefused(), !c.laid) << "the ghost says what the release does";
+      EXPECT_EQ(ShownRefusedAt(held, c.x0, c.y0), !c.laid) << "the strip's colour at its first cell";
+      LetGo();
+      const int32_t cells = c.x0 == c.x1 && c.y0 == c.y1 ? 1 : std::abs(c.x1 - c.x0) + 1;
+      // A run is paid for by its cells; a single cell is laid for nothing.
+      const double charged = c.laid && cells > 1 ? price * cells : 0.0;
+      EXPECT_DOUBLE_EQ(Cash(), cash - charged);
+      EXPECT_EQ(LabelText(program, "sttIGBudget"), FormatBudget(Cash())) << "the bar shows the cash at once";
+      EXPECT_EQ(table->roadManager->GetSections().size() != sections || Content(c.x1, c.y1) == 0xF1u, c.laid);
+      const std::string status = LabelText(program, "tbPCStatus");
+      if (c.laid) {
+        EXPECT_EQ(status, "") << "a laid strip leaves the status line empty";
+      } else {
+        EXPECT_NE(status.find("building"), std::string::npos) << "the status line says why: \"" << status << "\"";
+      }
+    }
+  }
+  // Nothing was laid behind the tower, where the pointer rested.
+  EXPECT_NE(Content(behindX, behindY), 0xF1u);
+  EmptyHand();
+  EXPECT_EQ(LabelText(program, "tbPCStatus"), "") << "the status line clears when the road leaves the hand";
+}
+
+// Open ground seen beside a building is ground: a road strip let go where
+// the pointer shows the grass beside a control tower, though the line under
+// the pointer passes through the box the tower's model takes in (beside its
+// shaft, under its cab), lays on the free cell under the pointer, and says
+// nothing on the status line.
+TEST_F(RoadDragPixelProbe, ARoadLetGoOnGroundSeenBesideATowerLaysThere) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  cEntity_GameCamera* camera = table->gameManager->GetGameCamera();
+  ASSERT_NE(camera, nullptr);
+  int32_t rx = 0, ry = 0;
+  ASSERT_TRUE(FindRow(10, -100, &rx, &ry)) << "no free row in view";
+  const Shot bare = Screenshot("road-beside-tower-bare");
+  BOInstance* tower = buildings->SelectBuildingType(
+      kClass_Organizational, buildings->FindTypeIndexByName(kClass_Organizational, "Control Tower"), 1);
+  ASSERT_NE(tower, nullptr);
+  const int32_t tx = rx + 5, ty = ry;
+  if (!buildings->CanPlaceAt(tower, uint16_t(tx), uint16_t(ty))) {
+    delete tower;
+    FAIL() << "no room for the tower on the row";
+  }
+  buildings->SetPlacementPosition(tower, uint16_t(tx), uint16_t(ty));
+  buildings->FinishPlacement(tower, kClass_Organizational);
+  ASSERT_TRUE(program.RunFrames(10));
+  Rest();
+  const Shot towered = Screenshot("road-beside-tower");
+
+  // A pixel that shows the grass as it was, whose line enters the tower's
+  // box well above the ground, over a free cell with two more free cells in
+  // a line from it, the first of them shown as it was too.
+  const float ground = plot->GetGroundHeight();
+  const float w = float(table->clientRect.right - table->clientRect.left);
+  const float h = float(table->clientRect.bottom - table->clientRect.top);
+  const auto Unchanged = [&](int x, int y) { return ChangedPixels(bare, towered, x, y, 1, 10.0f) == 0; };
+  const auto Free = [&](int32_t x, int32_t y) { return Content(x, y) == 0xFFu; };
+  int tpx = 0, tpy = 0;
+  ASSERT_TRUE(CellPixel(float(tx), float(ty), &tpx, &tpy));
+  int px = -1, py = -1;
+  int32_t cx = 0, cz = 0, ax = 0, az = 0;
+  for (int y = tpy - 160; y <= tpy + 40 && px < 0; y += 2)
+    for (int x = tpx - 80; x <= tpx + 80 && px < 0; x += 2) {
+      if (!Inside(x, y) || !Unchanged(x, y)) continue;
+      JVector from, to;
+      float entry = 0.0f;
+      if (camera->ScreenToRay(float(x), float(y), w, h, &from, &to) < 0) continue;
+      if (buildings->GetInstanceOnRay(from, to, &entry) != tower || entry - ground < 0.5f) continue;
+      int32_t qx = 0, qz = 0;
+      if (!plot->PickCellAt(x, y, &qx, &qz) || !Free(qx, qz)) continue;
+      for (const auto& step : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+        const int32_t bx = qx + 2 * step.first, bz = qz + 2 * step.second;
+        int sx = 0, sy = 0, gx = 0, gz = 0;
+        if (!Free(bx, bz) || !Free(qx + step.first, qz + step.second) || !CellPixel(float(bx), float(bz), &sx, &sy) ||
+            !Inside(sx, sy) || !Unchanged(sx, sy) || !plot->PickCellAt(sx, sy, &gx, &gz) || gx != bx || gz != bz)
+          continue;
+        px = x, py = y, cx = qx, cz = qz, ax = bx, az = bz;
+        break;
+      }
+    }
+  ASSERT_GE(px, 0) << "no grass seen through the tower's box";
+
+  TakeRoad();
+  const double cash = Cash();
+  int sx = 0, sy = 0;
+  ASSERT_TRUE(CellPixel(float(ax), float(az), &sx, &sy));
+  char script[256];
+  std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n60 button down 0\n140 move %d %d\n", sx,
+                sy, px - sx, py - sy);
+  ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
+  Screenshot("road-beside-tower-held");
+  EXPECT_FALSE(plot->IsAreaPreviewRefused()) << "the strip to cell " << cx << " " << cz << " shows refused";
+  LetGo();
+  EXPECT_EQ(Content(cx, cz), kRoadCell) << "the cell under the pointer, " << cx << " " << cz;
+  EXPECT_EQ(Content(ax, az), kRoadCell) << "the cell pressed, " << ax << " " << az;
+  EXPECT_LT(Cash(), cash) << "the strip is charged";
+  EXPECT_EQ(LabelText(program, "tbPCStatus"), "");
+  EmptyHand();
+}
+
+// A taxiway dragged across a flat car park paves the free cells and leaves
+// the car park's cells bare: the ghost shows those cells refused and the rest
+// laid, and only the paved cells are charged.
+TEST_F(RoadDragPixelProbe, ATaxiwayAcrossACarParkShowsItsCellsRefusedAndPavesTheRest) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  cEntity_BuildingManager* buildings = table->buildingManager;
+  int32_t rx = 0, ry = 0;
+  ASSERT_TRUE(FindRow(12, -100, &rx, &ry)) << "no free row in view";
+  BOInstance* lot = buildings->SelectBuildingType(kClass_Parking, buildings->FindTypeIndexByName(kClass_Parking, "Parking"), 1);
+  ASSERT_NE(lot, nullptr);
+  // The lot's first row is the strip's row, its columns the strip's middle.
+  const int32_t lx = rx + 4, ly = ry;
+  if (!buildings->CanPlaceAt(lot, uint16_t(lx), uint16_t(ly))) {
+    delete lot;
+    FAIL() << "no room for the car park on the row";
+  }
+  buildings->SetPlacementPosition(lot, uint16_t(lx), uint16_t(ly));
+  buildings->FinishPlacement(lot, kClass_Parking);
+  const uint32_t lotContent = Content(lx, ly);
+  TakeRoad();
+  EmptyHand();
+  ASSERT_TRUE(program.PlayToEnd("0 key down N\n20 key up N\n"));
+  ClickWidget("btnBMObject0");
+  CloseHelp();
+  ASSERT_NE(buildings->GetPlacementObject(), nullptr) << "no taxiway in hand";
+  cBuildableObject* taxiway =
+      buildings->GetBuildingType(kClass_Road, buildings->FindTypeIndexByName(kClass_Road, "Taxiway"), 1);
+  ASSERT_NE(taxiway, nullptr);
+  const double cash = Cash();
+  constexpr int32_t kCells = 11;
+  PressAndHold(rx, ry, rx + kCells - 1, ry);
+  const Shot held = Screenshot("taxiway-across-car-park");
+  EXPECT_FALSE(plot->IsAreaPreviewRefused()) << "the strip is laid";
+  for (int32_t x = rx; x < rx + kCells; ++x) {
+    const bool onLot = x >= lx && x < lx + 4;
+    EXPECT_EQ(ShownRefusedAt(held, x, ry), onLot) << "cell " << x << (onLot ? " of the car park" : " of free land");
+  }
+  LetGo();
+  for (int32_t x = rx; x < rx + kCells; ++x) {
+    const bool onLot = x >= lx && x < lx + 4;
+    EXPECT_EQ(Content(x, ry), onLot ? lotContent : 0xF4u) << "cell " << x;
+  }
+  EXPECT_DOUBLE_EQ(Cash(), cash - double(taxiway->GetBuildCost()) * (kCells - 4));
+  EXPECT_EQ(LabelText(program, "tbPCStatus"), "");
+  EmptyHand();
+}
 
 }  // namespace
 }  // namespace frontend

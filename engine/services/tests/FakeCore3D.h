@@ -221,6 +221,8 @@ class FakeModel : public C3DModel {
   void AddInstance(JMatrix*) override {}
   void RemoveInstance(JMatrix*) override {}
   void Draw(C3DPass* pass, const JMatrix* world) override { GetOwner()->DrawModel(pass, this, world); }
+  // A fake keeps no triangles: nothing is met.
+  bool FirstHitOnLine(const JMatrix&, const float[3], const float[3], float*) override { return false; }
 
   int32_t anchor = -1;
   C3DBaseShader* shader = nullptr;
