@@ -172,9 +172,10 @@ void cEntity_GamePlot::BuildMarkers() {
   viewWidth_ = savedW;
   viewHeight_ = savedH;
   if (!inside) return;
-  // A four-sided point standing on the entrance cell, as tall as a control
-  // tower: the player must find it from across the land to join roads to it.
-  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, r = (x1 - x0) * 4.0f, top = originY_ + 8.0f;
+  // A slender four-sided point standing on the entrance cell, twice as tall
+  // as the small buildings: seen from across the land, yet narrow enough
+  // not to hide the buildings beside the entrance.
+  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, r = (x1 - x0) * 1.5f, top = originY_ + 6.0f;
   std::vector<RenderVertex> v = {PlotVertex(cx, top, cz, 0.5f, 0.5f), PlotVertex(cx - r, originY_, cz - r, 0, 0),
                                  PlotVertex(cx + r, originY_, cz - r, 1, 0), PlotVertex(cx + r, originY_, cz + r, 1, 1),
                                  PlotVertex(cx - r, originY_, cz + r, 0, 1)};

@@ -119,8 +119,6 @@ class cEntity_GameCamera : public cEntity_BaseCamera,
   }
   float GetHeading() const { return heading_; }
   float GetPitch() const { return pitch_; }
-  // Degrees a second that the turn and tilt commands move the view.
-  float GetTurnSpeed() const { return turnSpeed_; }
   float GetZoom() const override { return zoom_; }
   JVector GetOrbitDirection() const { return orbit_; }
   JVector GetLift() const { return lift_; }

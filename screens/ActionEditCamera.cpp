@@ -1,5 +1,6 @@
 #include "screens/ActionEditCamera.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -150,25 +151,17 @@ CoreStatus ActionEditCamera::RunMotion(int index, std::string_view rest) {
       // and its release within one frame still zoom.
       const float notch = camera->GetZoom() * Camera::kWheelZoomStep;
       ZoomTo(camera, camera, camera->GetZoom() + (speed < 0.0f ? -notch : notch));
-      wait = kButtonHoldDelay;
-    } else if ((motion.channel == kTurn || motion.channel == kTilt) && !camera->fixedView) {
-      // One step at once, the angle a held button turns in its wait: a
-      // press and its release within one frame still turn the view.
-      const float step = camera->GetTurnSpeed() * kButtonHoldDelay * (speed < 0.0f ? -1.0f : 1.0f);
-      if (motion.channel == kTurn) {
-        camera->SetOrbitAngles(camera->GetPitch(), camera->GetHeading() + step);
-      } else {
-        camera->AddPitch(-step);
-      }
-      wait = kButtonHoldDelay;
+      wait = kZoomHoldDelay;
     }
-    channel.push_back(Entry{camera, camera->GetHandle(), speed, wait});
+    const float start = motion.channel == kTurn ? camera->GetHeading() : camera->GetPitch();
+    channel.push_back(Entry{camera, camera->GetHandle(), speed, wait, start});
     return 0;
   }
   for (auto it = channel.begin(); it != channel.end(); ++it) {
     if (it->item != static_cast<const HandleBase*>(camera) || it->handle != camera->GetHandle()) continue;
     const int flag = FlagOf(motion.channel, it->speed);
     if (flag >= 0) camera->SetCommandActive(flag, false);
+    if (!camera->fixedView) FinishClickTurn(camera, motion.channel, *it);
     channel.erase(it);
     break;
   }
@@ -193,16 +186,25 @@ void ActionEditCamera::Update(float seconds) {
     ZoomTo(camera, main, camera->GetZoom() + entry.speed * moving);
   }
   for (int channel = kTurn; channel < kChannelCount; ++channel) {
-    for (Entry& entry : channels_[channel]) {
+    for (const Entry& entry : channels_[channel]) {
       Camera* camera = Live(entry);
       if (!camera || camera->fixedView) continue;
-      if (entry.wait > 0.0f) {
-        entry.wait -= seconds;
-        if (entry.wait > 0.0f) continue;
-        entry.wait = 0.0f;
-      }
       camera->SetCommandActive(FlagOf(static_cast<Channel>(channel), entry.speed), true);
     }
+  }
+}
+
+void ActionEditCamera::FinishClickTurn(Camera* camera, Channel channel, const Entry& entry) {
+  if (channel != kTurn && channel != kTilt) return;
+  // Degrees moved since the press, in the button's direction (a left turn
+  // raises the heading, a tilt up lowers the pitch).
+  const float direction = entry.speed < 0.0f ? -1.0f : 1.0f;
+  if (channel == kTurn) {
+    const float moved = std::remainder(camera->GetHeading() - entry.startAngle, 360.0f) * direction;
+    if (moved < kClickTurn) camera->SetOrbitAngles(camera->GetPitch(), camera->GetHeading() + (kClickTurn - moved) * direction);
+  } else {
+    const float moved = (entry.startAngle - camera->GetPitch()) * direction;
+    if (moved < kClickTurn) camera->AddPitch(-(kClickTurn - moved) * direction);
   }
 }
 

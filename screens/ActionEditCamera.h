@@ -24,21 +24,27 @@ class ActionEditCamera final : public cAction_Base, public Singleton<ActionEditC
   // Where "playview" looks without a road entrance: the plot's centre.
   static constexpr float kNoEntranceHeading = -180.0f;
 
-  // A zoom, turn or tilt button held this long moves on at its speed; before
-  // that its press has taken one step, so a click, however short, is one
-  // step (a held scroll-bar arrow repeats after the same wait).
-  static constexpr float kButtonHoldDelay = 0.5f;
+  // A zoom button held this long moves on at its speed; before that its
+  // press has taken one step, so a click, however short, is one step (a
+  // held scroll-bar arrow repeats after the same wait).
+  static constexpr float kZoomHoldDelay = 0.5f;
 
   // One held button: the camera by its place in the entity manager (an
   // entry whose camera has gone is dropped, never touched) and its speed;
-  // a zoom, turn or tilt entry also the seconds it still waits before it
-  // moves on.
+  // a zoom entry also the seconds it still waits before it moves.
   struct Entry {
     const HandleBase* item = nullptr;
     int32_t handle = -1;
     float speed = 0.0f;
     float wait = 0.0f;
+    // A turn or tilt entry: the heading or pitch at the press.
+    float startAngle = 0.0f;
   };
+
+  // A click on a turn or tilt button, however short, turns the view at
+  // least this many degrees: a press let go within a frame or two would
+  // otherwise barely move it.
+  static constexpr float kClickTurn = 10.0f;
 
   using EventRow = screens::EventRow<ActionEditCamera>;
 
@@ -68,6 +74,9 @@ class ActionEditCamera final : public cAction_Base, public Singleton<ActionEditC
   void DropGone();
   // Sets the camera's zoom (within its limits) and the plot's grid band for
   // it, the band read from the main camera's range.
+  // At a turn or tilt button's release: tops the turn since its press up to
+  // kClickTurn.
+  void FinishClickTurn(cEntity_GameCamera* camera, Channel channel, const Entry& entry);
   void ZoomTo(cEntity_GameCamera* camera, cEntity_GameCamera* main, float zoom);
   CoreStatus PurchaseView(cEntity_GameCamera* camera);
   CoreStatus PlayView(cEntity_GameCamera* camera);

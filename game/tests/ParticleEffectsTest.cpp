@@ -80,6 +80,22 @@ TEST(ParticleEffects, StartMoveStopOnTheRealTable) {
   EXPECT_EQ(effects->GetEffectCount(), 0u);
 }
 
+// A demolition's smoke plume dies down by itself: nothing stops it, and a
+// plume that never ended hung over the next building put on the spot.
+TEST(ParticleEffects, ADemolitionsSmokeDiesDownByItself) {
+  GameWorld w;
+  ASSERT_EQ(w.Load(), status::Ok) << w.manager->GetLoadingFailure();
+  cEntity_ParticleFactoryManager* effects = w.table.particleFactoryManager;
+  ASSERT_NE(effects, nullptr);
+  const int32_t id = effects->StartEffect(kParticleEffect_Demolition, JVector(5.0f, 0.0f, 5.0f), JVector(0.0f, 1.0f, 0.0f));
+  ASSERT_GT(id, 0);
+  cParticleEmitter* smoke = effects->GetEffectEmitter(static_cast<uint32_t>(id));
+  ASSERT_NE(smoke, nullptr);
+  for (int frame = 0; frame < 30 * 30 && !smoke->IsFinished(); ++frame) smoke->Update(1.0f / 30.0f);
+  EXPECT_TRUE(smoke->IsEmissionFinished()) << "still smoking after 30 s";
+  EXPECT_TRUE(smoke->IsFinished()) << "its last puffs still up after 30 s";
+}
+
 TEST(ParticleEffects, TornadoEndsAtTheEdgeAndDamagesBuildings) {
   GameWorld w;
   ASSERT_EQ(w.Load(), status::Ok);

@@ -169,7 +169,7 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
        {"Show", "Hide", "SetSelectedItem", "DropCheckinBox", "DedicateCheckin"}},
       {"InGameDialog",
        CheckedWords(ActionInGameDialog::Events()),
-       {"EndScenario", "HandleKeyPress", "show", "MouseOver"}},
+       {"EndScenario", "HandleKeyPress", "show", "hide", "MouseOver"}},
       {"InsideTerminal",
        CheckedWords(ActionInsideTerminal::Events()),
        {"show", "hide", "SetActiveCategory", "BeginDragging", "EndDragging", "increaseindex", "decreaseindex",

@@ -323,19 +323,26 @@ TEST_F(EventManagerTest, HelpTopicsRunFromTheHelpFile) {
   EXPECT_TRUE(world.widgets.visibleScenes["scnHelp"]);
   EXPECT_EQ(world.widgets.texts["scnHelp/mlHelpText"].rfind("This is your airport", 0), 0u);
   EXPECT_FLOAT_EQ(Events().helpTimer, 8.0f);
-  // Messages 2 to 6 follow every 8 seconds; the 6th waits.
-  for (int i = 0; i < 5; ++i) {
+  // Messages 2 to 4 follow every 8 seconds; the 4th waits.
+  for (int i = 0; i < 3; ++i) {
     for (int f = 0; f < 8; ++f) world.RunFrame(1.0f);
     world.RunFrame(0.01f);
   }
-  EXPECT_EQ(Events().helpIndex, 6u);
+  EXPECT_EQ(Events().helpIndex, 4u);
   EXPECT_EQ(Events().helpWaiting, 1);
   for (int f = 0; f < 20; ++f) world.RunFrame(1.0f);
-  EXPECT_EQ(Events().helpIndex, 6u);
-  Events().ClearHelpWait(1, 0, 5);  // not the current message
+  EXPECT_EQ(Events().helpIndex, 4u);
+  Events().ClearHelpWait(1, 0, 3);  // not the current message
   EXPECT_EQ(Events().helpWaiting, 1);
-  Events().ClearHelpWait(1, 0, 6);
+  Events().ClearHelpWait(1, 0, 4);
   EXPECT_EQ(Events().helpWaiting, 0);
+  // The 5th and the 6th wait in their turn.
+  for (uint32_t message : {5u, 6u}) {
+    world.RunFrame(0.01f);
+    EXPECT_EQ(Events().helpIndex, message);
+    EXPECT_EQ(Events().helpWaiting, 1);
+    Events().ClearHelpWait(1, 0, message);
+  }
   world.RunFrame(0.01f);  // message 7 does not exist: help ends
   EXPECT_FALSE(world.widgets.visibleScenes["scnHelp"]);
   EXPECT_EQ(Events().helpActive, 0);
