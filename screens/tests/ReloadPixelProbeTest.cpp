@@ -7,6 +7,8 @@
 // they did, and a laid road and taxiway show their pavement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -267,9 +269,22 @@ TEST_F(ReloadPixelProbe, LaidRoadsAndTaxiwaysShowTheirPavementAfterALoad) {
   // A road along x through the cell under the window's upper middle, and a
   // taxiway three cells deep two rows beside it; the grass held against
   // each lies two rows beyond it.
-  int32_t cx = 0, cz = 0;
-  ASSERT_TRUE(plot->PickCellAt(kProbeWidth / 2 + 80, 200, &cx, &cz)) << "the plot is not in view";
+  // The strip keeps clear, in the picture, of the road entrance's grey
+  // point, which stands tall over the land near the view.
   constexpr int32_t kCells = 8;
+  int32_t cx = 0, cz = 0;
+  bool clear = false;
+  for (int dx : {80, 240, -160}) {
+    ASSERT_TRUE(plot->PickCellAt(kProbeWidth / 2 + dx, 200, &cx, &cz)) << "the plot is not in view";
+    int mx = 0, my = 0, left = 0, right = 0, y = 0;
+    clear = !plot->HasEntrance() ||
+            !CellPoint(program, plot, plot->GetEntranceX() + 0.5f, plot->GetEntranceY() + 0.5f, 0.0f, &mx, &my);
+    if (!clear && CellPoint(program, plot, float(cx - kCells / 2), float(cz), 0.0f, &left, &y) &&
+        CellPoint(program, plot, float(cx + kCells / 2), float(cz), 0.0f, &right, &y))
+      clear = mx < std::min(left, right) - 60 || mx > std::max(left, right) + 60;
+    if (clear) break;
+  }
+  ASSERT_TRUE(clear) << "no strip in view keeps clear of the road entrance";
   const int32_t roadX = cx - kCells / 2, roadY = cz, taxiX = roadX, taxiY = cz + 2;
   ASSERT_GE(roadX, 1);
   ASSERT_GE(roadY, 2);
