@@ -13,8 +13,8 @@
 #include "engine/config/KeyNames.h"
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
+#include "screens/tests/CameraProgramFixture.h"
 #include "screens/tests/GameViewProbe.h"
-#include "screens/tests/ProgramRig.h"
 #include "simulation/ActionBuildMenu.h"
 
 namespace frontend {
@@ -26,22 +26,13 @@ float Sign(float change) { return std::fabs(change) < 0.01f ? 0.0f : change < 0.
 // The turn from one heading to another, in degrees from -180 to 180.
 float Turn(float from, float to) { return std::remainder(to - from, 360.0f); }
 
-class CameraKeysProgram : public ::testing::Test {
+class CameraKeysProgram : public CameraProgram {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(EnterGameOnBoughtLand(program, BoughtLand::kPlaythroughCorner));
-    ASSERT_TRUE(program.RunFrames(10));
-    camera = dynamic_cast<cEntity_GameCamera*>(program.GameTable()->gameManager->GetCamera());
-    ASSERT_NE(camera, nullptr);
-  }
   // The key held for half a second, then frames until the script has played.
   void Hold(const std::string& key) {
     ASSERT_TRUE(program.Play("0 key down " + key + "\n500 key up " + key + "\n"));
     for (int i = 0; i < 60; ++i) ASSERT_TRUE(program.RunFrames(1));
   }
-
-  ProgramRig program;
-  cEntity_GameCamera* camera = nullptr;
 };
 
 TEST_F(CameraKeysProgram, EachBoundKeyMovesTheCameraAndNothingElse) {

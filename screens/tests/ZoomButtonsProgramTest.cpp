@@ -10,8 +10,8 @@
 
 #include "game/GameCamera.h"
 #include "game/KV9GameManager.h"
+#include "screens/tests/CameraProgramFixture.h"
 #include "screens/tests/GameViewProbe.h"
-#include "screens/tests/ProgramRig.h"
 
 namespace frontend {
 namespace {
@@ -21,31 +21,7 @@ constexpr float kStep = 0.1f;
 // The buttons' speed in zoom units a second, as the bar binds them.
 constexpr float kSpeed = 30.0f;
 
-class ZoomButtonsProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(EnterGameOnBoughtLand(program, BoughtLand::kPlaythroughCorner));
-    ASSERT_TRUE(program.RunFrames(10));
-    camera = dynamic_cast<cEntity_GameCamera*>(program.GameTable()->gameManager->GetCamera());
-    ASSERT_NE(camera, nullptr);
-  }
-  // The pointer settled on the middle of the button, then pressed and let
-  // go `heldMs` later (0: both in the same frame).
-  bool Press(const std::string& button, int heldMs) {
-    int box[4];
-    if (!program.WidgetPixelBox(button, box)) return false;
-    const int x = (box[0] + box[2]) / 2, y = (box[1] + box[3]) / 2;
-    return program.Play("0 move -4000 -4000\n0 move " + std::to_string(x) + " " + std::to_string(y) +
-                        "\n200 button down 0\n" + std::to_string(200 + heldMs) + " button up 0\n");
-  }
-  // Frames until the script has played and the camera rests.
-  void Settle() {
-    for (int i = 0; i < 200; ++i) ASSERT_TRUE(program.RunFrames(1));
-  }
-
-  ProgramRig program;
-  cEntity_GameCamera* camera = nullptr;
-};
+class ZoomButtonsProgram : public CameraProgram {};
 
 TEST_F(ZoomButtonsProgram, AClickZoomsOneStep) {
   struct Case {
