@@ -420,8 +420,9 @@ void cEntity_RoadManager::FinishRoadPlacement() {
   BuildSectionNodes(installed);
   pending_.clear();
   installedNow_.clear();
-  RebuildRoadMesh();
+  // The flood comes first: the mesh shows which road it reached.
   FloodFromEntrance();
+  RebuildRoadMesh();
   if (cPathFinder* finder = Finder()) {
     if (nodesRemoved_) {
       finder->RequeueAllFinishedRequests();

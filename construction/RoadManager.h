@@ -35,6 +35,10 @@ class cEntity_RoadManager : public cEntity_Base,
   static constexpr const char* kSpawnName = "SPN::KV9:ROAD:MANAGER";
   static constexpr uint32_t kRecordSize = 24;
   static constexpr uint16_t kNoCell = 0xFFFF;
+  // Vertex colours of the road model: road joined to the road entrance is
+  // drawn as its texture is, road cut off from it in rust red.
+  static constexpr uint32_t kJoinedRoadTint = 0xFFFFFFFFu;
+  static constexpr uint32_t kUnjoinedRoadTint = 0xFFE8604Au;
 
   cEntity_RoadManager(cEntity_Manager* manager, uint32_t typeWord);
   ~cEntity_RoadManager() override;

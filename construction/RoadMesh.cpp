@@ -109,7 +109,11 @@ void cEntity_RoadManager::RefreshTextureCoords() {
 void cEntity_RoadManager::RebuildRoadMesh() {
   std::vector<QuadEntry> quads;
   quads.reserve(sections_.size());
-  for (const RoadSection* section : sections_) {
+  for (RoadSection* section : sections_) {
+    // Road that no car can reach from the road entrance serves no building:
+    // it is drawn rust red, so the player sees where the network is cut.
+    const uint32_t tint = IsConnectedRoadCell(section->x, section->y) ? kJoinedRoadTint : kUnjoinedRoadTint;
+    for (RenderVertex& corner : section->quad) corner.diffuse = tint;
     quads.push_back(QuadEntry{section->quad, static_cast<uint16_t>(section->kind == RoadJunction ? 1 : 0)});
   }
   UploadQuadModels(Table() ? Table()->graphics : nullptr, 0x28, "polymesh_Roads", models_, quads, 2, materials_);

@@ -184,8 +184,8 @@ void cEntity_RoadManager::BuildWorld() {
     if (cEntity_GamePlot* plot = Plot()) plot->BuildFenceMesh();
   }
   RefreshTextureCoords();
-  RebuildRoadMesh();
   FloodFromEntrance();
+  RebuildRoadMesh();
   if (cPathFinder* finder = Finder()) finder->RequeueFinishedRequests();
   FreeBlob();
 }

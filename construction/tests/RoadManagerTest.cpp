@@ -2,6 +2,7 @@
 // path graph and entrance flood, demolition, the mesh and the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "construction/GamePlot.h"
@@ -184,6 +185,31 @@ TEST(RoadManager, TheEntranceFloodReachesBuildingsFacingAJunction) {
   // The road leading in from outside the plot counts beside the entrance.
   EXPECT_TRUE(w.roads->HasRoadAt(-1, 5));
   EXPECT_FALSE(w.roads->HasRoadAt(-1, 6));
+}
+
+TEST(RoadManager, RoadCutOffFromTheEntranceIsDrawnRustRedUntilItIsJoined) {
+  RoadWorld w;
+  w.roads->SetEntranceCell(0, 5);
+  ASSERT_TRUE(w.Place(0, 5, 10, 1));
+  ASSERT_TRUE(w.Place(12, 5, 6, 1));  // two cells short of the road from the entrance
+  auto* model = static_cast<fake3d::FakeModel*>(w.roads->GetModel());
+  ASSERT_NE(model, nullptr);
+  auto tintAt = [&](int32_t x) {
+    const RoadSection* section = w.roads->GetSectionAt(x, 5);
+    const auto& sections = w.roads->GetSections();
+    const size_t i = static_cast<size_t>(std::find(sections.begin(), sections.end(), section) - sections.begin());
+    EXPECT_LT(i, sections.size());
+    return i < sections.size() ? model->vertices[4 * i].diffuse : 0u;
+  };
+  EXPECT_EQ(tintAt(4), cEntity_RoadManager::kJoinedRoadTint);
+  EXPECT_EQ(tintAt(15), cEntity_RoadManager::kUnjoinedRoadTint);
+  // The gap filled: the whole road is reached and drawn plain.
+  ASSERT_TRUE(w.Place(10, 5, 2, 1));
+  for (int32_t x : {4, 11, 15}) EXPECT_EQ(tintAt(x), cEntity_RoadManager::kJoinedRoadTint) << x;
+  // Cut again: the far side turns red once more.
+  w.roads->RemoveRoadAt(11, 5);
+  EXPECT_EQ(tintAt(4), cEntity_RoadManager::kJoinedRoadTint);
+  EXPECT_EQ(tintAt(15), cEntity_RoadManager::kUnjoinedRoadTint);
 }
 
 TEST(RoadManager, TheModelHoldsOneQuadPerSectionWithJunctionsOnTheSecondMaterial) {
