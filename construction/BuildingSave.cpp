@@ -502,6 +502,11 @@ CoreStatus cEntity_BuildingManager::RestoreFromSave() {
   }
   RecountConnections();
   RefreshRunwayStates();
+  // The breakdown signs are shown from the links just made, not left to the
+  // first game minute: a game loaded paused showed none until it ran.
+  for (BOInstance* instance : placed) {
+    if (instance->health > 0.0f) instance->CheckDecay();
+  }
   if (hooks.activateAmbientRecords) hooks.activateAmbientRecords();
   loading = 0;
   return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ TEST(BuildingSaveTest, RestoreCases) {
     float health;
     float serviceValue;
     uint8_t classCode;
+    bool breakdownSign;  // shown at once: worn down to half, or not working
   };
   const Case cases[] = {
       {"class 0 stays an object",
@@ -82,14 +84,14 @@ TEST(BuildingSaveTest, RestoreCases) {
          out.PutU32(1);
          PutRecord(out, kClass_Object, "Bench", 0, 0, 0.75f, 0, 10, 10, 0, 0);
        },
-       "Bench", 0.75f, 100.0f, kClass_Object},
+       "Bench", 0.75f, 100.0f, kClass_Object, false},
       {"class 13 is skipped with its 124 bytes",
        [](SaveRecordWriter& out) {
          out.PutU32(2);
          PutRecord(out, kClass_None, "Office", 1, 0, 1.0f, 0, 10, 10, 0, 0);
          PutRecord(out, kClass_Building, "office", 1, 0, 0.5f, 0, 10, 10, 0, 2);
        },
-       "Office", 0.5f, 500.0f, kClass_Building},
+       "Office", 0.5f, 500.0f, kClass_Building, true},
       {"a dropped terminal skips 2 + 68 x M bytes",
        [](SaveRecordWriter& out) {
          out.PutU32(2);
@@ -102,20 +104,20 @@ TEST(BuildingSaveTest, RestoreCases) {
          }
          PutRecord(out, kClass_Building, "Office", 1, 4, 0.5f, 0, 10, 10, 1, 7);
        },
-       "Office", 0.5f, 500.0f, kClass_Building},
+       "Office", 0.5f, 500.0f, kClass_Building, true},
       {"a terminal comes back at health 1.0",
        [](SaveRecordWriter& out) {
          out.PutU32(1);
          PutRecord(out, kClass_Terminal, "Terminal", 1, 0, 0.1f, 0, 10, 10, 0, -1);
          out.PutU16(0);
        },
-       "Terminal", 1.0f, 500.0f, kClass_Terminal},
+       "Terminal", 1.0f, 500.0f, kClass_Terminal, true},
       {"a runway comes back at health 1.0",
        [](SaveRecordWriter& out) {
          out.PutU32(1);
          PutRecord(out, kClass_Runway, "2000 Meter Runway", 1, 0, 0.2f, 0, 10, 10, 0, 1);
        },
-       "2000 Meter Runway", 1.0f, 300.0f, kClass_Runway},
+       "2000 Meter Runway", 1.0f, 300.0f, kClass_Runway, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +133,8 @@ TEST(BuildingSaveTest, RestoreCases) {
     EXPECT_FLOAT_EQ(found->health, c.health);
     EXPECT_FLOAT_EQ(found->serviceValue, c.serviceValue);
     EXPECT_EQ(world.manager.placed.size(), 1u);
+    const auto& signs = world.manager.statusGroups[cEntity_BuildingManager::kIcon_Breakdown];
+    EXPECT_EQ(std::count(signs.begin(), signs.end(), found), c.breakdownSign ? 1 : 0);
   }
 }
 
