@@ -389,6 +389,7 @@ void BuildingPixelProbe::ExpectLaidPavementAndARunwayShown(float minDistance, co
   std::printf("the road at cell %d %d, %.0f from the eye\n", x, y, EyeDistance(x + 5.0f, y + 0.5f));
   ASSERT_TRUE(table->roadManager->PlaceRoad(uint16_t(x), uint16_t(y), 10, 1));
   table->roadManager->FinishRoadPlacement();
+  DrawEveryRoadAsJoined(table->pathFinder, table->roadManager);
   std::vector<std::pair<int, int>> taken = road;
   taken.insert(taken.end(), pointer.begin(), pointer.end());
   ASSERT_TRUE(FindStrip(3, 10, taken, &x, &y, &taxiway, minDistance)) << "no place for a taxiway in view";

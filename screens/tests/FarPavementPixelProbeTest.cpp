@@ -227,6 +227,7 @@ TEST_F(FarPavementPixelProbe, PavementAtTheViewsFarEdgeShowsItsSurfacesNotTheGro
   ASSERT_TRUE(
       table->roadManager->PlaceRoad(uint16_t(road.x), uint16_t(road.y), uint16_t(road.width), uint16_t(road.length)));
   table->roadManager->FinishRoadPlacement();
+  DrawEveryRoadAsJoined(table->pathFinder, table->roadManager);
   const ProbeShot after = Screenshot("far-pavement");
 
   for (const Strip* st : {&runway, &taxiway, &road}) ExpectSurface(before, after, *st);

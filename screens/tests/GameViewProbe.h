@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "construction/GamePlot.h"
+#include "construction/RoadManager.h"
 #include "engine/entity/EntityModel.h"
 #include "engine/services/C3DModel.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "screens/tests/ProgramRig.h"
+#include "simulation/PathFinder.h"
 #include "simulation/StatManager.h"
 
 namespace frontend {
@@ -32,6 +34,14 @@ inline ProbeShot TakeProbeShot(ProgramRig& program, const std::string& path) {
   ProbeShot shot;
   EXPECT_TRUE(shot.Load(path)) << path;
   return shot;
+}
+
+// Road laid apart from the road entrance is drawn tinted as cut off; the
+// probes that compare a road with its texture's own colour have every road
+// drawn as joined.
+inline void DrawEveryRoadAsJoined(cPathFinder* finder, cEntity_RoadManager* roads) {
+  for (cPathNode* node = finder->GetNodeListHead(); node; node = node->next) node->visited = 1;
+  roads->RebuildRoadMesh();
 }
 
 // The sum of the channels' differences.
