@@ -326,7 +326,31 @@ bool cBuildPlacement::ShowBuildingGhost(BOInstance* object, int32_t x, int32_t y
   // refusal a click still hears (the runway's control tower dialog).
   const bool valid = manager->UpdatePlacementTint(-1, -1);
   if (cEntity_GamePlot* plot = table_->gamePlot) plot->ShowPlacementPreview(object, valid);
-  return manager->PlacementFits(object, static_cast<int16_t>(object->x), static_cast<int16_t>(object->y));
+  const bool fits = manager->PlacementFits(object, static_cast<int16_t>(object->x), static_cast<int16_t>(object->y));
+  SayDoorReach(object, fits);
+  return fits;
+}
+
+// A building's model can stand over the cell before its door, so a road one
+// cell short of the door looks as if it met it; the words say which it is.
+void cBuildPlacement::SayDoorReach(BOInstance* object, bool fits) {
+  cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
+  cEntity_RoadManager* roads = table_ ? table_->roadManager : nullptr;
+  if (!plot) return;
+  std::vector<RoadAccessCell> doors;
+  if (fits && roads) Manager()->GetRoadAccessCells(object, doors);
+  if (doors.empty()) {
+    ClearStatus();
+    return;
+  }
+  static constexpr int32_t kStepX[4] = {0, 1, 0, -1};
+  static constexpr int32_t kStepY[4] = {-1, 0, 1, 0};
+  bool met = true;
+  for (const RoadAccessCell& door : doors) {
+    const int d = door.direction & 3;
+    met = met && roads->IsConnectedRoadCell(door.x + kStepX[d], door.y + kStepY[d]);
+  }
+  plot->ShowStatus(met ? kRoadAtDoor : kNoRoadAtDoor);
 }
 
 void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int32_t y) {

@@ -43,6 +43,10 @@ C3DModel* MakeFootprintPlane(Core3D* graphics, float cellSize, C3DBaseShader* sh
 
 class cBuildPlacement {
  public:
+  // The status line's words while a building with a road side is in hand.
+  static constexpr const char* kNoRoadAtDoor = "No road from the road entrance meets the door here.";
+  static constexpr const char* kRoadAtDoor = "The door meets road joined to the road entrance.";
+
   // Mouse button bits of the packet masks.
   static constexpr uint8_t kLeft = 1;
   static constexpr uint8_t kRight = 2;
@@ -151,6 +155,10 @@ class cBuildPlacement {
   // refused exactly where a click there builds nothing. True when it fits
   // there (a click then asks the object whether it opens).
   bool ShowBuildingGhost(BOInstance* object, int32_t x, int32_t y);
+  // The status line says whether road joined to the road entrance meets the
+  // door of a ghost standing where it fits; nothing for a building without
+  // a road side or a ghost that does not fit.
+  void SayDoorReach(BOInstance* object, bool fits);
 
   void CommitBuilding(BOInstance* object, const MousePacket& packet, int32_t x, int32_t y);
   void LayStrip(BOInstance* object, int32_t x, int32_t y);

@@ -390,5 +390,51 @@ TEST_F(AirportBuildEndToEnd, BuildsRunsSavesReloadsAndDemolishesAnAirport) {
   EXPECT_DOUBLE_EQ(Cash(), cash);
 }
 
+// A building's model may stand over the cell before its door, so a road one
+// cell short of the door looks joined to it: while the ghost is in hand the
+// status line says whether road from the entrance meets its door.
+TEST_F(AirportBuildEndToEnd, TheGhostSaysWhetherRoadFromTheEntranceMeetsItsDoor) {
+  NewGame();
+  BuyLand(2, 3);
+  ASSERT_EQ(plot->GetEntranceY(), 24);
+  Pave("Road", {{{0, 24}, {20, 24}}, {{26, 24}, {30, 24}}});  // the far piece is cut off
+
+  ASSERT_TRUE(Select("Turnaround"));
+  BOInstance* ghost = buildings->GetPlacementObject();
+  Send(Move(), 10, 30);
+  std::vector<RoadAccessCell> doors;
+  buildings->GetRoadAccessCells(ghost, doors);
+  ASSERT_EQ(doors.size(), 1u);
+  ASSERT_EQ(doors[0].direction, 0) << "the turnaround's door faces up, unturned";
+  // The ghost's cell that puts the cell before its door at (fx, fy).
+  auto ghostFor = [&](int fx, int fy) {
+    return std::pair<int, int>{fx - (doors[0].x - 10), fy + 1 - (doors[0].y - 30)};
+  };
+  struct Case {
+    const char* what;
+    int frontX, frontY;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"the road from the entrance", 10, 24, cBuildPlacement::kRoadAtDoor},
+      {"one cell short of the road", 10, 25, cBuildPlacement::kNoRoadAtDoor},
+      {"road cut off from the entrance", 28, 24, cBuildPlacement::kNoRoadAtDoor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [gx, gy] = ghostFor(c.frontX, c.frontY);
+    Send(Move(), gx, gy);
+    ASSERT_TRUE(buildings->PlacementFits(ghost, static_cast<int16_t>(gx), static_cast<int16_t>(gy)));
+    EXPECT_EQ(plot->GetStatusText(), c.says);
+  }
+  // Put down, the hand says nothing more; a tower has no road side.
+  Hand().SetPlacementObject(nullptr, true);
+  EXPECT_EQ(plot->GetStatusText(), "");
+  ASSERT_TRUE(Select("Control Tower"));
+  Send(Move(), 10, 30);
+  EXPECT_EQ(plot->GetStatusText(), "");
+  Hand().SetPlacementObject(nullptr, true);
+}
+
 }  // namespace
 }  // namespace gametest
