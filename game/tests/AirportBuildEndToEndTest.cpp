@@ -427,6 +427,18 @@ TEST_F(AirportBuildEndToEnd, TheGhostSaysWhetherRoadFromTheEntranceMeetsItsDoor)
     ASSERT_TRUE(buildings->PlacementFits(ghost, static_cast<int16_t>(gx), static_cast<int16_t>(gy)));
     EXPECT_EQ(plot->GetStatusText(), c.says);
   }
+  // Turned half round, north of the road, its door facing the road below.
+  Hand().RotatePlacementObject();
+  Hand().RotatePlacementObject();
+  Send(Move(), 10, 10);
+  buildings->GetRoadAccessCells(ghost, doors);
+  ASSERT_EQ(doors.size(), 1u);
+  ASSERT_EQ(doors[0].direction, 2);
+  const int gx = 10 - (doors[0].x - 10), gy = 23 - (doors[0].y - 10);
+  Send(Move(), gx, gy);
+  buildings->GetRoadAccessCells(ghost, doors);
+  ASSERT_EQ(doors[0].y + 1, 24) << "the cell before the door is the road's";
+  EXPECT_EQ(plot->GetStatusText(), cBuildPlacement::kRoadAtDoor);
   // Put down, the hand says nothing more; a tower has no road side.
   Hand().SetPlacementObject(nullptr, true);
   EXPECT_EQ(plot->GetStatusText(), "");
