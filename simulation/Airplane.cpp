@@ -530,10 +530,9 @@ void cEntity_Airplane::GateArrival(bool restored) {
   cEntity_AmbientManager* ambient = services_ ? services_->ambientManager : nullptr;
   const bool blocked = !AirportOpen();
   const bool slow = GameSpeed() <= kDefaultDetailSpeedLimit;
-  const uint16_t gx = gate ? gate->x : 0, gy = gate ? gate->y : 0;
   auto order = [&](uint32_t service) {
-    const uint16_t x = static_cast<uint16_t>(gx + kArrivalCell[service][0]);
-    const uint16_t y = static_cast<uint16_t>(gy + kArrivalCell[service][1]);
+    uint16_t x = 0, y = 0;
+    ServiceCell(kArrivalCell[service], &x, &y);
     if (!blocked && ambient && ambient->CanServeCell(x, y, kServiceKinds[service])) {
       if (slow) ambient->SpawnMaintenanceVehicle(x, y, true, kServiceKinds[service], this);
     } else {
@@ -564,14 +563,25 @@ void cEntity_Airplane::GateArrival(bool restored) {
   }
 }
 
+// The service cells are laid out for a building facing the taxiways along
+// +y; they turn with the gate's building, as the stand does, so a turned
+// terminal's services are sent out onto its apron, not into its arms.
+void cEntity_Airplane::ServiceCell(const int16_t (&offset)[2], uint16_t* x, uint16_t* y) {
+  AirportSite* site = Site();
+  BOInstance* building = terminal ? terminal : storage;
+  const uint8_t rotation = site && building ? site->BuildingRotation(building) & 3 : 0;
+  const int32_t gx = gate ? gate->x : 0, gy = gate ? gate->y : 0;
+  *x = static_cast<uint16_t>(gx + RotateGridOffsetX(rotation, offset[0], offset[1]));
+  *y = static_cast<uint16_t>(gy + RotateGridOffsetY(rotation, offset[0], offset[1]));
+}
+
 void cEntity_Airplane::ServicesStep() {
   if (phase != kPhase_AtGate || !AirportOpen()) return;
   cEntity_AmbientManager* ambient = services_ ? services_->ambientManager : nullptr;
-  const uint16_t gx = gate ? gate->x : 0, gy = gate ? gate->y : 0;
   for (uint32_t service = 0; service < kServiceCount; ++service) {
     if (!serviceRequests[service]) continue;
-    const uint16_t x = static_cast<uint16_t>(gx + kStepCell[service][0]);
-    const uint16_t y = static_cast<uint16_t>(gy + kStepCell[service][1]);
+    uint16_t x = 0, y = 0;
+    ServiceCell(kStepCell[service], &x, &y);
     if (ambient && ambient->CanServeCell(x, y, kServiceKinds[service])) {
       if (GameSpeed() <= kDefaultDetailSpeedLimit) ambient->SpawnMaintenanceVehicle(x, y, true, kServiceKinds[service], this);
       else serviceTime += 120.0f;

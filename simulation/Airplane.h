@@ -64,6 +64,9 @@ class cEntity_Airplane : public cEntity_Ambient {
 
   // The steps a tick runs, open for the tests.
   void ServicesStep();
+  // The cell at `offset` from the gate's cell, turned with the gate's
+  // building.
+  void ServiceCell(const int16_t (&offset)[2], uint16_t* x, uint16_t* y);
   void GateArrival(bool restored);
   void ArrivalStep();
   void DepartureStep();

@@ -267,22 +267,38 @@ TEST_F(AirplaneTest, ServicesAboveSpeedFiveAddTimeInsteadOfVehicles) {
   asked->Finish();
 }
 
-TEST_F(AirplaneTest, SlowGateArrivalSendsTheVehicles) {
-  cEntity_Airplane* plane = Make();
-  a.ambient.calls.clear();
-  plane->GateArrival(false);
-  const uint16_t x = plane->gate->x, y = plane->gate->y;
-  auto cell = [&](int dx, int dy) { return std::to_string(x + dx) + "," + std::to_string(y + dy); };
-  std::vector<std::string> sent;
-  for (const std::string& call : a.ambient.calls)
-    if (call.rfind("maintenance", 0) == 0) sent.push_back(call);
-  EXPECT_EQ(sent, (std::vector<std::string>{"maintenance " + cell(0, 2) + " 8", "maintenance " + cell(0, 4) + " 16",
-                                            "maintenance " + cell(-2, 2) + " 128",
-                                            "maintenance " + cell(2, 4) + " 64"}));
-  EXPECT_EQ(plane->servicesUnderWay[kService_Baggage], 1);
-  EXPECT_EQ(plane->servicesUnderWay[kService_SecondMaintenance], 1);
-  EXPECT_FLOAT_EQ(plane->serviceTime, 1800.0f);
-  plane->Finish();
+// The service cells lie out from the gate on the apron side of a terminal
+// that is not turned (+y), and turn with a turned one: a terminal turned a
+// quarter has its apron along +x, half round along -y.
+TEST_F(AirplaneTest, SlowGateArrivalSendsTheVehiclesOutOntoTheApronOfTheGatesTerminal) {
+  struct Case {
+    uint8_t rotation;
+    int baggage[2], maintenance[2], catering[2], second[2];
+  } cases[] = {
+      {0, {0, 2}, {0, 4}, {-2, 2}, {2, 4}},
+      {1, {2, 0}, {4, 0}, {2, 2}, {4, -2}},
+      {2, {0, -2}, {0, -4}, {2, -2}, {-2, -4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.rotation));
+    a.site.SetRotation(a.terminal, c.rotation);
+    cEntity_Airplane* plane = Make();
+    a.ambient.calls.clear();
+    plane->GateArrival(false);
+    const uint16_t x = plane->gate->x, y = plane->gate->y;
+    auto cell = [&](const int(&d)[2]) { return std::to_string(x + d[0]) + "," + std::to_string(y + d[1]); };
+    std::vector<std::string> sent;
+    for (const std::string& call : a.ambient.calls)
+      if (call.rfind("maintenance", 0) == 0) sent.push_back(call);
+    EXPECT_EQ(sent, (std::vector<std::string>{"maintenance " + cell(c.baggage) + " 8",
+                                              "maintenance " + cell(c.maintenance) + " 16",
+                                              "maintenance " + cell(c.catering) + " 128",
+                                              "maintenance " + cell(c.second) + " 64"}));
+    EXPECT_EQ(plane->servicesUnderWay[kService_Baggage], 1);
+    EXPECT_EQ(plane->servicesUnderWay[kService_SecondMaintenance], 1);
+    EXPECT_FLOAT_EQ(plane->serviceTime, 1800.0f);
+    plane->Finish();
+  }
 }
 
 TEST_F(AirplaneTest, ASixHourWaitCancelsTheFlight) {
