@@ -89,11 +89,13 @@ TEST_F(AirportNeedsNotes, TheHelpNamesEachSignAndWhatEachBuildingNeeds) {
       {"a terminal and its gates",
        2,
        {"road from the road entrance", "check-in desk", "baggage carousel", "security check",
-        "gates are the ends of the arms", "taxiway or apron right up against the end of each arm", "taxiway"}},
+        "gates are the ends of the arms", "taxiway or apron right up against the end of each arm", "taxiway",
+        "three tiles wide or more"}},
       {"a runway",
        6,
        {"finished control tower has room", "tower still under construction takes no runway",
-        "taxiway or apron leads from its side, with no gap, right up to a terminal's gate", "breakdown sign"}},
+        "taxiway or apron leads from its side, with no gap, right up to a terminal's gate", "breakdown sign",
+        "pavement three tiles wide or more", "no airplane can pass along it"}},
       {"a control tower", 7, {"needs no road", "once it is finished", "construction sign", "only so many runways"}},
       // Each building with a road side says which cell the road must reach, by
       // the door its model and its ghost show there, and how to turn it.
