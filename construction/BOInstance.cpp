@@ -32,10 +32,10 @@ cPathFinder* PathFinderOf(cEntity_BuildingManager* manager) {
 
 // One cell out of the building from a road access point, by its direction.
 void StepOut(const RoadAccessCell& cell, uint16_t* x, uint16_t* y) {
-  static constexpr int kStepX[4] = {0, 1, 0, -1};
-  static constexpr int kStepY[4] = {-1, 0, 1, 0};
-  *x = static_cast<uint16_t>(cell.x + kStepX[cell.direction & 3]);
-  *y = static_cast<uint16_t>(cell.y + kStepY[cell.direction & 3]);
+  int32_t fx = 0, fy = 0;
+  RoadAccessFrontCell(cell, &fx, &fy);
+  *x = static_cast<uint16_t>(fx);
+  *y = static_cast<uint16_t>(fy);
 }
 
 }  // namespace

@@ -343,12 +343,11 @@ void cBuildPlacement::SayDoorReach(BOInstance* object, bool fits) {
     ClearStatus();
     return;
   }
-  static constexpr int32_t kStepX[4] = {0, 1, 0, -1};
-  static constexpr int32_t kStepY[4] = {-1, 0, 1, 0};
   bool met = true;
   for (const RoadAccessCell& door : doors) {
-    const int d = door.direction & 3;
-    met = met && roads->IsConnectedRoadCell(door.x + kStepX[d], door.y + kStepY[d]);
+    int32_t fx = 0, fy = 0;
+    RoadAccessFrontCell(door, &fx, &fy);
+    met = met && roads->IsConnectedRoadCell(fx, fy);
   }
   plot->ShowStatus(met ? kRoadAtDoor : kNoRoadAtDoor);
 }

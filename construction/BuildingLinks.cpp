@@ -18,15 +18,6 @@
 
 namespace {
 
-constexpr int32_t kStepX[4] = {0, 1, 0, -1};
-constexpr int32_t kStepY[4] = {-1, 0, 1, 0};
-
-// The road cell a road access point leads onto.
-void FrontCell(const RoadAccessCell& cell, int32_t* x, int32_t* y) {
-  *x = cell.x + kStepX[cell.direction & 3];
-  *y = cell.y + kStepY[cell.direction & 3];
-}
-
 uint8_t Saturated(uint32_t count) { return static_cast<uint8_t>(std::min<uint32_t>(count, 0xFF)); }
 
 }  // namespace
@@ -70,7 +61,7 @@ bool cEntity_BuildingManager::LinkRoadAccess(BOInstance* instance) {
   GetRoadAccessCells(instance, cells);
   for (const RoadAccessCell& cell : cells) {
     int32_t fx = 0, fy = 0;
-    FrontCell(cell, &fx, &fy);
+    RoadAccessFrontCell(cell, &fx, &fy);
     RoadSection* section = roads->GetSectionAt(fx, fy);
     if (!section) continue;
     if (section->kind != RoadJunction) {
@@ -95,7 +86,7 @@ bool cEntity_BuildingManager::UnlinkRoadAccess(BOInstance* instance) {
   bool changed = false;
   for (const RoadAccessCell& cell : cells) {
     int32_t fx = 0, fy = 0;
-    FrontCell(cell, &fx, &fy);
+    RoadAccessFrontCell(cell, &fx, &fy);
     if (!roads->GetSectionAt(fx, fy)) continue;
     // The junction that served the building goes; the cell is laid again as
     // a plain piece (free: it was paid for) and classified afresh.
@@ -115,7 +106,7 @@ void cEntity_BuildingManager::LinkRoadAccessNodes(BOInstance* instance) {
   GetRoadAccessCells(instance, cells);
   for (const RoadAccessCell& cell : cells) {
     int32_t fx = 0, fy = 0;
-    FrontCell(cell, &fx, &fy);
+    RoadAccessFrontCell(cell, &fx, &fy);
     cPathNode* node = finder->GetNodeAt(fx, fy);
     if (!node || node->kind != kPathNode_Road) continue;
     node->buildings[OppositeDirection(cell.direction & 3)] = instance;

@@ -174,14 +174,14 @@ BOInstance* cEntity_BuildingManager::FindInstanceByRoadCell(int32_t x, int32_t y
 }
 
 BOInstance* cEntity_BuildingManager::FindBuildingByRoadCell(int32_t x, int32_t y) {
-  static constexpr int32_t kStepX[4] = {0, 1, 0, -1};
-  static constexpr int32_t kStepY[4] = {-1, 0, 1, 0};
   std::vector<RoadAccessCell> cells;
   for (BOInstance* instance : placed) {
     if (!instance->GetType() || !instance->GetType()->HasRoadAccess()) continue;
     GetRoadAccessCells(instance, cells);
     for (const RoadAccessCell& cell : cells) {
-      if (cell.x + kStepX[cell.direction & 3] == x && cell.y + kStepY[cell.direction & 3] == y) return instance;
+      int32_t fx = 0, fy = 0;
+      RoadAccessFrontCell(cell, &fx, &fy);
+      if (fx == x && fy == y) return instance;
     }
   }
   return nullptr;

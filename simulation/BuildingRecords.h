@@ -18,6 +18,15 @@ struct RoadAccessCell {
   uint8_t direction = 0;
 };
 
+// The cell a road access point leads onto: one step out of the building in
+// the point's direction, where the road must lie.
+inline void RoadAccessFrontCell(const RoadAccessCell& cell, int32_t* x, int32_t* y) {
+  static constexpr int32_t kStepX[4] = {0, 1, 0, -1};
+  static constexpr int32_t kStepY[4] = {-1, 0, 1, 0};
+  *x = cell.x + kStepX[cell.direction & 3];
+  *y = cell.y + kStepY[cell.direction & 3];
+}
+
 // The ambient traffic data of a building type, from its "ambientdata" line:
 // N vehicles a day first, the kind flags (0x200 fire responders, 0x800
 // destinations) in the fourth value's place among the integers.
