@@ -263,14 +263,26 @@ void cBuildPlacement::SayRefused(BOInstance* object, const StripVerdict& verdict
   if (!plot || verdict.laid) return;
   const std::string kind = object && object->GetType() ? str::ToLower(object->GetType()->GetName()) : std::string();
   plot->ShowStatus(StripRefusalText(kind.c_str(), verdict.why, verdict.price));
+  previewSaid_ = false;
+}
+
+void cBuildPlacement::SayWhyPreviewRefused(BOInstance* object, const StripVerdict& verdict) {
+  const bool says = !verdict.laid && verdict.why != StripRefusal::kNone && verdict.why != StripRefusal::kAlreadyLaid;
+  if (says) {
+    SayRefused(object, verdict);
+    previewSaid_ = true;
+  } else if (previewSaid_) {
+    ClearStatus();
+  }
 }
 
 void cBuildPlacement::ClearStatus() {
   if (cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr) plot->ShowStatus(std::string());
+  previewSaid_ = false;
 }
 
-void cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l,
-                                       bool refused) {
+cBuildPlacement::StripVerdict cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy,
+                                                               int32_t w, int32_t l, bool refused) {
   cEntity_BuildingManager* manager = Manager();
   cEntity_GamePlot* plot = table_->gamePlot;
   // Off the plot the cell is negative or past the far edge: kept in 16 bits,
@@ -281,11 +293,17 @@ void cBuildPlacement::ShowStripPreview(BOInstance* object, int32_t sx, int32_t s
   const auto pw = static_cast<uint16_t>(std::min<int32_t>(turned ? l : w, 255));
   const auto pl = static_cast<uint16_t>(std::min<int32_t>(turned ? w : l, 255));
   previewMesh_ = BuildPreviewQuad(previewMesh_, pw, pl);
-  const StripVerdict verdict = refused ? StripVerdict{} : JudgeStrip(object, sx, sy, w, l);
-  const bool shownRefused = refused || !verdict.laid;
+  StripVerdict verdict;
+  if (refused) {
+    verdict.why = StripRefusal::kNotOwned;
+  } else {
+    verdict = JudgeStrip(object, sx, sy, w, l);
+  }
+  const bool shownRefused = !verdict.laid;
   plot->SetAreaPreview(sx, sy, w, l, shownRefused);
   if (!shownRefused) plot->SetAreaPreviewRefusedCells(verdict.bare);
   manager->TintPlacementPreview(object, !shownRefused);
+  return verdict;
 }
 
 void cBuildPlacement::FollowOffLand(const MousePacket& packet, int32_t x, int32_t y) {
@@ -302,7 +320,7 @@ void cBuildPlacement::FollowOffLand(const MousePacket& packet, int32_t x, int32_
     // The strip reaches off the land: shown, and refused.
     int32_t sx, sy, w, l;
     StripFrom(object, x, y, &sx, &sy, &w, &l);
-    ShowStripPreview(object, sx, sy, w, l, true);
+    SayWhyPreviewRefused(object, ShowStripPreview(object, sx, sy, w, l, true));
     return;
   }
   // A drag let go here lays nothing: the strip would cross land not owned.
@@ -314,6 +332,8 @@ void cBuildPlacement::FollowOffLand(const MousePacket& packet, int32_t x, int32_
   dragging_ = false;
   anchorX_ = x;
   anchorY_ = y;
+  // Land not owned is plain to see, and lies behind the bar where the
+  // pointer rests: the strip shows refused, with no words.
   ShowStripPreview(object, x, y, TypeWidth(object), TypeLength(object), true);
 }
 
@@ -369,7 +389,7 @@ void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int
   } else if (!leftHeld && !leftReleased) {
     // Between drags the strip preview is the type's footprint under the
     // pointer, tested as a click there lays it.
-    ShowStripPreview(object, x, y, TypeWidth(object), TypeLength(object));
+    SayWhyPreviewRefused(object, ShowStripPreview(object, x, y, TypeWidth(object), TypeLength(object)));
   }
 
   if (packet.pressed & kLeft) {
@@ -397,7 +417,7 @@ void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int
   if (pavement && dragging_ && leftHeld) {
     int32_t sx, sy, w, l;
     StripFrom(object, x, y, &sx, &sy, &w, &l);
-    ShowStripPreview(object, sx, sy, w, l);
+    SayWhyPreviewRefused(object, ShowStripPreview(object, sx, sy, w, l));
   }
   if (pavement && dragging_ && leftReleased) {
     LayStrip(object, x, y);

@@ -135,8 +135,10 @@ class cBuildPlacement {
   void StripFrom(BOInstance* object, int32_t x, int32_t y, int32_t* sx, int32_t* sy, int32_t* w, int32_t* l) const;
   // The object at the strip's first cell, the preview quad and the plot's
   // area preview over the strip; `refused` shows it refused whatever it
-  // covers.
-  void ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l, bool refused = false);
+  // covers (the strip leaves the land). Returns what a release would do.
+  struct StripVerdict;
+  StripVerdict ShowStripPreview(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l,
+                                bool refused = false);
   // Says nothing more on the status line.
   void ClearStatus();
   // What the road, taxiway or apron manager would make of a strip: laid or
@@ -151,6 +153,11 @@ class cBuildPlacement {
   StripVerdict JudgeStrip(BOInstance* object, int32_t sx, int32_t sy, int32_t w, int32_t l) const;
   // The status line says why the object's strip was refused.
   void SayRefused(BOInstance* object, const StripVerdict& verdict);
+  // While a strip is shown under the pointer, the status line says why it
+  // would lay nothing (road there already is plain to see and said nothing
+  // of), and that is taken back once the strip under the pointer would lay.
+  // A refused release's words stay until the pointer meets the next refusal.
+  void SayWhyPreviewRefused(BOInstance* object, const StripVerdict& verdict);
   // A building's ghost at cell (x, y), which may lie off the plot, tinted
   // refused exactly where a click there builds nothing. True when it fits
   // there (a click then asks the object whether it opens).
@@ -176,6 +183,8 @@ class cBuildPlacement {
   bool pendingValid_ = false;
   // A road-class strip being dragged.
   bool dragging_ = false;
+  // The status line holds words said of the strip under the pointer.
+  bool previewSaid_ = false;
   int32_t anchorX_ = 0;
   int32_t anchorY_ = 0;
   // A removal drag in demolish mode.

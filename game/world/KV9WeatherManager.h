@@ -54,7 +54,7 @@ class cKV9_WeatherManager : public cEntity_WeatherManager,
   void SetClimate(const std::array<MonthlyClimate, kClimateMonths>* climate, uint32_t hazards);
 
   void StartBlizzard(uint8_t quiet) override;
-  // The Parts give the weather no flight delay: always 0.
+  // Weather delays no flight: always 0.
   uint32_t GetFlightDelay() override { return 0; }
   void EndBlizzard(uint8_t flag);
   void SetWeatherByName(const std::string& name);

@@ -378,7 +378,7 @@ TEST_F(RoadDragPixelProbe, TheRoadGhostShowsRefusedExactlyWhereTheClickLaysNothi
     PressAndHold(c.x0, c.y0, c.x1, c.y1);
     const Shot held = Screenshot(std::string("road-ghost-") + c.name);
     const bool refused = plot->IsAreaPreviewRefused();
-    EXPECT_EQ(refused, !c.laid) << "the ghost says what the Part says of the click";
+    EXPECT_EQ(refused, !c.laid) << "the ghost says what the click does";
     // The strip's first cell carries the piece in hand and the strip's
     // colour over it.
     if (c.pixel) EXPECT_EQ(ShownRefusedAt(held, std::min(c.x0, c.x1), std::min(c.y0, c.y1)), refused);
@@ -673,6 +673,48 @@ TEST_F(RoadDragPixelProbe, ARoadOntoABuildingIsRefusedAndSaysWhyAndALaidRunShows
   EXPECT_NE(Content(behindX, behindY), 0xF1u);
   EmptyHand();
   EXPECT_EQ(LabelText(program, "tbPCStatus"), "") << "the status line clears when the road leaves the hand";
+}
+
+// The pointer resting on a cell with the road in hand: the status line says
+// why a click there would lay nothing, says nothing of road that lies there
+// already, and takes its words back on a cell where the click would lay.
+TEST_F(RoadDragPixelProbe, TheStatusLineSaysWhyTheRoadUnderThePointerWouldBeRefused) {
+  cKV9_GlobalWrapper* table = program.GameTable();
+  int32_t rx = 0, ry = 0;
+  ASSERT_TRUE(FindRow(8, -100, &rx, &ry)) << "no free row in view";
+  // A road along the row with a stub off its first cell: a road on the cell
+  // beside the stub would fill a square of four.
+  ASSERT_TRUE(table->roadManager->PlaceRoad(uint16_t(rx), uint16_t(ry), 4, 1));
+  ASSERT_TRUE(table->roadManager->PlaceRoad(uint16_t(rx), uint16_t(ry + 1), 1, 1));
+  table->roadManager->FinishRoadPlacement();
+  TakeRoad();
+  struct Case {
+    const char* name;
+    int32_t x, y;
+    const char* says;  // words the status line holds, or "" for none
+  };
+  const Case cases[] = {
+      {"the cell that closes a square", rx + 1, ry + 1, "square of four"},
+      {"a cell of road", rx + 2, ry, ""},
+      {"the square's cell again", rx + 1, ry + 1, "square of four"},
+      {"a free cell", rx + 6, ry, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int px = 0, py = 0;
+    ASSERT_TRUE(CellPixel(float(c.x), float(c.y), &px, &py));
+    char script[128];
+    std::snprintf(script, sizeof script, "0 move -4000 -4000\n0 move %d %d\n", px, py);
+    ASSERT_TRUE(program.PlayToEnd(script)) << program.ScriptFailure();
+    ASSERT_TRUE(program.RunFrames(5));
+    const std::string status = LabelText(program, "tbPCStatus");
+    if (*c.says) {
+      EXPECT_NE(status.find(c.says), std::string::npos) << "the status line says: \"" << status << "\"";
+    } else {
+      EXPECT_EQ(status, "");
+    }
+  }
+  EmptyHand();
 }
 
 // Open ground seen beside a building is ground: a road strip let go where
