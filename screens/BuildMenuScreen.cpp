@@ -160,14 +160,22 @@ CoreStatus BuildMenuScreen::Execute(cEntity_Base* target, uintptr_t source, cons
     return 0;
   }
   if (str::EqualsNoCase(word, "Update")) {
-    if (currentCategory < kCategories && ListOffset() != shownOffset[currentCategory]) RefreshItemButtons();
+    if (currentCategory < kCategories && ListOffset() != shownOffset[currentCategory]) {
+      RefreshItemButtons();
+      if (!inHand && hoveredButton_ >= 0) {
+        RefreshInfo();
+        ShowInfo(ItemOnButton(hoveredButton_));
+      }
+    }
     return 0;
   }
   if (str::EqualsNoCase(word, "MouseOver")) {
-    if (!inHand) ShowInfo(ItemOnButton(IndexOf(words.value)));
+    hoveredButton_ = IndexOf(words.value);
+    if (!inHand) ShowInfo(ItemOnButton(hoveredButton_));
     return 0;
   }
   if (str::EqualsNoCase(word, "MouseExit")) {
+    hoveredButton_ = -1;
     if (!inHand) RefreshInfo();
     return 0;
   }

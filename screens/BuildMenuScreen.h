@@ -59,4 +59,7 @@ class BuildMenuScreen final : public ActionBuildMenu {
   cBuildableObject* ItemOnButton(int32_t button) const;
 
   cKV9_GlobalWrapper* table_ = nullptr;
+  // The item button under the pointer (-1 none): a list scrolled under a
+  // resting pointer names the item that now lies beneath it.
+  int32_t hoveredButton_ = -1;
 };

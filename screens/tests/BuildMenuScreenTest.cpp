@@ -253,6 +253,29 @@ TEST(BuildMenuScreenTest, InfoTextsFollowTheHoverUnlessAnObjectIsInHand) {
   EXPECT_EQ(w.Say("ShowInfo 0"), kNotHandled);
 }
 
+// The list scrolled (by the wheel) under a pointer resting on an item button
+// names the item now on that button; with the pointer off the buttons, or an
+// object in hand, the texts stay empty.
+TEST(BuildMenuScreenTest, AScrolledListNamesTheItemNowUnderThePointer) {
+  ScreenWorld w;
+  std::vector<simkit::FakeType*> types = w.Types(9, 6, 10);
+  w.screen->ShowCategory(6, true);
+  ASSERT_EQ(w.Say("MouseOver 1"), 0);
+  ASSERT_EQ(w.Text("sttBMName"), types[1]->name);
+  w.screen->scrollValue[6] = 0;
+  EXPECT_EQ(w.Say("Update"), 0);
+  EXPECT_EQ(w.Text("sttBMName"), types[8]->name) << "the list ends with items 7 to 9";
+  ASSERT_EQ(w.Say("MouseExit"), 0);
+  w.screen->scrollValue[6] = 7;
+  EXPECT_EQ(w.Say("Update"), 0);
+  EXPECT_EQ(w.Text("sttBMName"), "");
+  ASSERT_EQ(w.Say("MouseOver 0"), 0);
+  ASSERT_EQ(w.Say("SelectObject 0", w.Widget("btnBMObject0")), 0);
+  w.screen->scrollValue[6] = 0;
+  EXPECT_EQ(w.Say("Update"), 0);
+  EXPECT_EQ(w.Text("sttBMName"), "") << "an object in hand keeps the texts empty";
+}
+
 // An item taken after a category change is not captioned with the item
 // hovered and taken in the category before: every item put in hand empties
 // the texts, the road of the road placement too, and the frame marks the
