@@ -568,32 +568,41 @@ bool cEntity_RoadManager::SplitAtSideJunction(RoadSection* section) {
 void cEntity_RoadManager::ClassifySingleCell(RoadSection* section) {
   const int32_t x = section->x;
   const int32_t y = section->y;
+  // 0 left, 1 right, 2 top, 3 bottom: the side a junction does not split a
+  // run on (the plot edge beside the entrance), -1 none.
+  int edge = -1;
   if (IsEntranceCell(x, y)) {
     section->kind = RoadJunction;
-    // 0 left, 1 right, 2 top, 3 bottom edge.
-    const int edge = x == 0 ? 0 : x == PlotWidth() - 1 ? 1 : y == 0 ? 2 : 3;
-    struct Neighbour {
-      int edge;
-      int32_t x, y;
-      uint8_t kind;
-    };
-    const Neighbour neighbours[4] = {
-        {0, x - 1, y, RoadAlongY}, {1, x + 1, y, RoadAlongY}, {2, x, y - 1, RoadAlongX}, {3, x, y + 1, RoadAlongX}};
-    for (const Neighbour& n : neighbours) {
-      if (n.edge == edge) continue;
-      RoadSection* other = GetSectionAt(n.x, n.y);
-      if (other && other->kind == n.kind) SplitSectionAt(other, static_cast<uint16_t>(n.x), static_cast<uint16_t>(n.y));
-    }
-    return;
+    edge = x == 0 ? 0 : x == PlotWidth() - 1 ? 1 : y == 0 ? 2 : 3;
+  } else {
+    const bool sideways = HasRoadAt(x - 1, y) || HasRoadAt(x + 1, y);
+    const bool upDown = HasRoadAt(x, y - 1) || HasRoadAt(x, y + 1);
+    const bool faced = AccessFacing(x, y - 1) == 2 || AccessFacing(x, y + 1) == 0 || AccessFacing(x - 1, y) == 1 ||
+                       AccessFacing(x + 1, y) == 3;
+    if ((sideways && upDown) || faced) section->kind = RoadJunction;
+    else if (sideways) section->kind = RoadAlongX;
+    else if (upDown) section->kind = RoadAlongY;
+    else section->kind = RoadLoneCell;
   }
-  const bool sideways = HasRoadAt(x - 1, y) || HasRoadAt(x + 1, y);
-  const bool upDown = HasRoadAt(x, y - 1) || HasRoadAt(x, y + 1);
-  const bool faced = AccessFacing(x, y - 1) == 2 || AccessFacing(x, y + 1) == 0 || AccessFacing(x - 1, y) == 1 ||
-                     AccessFacing(x + 1, y) == 3;
-  if ((sideways && upDown) || faced) section->kind = RoadJunction;
-  else if (sideways) section->kind = RoadAlongX;
-  else if (upDown) section->kind = RoadAlongY;
-  else section->kind = RoadLoneCell;
+  if (section->kind != RoadJunction) return;
+  // A run that passes alongside the junction (a run along y on its left or
+  // right, a run along x above or below it) is split at the cell next to
+  // it, so that it meets the junction in a T: a junction links only to the
+  // nodes it looks at along its own row and column, and a run passing by
+  // has none there. Without the split, a road cell laid before a door
+  // beside a straight road would touch that road and not be joined to it.
+  struct Neighbour {
+    int edge;
+    int32_t x, y;
+    uint8_t kind;
+  };
+  const Neighbour neighbours[4] = {
+      {0, x - 1, y, RoadAlongY}, {1, x + 1, y, RoadAlongY}, {2, x, y - 1, RoadAlongX}, {3, x, y + 1, RoadAlongX}};
+  for (const Neighbour& n : neighbours) {
+    if (n.edge == edge) continue;
+    RoadSection* other = GetSectionAt(n.x, n.y);
+    if (other && other->kind == n.kind) SplitSectionAt(other, static_cast<uint16_t>(n.x), static_cast<uint16_t>(n.y));
+  }
 }
 
 void cEntity_RoadManager::MarkSectionCells(RoadSection* section, bool road) {

@@ -310,3 +310,38 @@ TEST(RoadManager, BadRoadRecordsAreRefusedAndNothingIsHalfBuilt) {
     EXPECT_EQ(w.world.plot.cells[1 * 64 + 2].content, 0xFFu);
   }
 }
+
+// A single cell laid against the side of a straight road meets it in a T:
+// the road is split there into a junction, and the new cell is reached from
+// the entrance as the road it touches is.
+TEST(RoadManager, ACellLaidBesideAStraightRoadMeetsItInATJunction) {
+  struct Case {
+    const char* name;
+    int32_t x, y;  // the cell laid
+    int32_t jx, jy;  // the road's cell it touches, which turns into a junction
+    bool door;       // a building's door faces the cell from below
+  };
+  const Case cases[] = {
+      {"below a run along x", 5, 6, 5, 5, false},
+      {"above a run along x", 6, 4, 6, 5, false},
+      {"right of a run along y", 13, 10, 12, 10, false},
+      {"before a door, below a run along x", 5, 6, 5, 5, true},
+      {"before a door, right of a run along y", 13, 10, 12, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoadWorld w;
+    w.roads->SetEntranceCell(0, 5);
+    ASSERT_TRUE(w.Place(0, 5, 13, 1));
+    ASSERT_TRUE(w.Place(12, 6, 1, 10));
+    auto* building = c.door ? w.world.buildings.Place(w.world.buildings.AddType(1, 0, 1)) : nullptr;
+    if (building) building->roadAccess.push_back(RoadAccessCell{uint16_t(c.x), uint16_t(c.y + 1), 0});
+    ASSERT_TRUE(w.Place(c.x, c.y, 1, 1));
+    const RoadSection* touched = w.roads->GetSectionAt(c.jx, c.jy);
+    ASSERT_NE(touched, nullptr);
+    EXPECT_EQ(touched->kind, RoadJunction);
+    EXPECT_TRUE(w.roads->IsConnectedRoadCell(c.x, c.y));
+    EXPECT_TRUE(w.roads->IsConnectedRoadCell(12, 15)) << "the far end of the road stays reached";
+    if (building) EXPECT_EQ(building->roadConnections, 1u) << "the door is reached";
+  }
+}
