@@ -109,4 +109,27 @@ TEST(SettingsCheck, BaseCfgSetsNoKeyTwice) {
   EXPECT_GT(settings, 20);
 }
 
+// A first start slows the game for every happening the options screen's
+// defaults slow it for: with a landing left out, an airplane at full speed
+// comes and goes between two frames and a new player never sees one land.
+TEST(SettingsCheck, BaseCfgSlowsTheGameForWhatTheDefaultsSlowItFor) {
+  std::ifstream in(std::string(GAME_DATA_DIR) + "base.cfg", std::ios::binary);
+  ASSERT_TRUE(in.good());
+  const std::set<std::string> slowing = {"SlowOnPlaneLanding", "SlowOnEmergency",     "SlowOnSecurity",
+                                         "SlowOnSafety",       "SlowOnContractOffer", "SlowOnContractRenew"};
+  std::string section, line;
+  size_t found = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string keyword, name, value;
+    words >> keyword >> name >> value;
+    if (keyword == "settings") section = name;
+    if (keyword != "setting" || section != "Autoslow;") continue;
+    if (slowing.count(name) == 0) continue;
+    ++found;
+    EXPECT_EQ(value.rfind("\"true\"", 0), 0u) << name << " is off: " << value;
+  }
+  EXPECT_EQ(found, slowing.size());
+}
+
 }  // namespace
