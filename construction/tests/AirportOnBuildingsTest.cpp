@@ -26,6 +26,7 @@
 #include "simulation/FlightContract.h"
 #include "simulation/Maintenance.h"
 #include "simulation/Simulation.h"
+#include "simulation/SlowDown.h"
 #include "simulation/SimulationSpawns.h"
 #include "simulation/StatManager.h"
 
@@ -328,6 +329,10 @@ TEST_P(AirportOnGameDataTest, LandsOnTheRunwayParksAtItsGateAndLeaves) {
   const AirplaneData* model = Model(c.model);
   ASSERT_NE(model, nullptr) << c.model;
   ASSERT_LE(model->requiredRunway, w.runwayType->runwayLength);
+  // The game data slows the game to normal speed as an airplane comes in;
+  // the shortcut above speed five is seen with that switch turned off.
+  if (c.speed > kDefaultDetailSpeedLimit)
+    w.buildings.roads.world.events->autoslow.happening[static_cast<int>(Happening::PlaneLanding)] = 0;
   cFlightContract* flight = SignedFlight(model);
   ASSERT_NO_FATAL_FAILURE(BookForTheNextBank(flight, c.speed));
   RolloutWatch rollout;

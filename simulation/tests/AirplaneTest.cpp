@@ -5,6 +5,7 @@
 
 #include "simulation/Airplane.h"
 #include "simulation/PathFinder.h"
+#include "simulation/SlowDown.h"
 #include "simulation/StatManager.h"
 #include "simulation/TaxiwayAccessNodes.h"
 #include "simulation/tests/AirportTestWorld.h"
@@ -36,6 +37,11 @@ class AirplaneTest : public ::testing::Test {
     Clock().totalSeconds = 1200000000u;  // where a float of seconds has a 128-second step
   }
   cSimulation_Clock& Clock() { return a.w.world.Clock(); }
+  // The game data slows the game to normal speed as an airplane comes in;
+  // what an airplane does above speed five is seen with that switch off.
+  void KeepSpeedAtLanding() {
+    a.w.world.events->autoslow.happening[static_cast<int>(Happening::PlaneLanding)] = 0;
+  }
   cEntity_Airplane* Make(uint32_t gate = 0, bool cargo = false) {
     cEntity_Base* made = nullptr;
     if (status::Failed(a.w.world.manager->SpawnEntity(cEntity_Airplane::kSpawnName, &made))) return nullptr;
@@ -244,6 +250,7 @@ TEST_F(CargoPlaneTest, StoredCargoIsChargedAndWaitsForItsPickUpTime) {
 }
 
 TEST_F(AirplaneTest, ServicesAboveSpeedFiveAddTimeInsteadOfVehicles) {
+  KeepSpeedAtLanding();
   Clock().SetSpeed(10);
   cEntity_Airplane* plane = Make();
   plane->GateArrival(false);
@@ -320,6 +327,7 @@ TEST_F(AirplaneTest, ASixHourWaitCancelsTheFlight) {
 }
 
 TEST_F(AirplaneTest, AboveSpeedFiveAFlightArrivesPaysAndLeavesAtOnce) {
+  KeepSpeedAtLanding();
   Clock().SetSpeed(1000);
   cEntity_Airplane* plane = Make();
   const double cash = a.w.world.stats->block.cash;

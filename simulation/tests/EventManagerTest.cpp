@@ -379,7 +379,7 @@ TEST_F(EventManagerTest, TheDataSettingsGiveTheAutoslowSwitches) {
   EXPECT_EQ(Events().autoslow.alwaysSlow, 0);
   EXPECT_EQ(Events().autoslow.neverSlow, 0);
   EXPECT_EQ(Events().autoslow.happening[static_cast<int>(Happening::Emergency)], 1);
-  EXPECT_EQ(Events().autoslow.happening[static_cast<int>(Happening::PlaneLanding)], 0);
+  EXPECT_EQ(Events().autoslow.happening[static_cast<int>(Happening::PlaneLanding)], 1);
 }
 
 }  // namespace
