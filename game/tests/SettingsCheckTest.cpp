@@ -113,23 +113,14 @@ TEST(SettingsCheck, BaseCfgSetsNoKeyTwice) {
 // defaults slow it for: with a landing left out, an airplane at full speed
 // comes and goes between two frames and a new player never sees one land.
 TEST(SettingsCheck, BaseCfgSlowsTheGameForWhatTheDefaultsSlowItFor) {
-  std::ifstream in(std::string(GAME_DATA_DIR) + "base.cfg", std::ios::binary);
-  ASSERT_TRUE(in.good());
-  const std::set<std::string> slowing = {"SlowOnPlaneLanding", "SlowOnEmergency",     "SlowOnSecurity",
-                                         "SlowOnSafety",       "SlowOnContractOffer", "SlowOnContractRenew"};
-  std::string section, line;
-  size_t found = 0;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string keyword, name, value;
-    words >> keyword >> name >> value;
-    if (keyword == "settings") section = name;
-    if (keyword != "setting" || section != "Autoslow;") continue;
-    if (slowing.count(name) == 0) continue;
-    ++found;
-    EXPECT_EQ(value.rfind("\"true\"", 0), 0u) << name << " is off: " << value;
+  cCore_ConfigManager config;
+  ASSERT_TRUE(status::Succeeded(config.LoadConfig(std::string(GAME_DATA_DIR) + "base.cfg")));
+  for (const char* name : {"SlowOnPlaneLanding", "SlowOnEmergency", "SlowOnSecurity", "SlowOnSafety",
+                           "SlowOnContractOffer", "SlowOnContractRenew"}) {
+    std::string value;
+    EXPECT_TRUE(config.GetString("Autoslow", name, value)) << name << " is not set";
+    EXPECT_EQ(value, "true") << name << " is off";
   }
-  EXPECT_EQ(found, slowing.size());
 }
 
 }  // namespace
