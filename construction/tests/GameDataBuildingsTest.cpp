@@ -158,11 +158,17 @@ TEST_F(GameDataBuildingsTest, EveryTechnologyLevelCanBeReached) {
     SCOPED_TRACE(int(level));
     const std::vector<OID>& required = world.manager.typeWordGroups[level].listA;
     ASSERT_FALSE(required.empty());
+    bool needsTheLevelBefore = false;
     for (OID word : required) {
       cBuildableObject* type = world.manager.GetBuildingType(OidClass(word), OidId(word), OidLevel(word));
       ASSERT_NE(type, nullptr);
       EXPECT_LT(type->GetTechLevel(), level) << type->GetName() << " is needed before it can be built";
+      needsTheLevelBefore |= type->GetTechLevel() + 1 == level;
     }
+    // The information sheet counts levels reached in a row from 1: a level
+    // that could come before the one below it would be announced while the
+    // sheet still shows the lower figure.
+    EXPECT_TRUE(needsTheLevelBefore) << "nothing of tech " << level - 1 << " is needed, so it may come first";
   }
   for (uint8_t level = 8; level < kTechnologyFlagCount; ++level)
     EXPECT_TRUE(world.manager.typeWordGroups[level].listA.empty());
