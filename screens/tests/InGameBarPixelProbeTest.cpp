@@ -3,7 +3,8 @@
 // build menu is open and back after, and the first item button wearing its
 // building type's thumbnail; the MESSAGES button blinking after a notice is
 // posted, on the program's test clock; the weather icon wearing each
-// weather's picture. Screenshots stay beside the test's build.
+// weather's picture; the zoom buttons' captions wide enough to read.
+// Screenshots stay beside the test's build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +196,35 @@ TEST_F(InGameBarPixelProbe, TheWeatherIconShowsTheWeathersPicture) {
     EXPECT_TRUE(Near(shown, expected, 24)) << w.word << ": " << shown.r << " " << shown.g << " " << shown.b
                                            << " against " << w.picture << "'s " << expected.r << " " << expected.g
                                            << " " << expected.b;
+  }
+}
+
+// The camera buttons' "+" and "-" read as such: each caption's light stroke
+// is a run of several pixels across, and the "+" one as many down, so that
+// neither shrinks to a dot or a dash beside its neighbour.
+TEST_F(InGameBarPixelProbe, TheZoomButtonsCaptionsReadAsPlusAndMinus) {
+  const std::string path = std::string(SCREENSHOT_DIR) + "/zoom-captions.bmp";
+  ASSERT_TRUE(program.SaveScreenshot(path)) << path;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
+  auto light = [&](int x, int y) {
+    const Rgb p = Unpack(pixels[size_t(y) * kWidth + size_t(x)]);
+    return p.r > 180 && p.g > 180 && p.b > 180;
+  };
+  struct Caption {
+    const char* widget;
+    int across, down;  // the least run of light pixels each way
+  };
+  for (const Caption& c : {Caption{"btnIGCamZoomIn", 5, 5}, Caption{"btnIGCamZoomOut", 4, 1}}) {
+    int box[4];
+    ASSERT_TRUE(program.WidgetPixelBox(c.widget, box)) << c.widget;
+    int across = 0, down = 0;
+    for (int y = box[1]; y <= box[3]; ++y)
+      for (int x = box[0], run = 0; x <= box[2]; ++x) across = std::max(across, run = light(x, y) ? run + 1 : 0);
+    for (int x = box[0]; x <= box[2]; ++x)
+      for (int y = box[1], run = 0; y <= box[3]; ++y) down = std::max(down, run = light(x, y) ? run + 1 : 0);
+    EXPECT_GE(across, c.across) << c.widget << "'s caption is " << across << " pixels across";
+    EXPECT_GE(down, c.down) << c.widget << "'s caption is " << down << " pixels down";
   }
 }
 
