@@ -2,12 +2,14 @@
 // program, in this process on the gl device, plays "first-landing.input" on
 // a copy of the run tree (hard links, the settings file left out, so what it
 // writes stays in the copy) until F5 has written "ScreenShot1.bmp" of the
-// game view, paused with the first airplane on the ground. The picture shows
+// game view, paused with the first airplane down and taxiing in, which it
+// does only when its landing has slowed the game. The picture shows
 // the pavement the script laid where its cells lie, and the airplane where
 // the simulation says it stands: there the picture differs from a frame
 // drawn with the airplane hidden.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -166,6 +168,14 @@ TEST_F(FirstLandingPixelProbe, TheFirstLandingsPictureShowsThePavementAndTheAirp
   }
   ASSERT_FALSE(grounded.empty()) << "no airplane on the ground in view when F5 was pressed ("
                                  << ambient->airplanes.size() << " in the list)";
+  // Came down and taxiing in: at the fastest speed an airplane skips both and
+  // stands at its gate at once, so this holds only when the landing slowed
+  // the game to normal speed.
+  const bool cameDown = std::any_of(grounded.begin(), grounded.end(), [](const auto& seen) {
+    return seen.first->phase == kPhase_Landing || seen.first->phase == kPhase_TaxiIn;
+  });
+  EXPECT_TRUE(cameDown) << "the airplane in view is in phase " << grounded.front().first->phase
+                        << ", not down on the runway or taxiing in: the landing did not slow the game";
   for (auto& [airplane, point] : grounded) airplane->SetVisible(false);
   ASSERT_TRUE(program.SaveScreenshot(tree.File("hidden.bmp")));
   ProbeShot hidden;
