@@ -1,7 +1,8 @@
 // What the game tells a player whose airport does not work, on the in-game
 // rig: the helper's notes name each sign that turns above a building and
-// what the airport, a terminal and its gates, a runway, a control tower and
-// each building with a road side need to work; the refusal of land without a road entrance says where the
+// what the airport, a terminal and its gates, a runway, an administration
+// building, a control tower and each building with a road side need to
+// work; the refusal of land without a road entrance says where the
 // entrance comes from; the refusal of a runway while the only control tower
 // is still being built says why, and the runway is taken once the tower is
 // finished.
@@ -96,6 +97,10 @@ TEST_F(AirportNeedsNotes, TheHelpNamesEachSignAndWhatEachBuildingNeeds) {
        {"finished control tower has room", "tower still under construction takes no runway",
         "taxiway or apron leads from its side, with no gap, right up to a terminal's gate", "breakdown sign",
         "pavement three tiles wide or more", "no airplane can pass along it"}},
+      {"an administration building",
+       3,
+       {"Admin and Customs", "airline from abroad", "one Customs building for up to four flights from abroad",
+        "road from the road entrance"}},
       {"a control tower", 7, {"needs no road", "once it is finished", "construction sign", "only so many runways"}},
       // Each building with a road side says which cell the road must reach, by
       // the door its model and its ghost show there, and how to turn it.
