@@ -297,13 +297,19 @@ class AirportOnGameDataTest : public AirportRun, public ::testing::WithParamInte
   AirportOnGameDataTest() : AirportRun(GetParam().runway) {}
 };
 
-// Where each airplane was when its roll-out ended, and whether the
-// terminal listed it at its gate while it stood there.
+// Where each airplane touched down and where its roll-out ended, how long
+// it rolled, and whether the terminal listed it at its gate while it stood
+// there.
 struct RolloutWatch : cSimulation_TimeObject {
   RolloutWatch() : cSimulation_TimeObject(kTimeEvent_Tick) {}
-  int32_t OnTime(uint32_t, uint32_t, uint32_t, float) override {
+  int32_t OnTime(uint32_t, uint32_t, uint32_t, float gameDelta) override {
     for (cEntity_Airplane* airplane : ambient->airplanes) {
       if (!airplane) continue;
+      if (airplane->phase == kPhase_Landing && airplane->step >= 1) {
+        if (!touchedDown)
+          touchedDown = WorldToPlotCell(airplane->GetPositionX(), airplane->GetPositionZ(), &downX, &downY);
+        rollSeconds += gameDelta;
+      }
       if (last == kPhase_Landing && airplane->phase != kPhase_Landing) {
         rolledOut = WorldToPlotCell(airplane->GetPositionX(), airplane->GetPositionZ(), &endX, &endY);
       }
@@ -318,6 +324,9 @@ struct RolloutWatch : cSimulation_TimeObject {
   cEntity_AmbientManager* ambient = nullptr;
   TerminalInstance* terminal = nullptr;
   uint32_t last = kPhase_None;
+  bool touchedDown = false;
+  uint16_t downX = 0, downY = 0;
+  float rollSeconds = 0.0f;
   bool rolledOut = false;
   uint16_t endX = 0, endY = 0;
   bool listedAtGate = false;
@@ -345,6 +354,13 @@ TEST_P(AirportOnGameDataTest, LandsOnTheRunwayParksAtItsGateAndLeaves) {
   if (c.speed <= kDefaultDetailSpeedLimit) {
     EXPECT_EQ(watch.phases, (std::vector<uint32_t>{kPhase_Holding, kPhase_Landing, kPhase_TaxiIn, kPhase_AtGate,
                                                    kPhase_TaxiOut, kPhase_TakeOff}));
+    // Down on the runway itself, not past its end, and rolling long enough
+    // for the player to watch it: a landing shown in a frame or two is
+    // never seen.
+    ASSERT_TRUE(rollout.touchedDown);
+    EXPECT_GE(rollout.downY, w.runway->y);
+    EXPECT_LT(rollout.downY, w.runway->y + w.runwayType->GetLength()) << "touched down past the runway's end";
+    EXPECT_GE(rollout.rollSeconds, 3.0f) << "the roll-out is over in " << rollout.rollSeconds << " game seconds";
     // At rest on the runway's centre line, within its length.
     ASSERT_TRUE(rollout.rolledOut);
     EXPECT_EQ(rollout.endX, w.runway->x + w.runwayType->GetCentreX());
