@@ -45,13 +45,20 @@ class InGameBarPixelProbe : public ::testing::Test {
     ASSERT_TRUE(program.StartAtMainMenu()) << program.Failure();
     ASSERT_TRUE(program.StartNewGame("btnNAmerica")) << program.Failure();
   }
+  // The program's picture, saved beside the test's build under `shot`;
+  // empty (with a failure) when it could not be saved or read back.
+  std::vector<uint32_t> Screenshot(const std::string& shot) {
+    const std::string path = std::string(SCREENSHOT_DIR) + "/" + shot + ".bmp";
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
+    EXPECT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
+    if (pixels.size() != size_t(kWidth) * kHeight) pixels.clear();
+    return pixels;
+  }
   // The most frequent colour of the widget's middle half in a screenshot
   // saved under `shot`: the button's face, not its caption's letters.
   Rgb FaceOf(const std::string& shot, const std::string& widget) {
-    const std::string path = std::string(SCREENSHOT_DIR) + "/" + shot + ".bmp";
-    EXPECT_TRUE(program.SaveScreenshot(path)) << path;
-    std::vector<uint32_t> pixels;
-    EXPECT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
+    const std::vector<uint32_t> pixels = Screenshot(shot);
     int box[4];
     if (!program.WidgetPixelBox(widget, box) || pixels.size() != size_t(kWidth) * kHeight) {
       ADD_FAILURE() << widget << " is not on the screen";
@@ -177,10 +184,8 @@ TEST_F(InGameBarPixelProbe, TheWeatherIconShowsTheWeathersPicture) {
   ASSERT_NE(weather, nullptr);
   for (const Weather& w : kWeathers) {
     weather->SetWeatherByName(w.word);
-    const std::string path = std::string(SCREENSHOT_DIR) + "/weather-icon-" + w.word + ".bmp";
-    ASSERT_TRUE(program.SaveScreenshot(path)) << path;
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
+    const std::vector<uint32_t> pixels = Screenshot(std::string("weather-icon-") + w.word);
+    ASSERT_FALSE(pixels.empty()) << w.word;
     int box[4];
     ASSERT_TRUE(program.WidgetPixelBox("stcIGWeatherNow", box));
     const int w4 = (box[2] - box[0]) / 4, h4 = (box[3] - box[1]) / 4;
@@ -203,10 +208,8 @@ TEST_F(InGameBarPixelProbe, TheWeatherIconShowsTheWeathersPicture) {
 // is a run of several pixels across, and the "+" one as many down, so that
 // neither shrinks to a dot or a dash beside its neighbour.
 TEST_F(InGameBarPixelProbe, TheZoomButtonsCaptionsReadAsPlusAndMinus) {
-  const std::string path = std::string(SCREENSHOT_DIR) + "/zoom-captions.bmp";
-  ASSERT_TRUE(program.SaveScreenshot(path)) << path;
-  std::vector<uint32_t> pixels;
-  ASSERT_TRUE(platform::testing::ReadScreenshotBmp(path, kWidth, kHeight, &pixels)) << path;
+  const std::vector<uint32_t> pixels = Screenshot("zoom-captions");
+  ASSERT_FALSE(pixels.empty());
   auto light = [&](int x, int y) {
     const Rgb p = Unpack(pixels[size_t(y) * kWidth + size_t(x)]);
     return p.r > 180 && p.g > 180 && p.b > 180;
