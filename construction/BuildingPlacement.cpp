@@ -175,6 +175,9 @@ void cEntity_BuildingManager::RemoveInstance(BOInstance* instance) {
     if (type->GetModelObject()) type->GetModelObject()->RemoveInstance(&instance->world);
   }
   if (cEntity_GamePlot* plot = table ? table->gamePlot : nullptr) {
+    // However the building goes (demolished, decayed, struck by a disaster,
+    // its contract ended), the plot's selection must not outlive it.
+    if (plot->selectedBuilding == instance) plot->selectedBuilding = nullptr;
     FootprintRecord footprint;
     instance->CallTypeFootprintCells(&footprint);
     plot->MarkFootprint(footprint, static_cast<uint32_t>(instance->y) * plot->GetWidth() + instance->x, 0xFF, 0,

@@ -73,6 +73,7 @@ void cEntity_AmbientManager::RegisterAndRestore() {
       registered_ = true;
     }
   }
+  WatchPathFinder(true);
   const std::vector<uint32_t> ids = std::move(flightsToRestore);
   flightsToRestore.clear();
   for (uint32_t id : ids) {
@@ -81,6 +82,8 @@ void cEntity_AmbientManager::RegisterAndRestore() {
 }
 
 void cEntity_AmbientManager::Clear() {
+  WatchPathFinder(false);
+  removedNodes_.clear();
   if (registered_) {
     if (cSimulation_Clock* clock = GameClockOf(Table())) clock->UnregisterTimeObject(this);
     registered_ = false;
@@ -128,7 +131,11 @@ CoreStatus cEntity_AmbientManager::Exit() {
 }
 
 int32_t cEntity_AmbientManager::OnTime(uint32_t, uint32_t, uint32_t eventFlag, float gameDelta) {
-  if (eventFlag != kTimeEvent_Tick || !(gameDelta > 0.0f)) return 0;
+  if (eventFlag != kTimeEvent_Tick) return 0;
+  // Registered before any airplane or vehicle, it settles what was taken
+  // from under them before they tick on it.
+  SettleRemovedNodes();
+  if (!(gameDelta > 0.0f)) return 0;
   for (auto it = routeRequests.begin(); it != routeRequests.end(); ++it) {
     if (!(*it)->status) continue;
     PathRequest* request = *it;

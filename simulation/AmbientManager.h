@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/entity/EntityBase.h"
@@ -86,9 +87,19 @@ class cEntity_AmbientManager : public cEntity_Base, public cSimulation_TimeObjec
   // A snow vehicle on a random route between two buildings; the limit does
   // not apply. False when no route was found.
   virtual bool SpawnSnowVehicle();
-  // Vehicles bound to or from the building are dropped; maintenance
-  // connections forget it.
+  // Airplanes bound for the building (its gates, its storage, its runway)
+  // and vehicles bound to or from it leave; maintenance connections forget
+  // it. Called before the building is taken apart.
   virtual void OnBuildingRemoved(BOInstance* building);
+  // Called by the path finder before it deletes the node: notes it for
+  // SettleRemovedNodes and forgets the node's maintenance connection.
+  void OnPathNodeRemoved(cPathNode* node);
+  // After nodes were removed (the manager's tick runs it before any moving
+  // thing ticks): airplanes whose gate is gone, whose route is broken or
+  // whose ground lost its pavement, vehicles whose way on is broken and
+  // maintenance vehicles whose route or ends are gone leave. A node made
+  // again in its cell and linked as before keeps what holds it.
+  void SettleRemovedNodes();
   // Puts the manager's traffic operations into the building manager's
   // hooks.
   void InstallBuildingHooks(BuildingHooks& hooks);
@@ -191,7 +202,12 @@ class cEntity_AmbientManager : public cEntity_Base, public cSimulation_TimeObjec
   // every service cell of the airport; entries are only appended (the index
   // follows) or all cleared (`Clear` drops the index).
   MaintConnectionData* ConnectionAt(cPathNode* node);
+  // Sets (or clears) the table's path finder's node-removal handler.
+  void WatchPathFinder(bool on);
   bool registered_ = false;
+  cPathFinder* watchedFinder_ = nullptr;
+  // Nodes removed since the last settle, with their cells.
+  std::unordered_map<cPathNode*, std::pair<uint16_t, uint16_t>> removedNodes_;
   // The cells the path links lead to from each start node asked about, for
   // the finder and graph version they were found under. Every airplane at a
   // gate asks about the same few service routes, which only a change of the

@@ -236,19 +236,6 @@ bool cEntity_AmbientManager::SpawnSnowVehicle() {
   return false;
 }
 
-void cEntity_AmbientManager::OnBuildingRemoved(BOInstance* building) {
-  if (!building) return;
-  const std::vector<cEntity_Vehicle*> live = vehicles;
-  for (cEntity_Vehicle* vehicle : live) {
-    if (vehicle && (vehicle->originBuilding == building || vehicle->destinationBuilding == building))
-      vehicle->Finish();
-  }
-  for (MaintConnectionData& connection : maintConnections) {
-    auto& list = connection.buildings;
-    list.erase(std::remove(list.begin(), list.end(), building), list.end());
-  }
-}
-
 void cEntity_AmbientManager::InstallBuildingHooks(BuildingHooks& hooks) {
   hooks.spawnVehicle = [this](uint16_t x, uint16_t y, BOInstance* building) {
     uint16_t ax = 0, ay = 0;

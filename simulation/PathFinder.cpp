@@ -96,6 +96,7 @@ cPathNode* cPathFinder::AddNode(uint16_t x, uint16_t y, uint8_t kind) {
 
 void cPathFinder::RemoveNode(cPathNode* node) {
   if (!node || grid_.empty() || !InGrid(node)) return;
+  if (onNodeRemoved) onNodeRemoved(node);
   NoteGraphChange();
   // A search cut off by the budget may hold the node in its open list: it
   // starts again from scratch on the next tick.

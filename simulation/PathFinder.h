@@ -5,6 +5,7 @@
 // game creates it (it is not spawned) and files it in the service table; it
 // serves queued requests on clock ticks and saves the whole graph as a blob.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,11 @@ class cPathFinder : public cSimulation_TimeObject, public cSerialized_Object {
 
   uint16_t width = 0;
   uint16_t height = 0;
+  // Called with each node RemoveNode is about to delete, before anything of
+  // the node changes: whoever keeps the node outside the finder (a moving
+  // thing's route, an airplane's gate) lets go of it there. It may cancel
+  // requests; it must not add or remove nodes.
+  std::function<void(cPathNode*)> onNodeRemoved;
   // Expansions after which a search call returns, resuming at the next tick.
   uint32_t budget = 0xFFFFFFFFu;
   // The clock Start registers with; set by whoever creates the finder.

@@ -103,6 +103,32 @@ TEST_F(AmbientTrafficTest, ARemovedBuildingTakesItsVehiclesAndConnections) {
   }
 }
 
+// A road cell demolished under traffic: the vehicle whose way runs over it
+// leaves (it would drive on over the gap), the one whose way does not drives
+// on. The section's end nodes are removed and made again in their cells.
+TEST_F(AmbientTrafficTest, ARoadCellRemovedTakesOffTheVehicleWhoseWayCrossesIt) {
+  w.ambient->SpawnVehicle(20, 10, 10, 16, 0x200, b, 2);
+  w.ambient->SpawnVehicle(20, 10, 21, 9, 0, a, 2);
+  ASSERT_EQ(Live(), 2);
+  cEntity_Vehicle* crossing = w.ambient->vehicles[0];
+  cEntity_Vehicle* beside = w.ambient->vehicles[1];
+  w.Drive(crossing, 0.05f, 20);
+  ASSERT_FALSE(crossing->finished);
+  w.ambient->maintConnections.push_back({w.Node(10, 16), {b}});
+  w.road.roads->RemoveRoadAt(10, 13);
+  ASSERT_NE(w.Node(10, 16), nullptr) << "the section's end node is made again";
+  w.ambient->SettleRemovedNodes();
+  ASSERT_EQ(w.Node(10, 13), nullptr);
+  EXPECT_TRUE(crossing->finished);
+  EXPECT_FALSE(beside->finished);
+  EXPECT_EQ(Live(), 1);
+  // The removed node's connection entry names no node and no building.
+  EXPECT_EQ(w.ambient->maintConnections[0].node, nullptr);
+  EXPECT_TRUE(w.ambient->maintConnections[0].buildings.empty());
+  // The clock runs on over the vehicle still out.
+  for (int i = 0; i < 200; ++i) w.road.world.RunFrame(0.05f);
+}
+
 TEST_F(AmbientTrafficTest, ClearRemovesEveryVehicle) {
   w.ambient->SpawnVehicle(20, 10, 21, 9, 0, a, 2);
   w.ambient->SendVehicleBetweenBuildings(c, a, 0x200);
