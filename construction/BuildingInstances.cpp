@@ -176,6 +176,8 @@ void RunwayInstance::CancelAll() {
   for (TerminalConnections* link : terminalLinks) {
     for (Route* route : link->routes)
       if (finder && route) finder->CancelRequest(route);
+    // The terminal outlives the runway: it must not keep naming it.
+    if (link->terminal) Erase(link->terminal->runways, this);
     delete link;
   }
   terminalLinks.clear();
@@ -191,6 +193,8 @@ void RunwayInstance::Demolish(cKV9_GlobalWrapper* table) {
   if (tower) tower->ReleaseRunway(this);
   tower = nullptr;
   CancelAll();
+  if (cEntity_BuildingManager* manager = Manager(); manager && manager->hooks.unlinkStoragesFromRunway)
+    manager->hooks.unlinkStoragesFromRunway(this);
   BOInstance::Demolish(table);
 }
 

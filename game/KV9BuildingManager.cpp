@@ -78,6 +78,9 @@ void cKV9_BuildingManager::InstallHooks() {
   hooks.linkStoragesToRunway = [airport](BOInstance* runway) {
     if (cEntity_AirportManager* a = airport()) a->LinkStoragesToRunway(runway);
   };
+  hooks.unlinkStoragesFromRunway = [airport](BOInstance* runway) {
+    if (cEntity_AirportManager* a = airport()) a->UnlinkStoragesFromRunway(runway);
+  };
   hooks.assignToAdmin = [airport](BOInstance* building) {
     if (cEntity_AirportManager* a = airport()) a->AssignToAdmin(building);
   };

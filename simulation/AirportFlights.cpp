@@ -263,6 +263,16 @@ void cEntity_AirportManager::LinkStoragesToRunway(BOInstance* runway) {
   }
 }
 
+void cEntity_AirportManager::UnlinkStoragesFromRunway(BOInstance* runway) {
+  cKV9_GlobalWrapper* table = Table();
+  cPathFinder* finder = table ? table->pathFinder : nullptr;
+  std::erase_if(storageLinks_, [&](const StorageLink& link) {
+    if (link.runway != runway) return false;
+    if (finder && link.route) finder->CancelRequest(link.route);
+    return true;
+  });
+}
+
 void cEntity_AirportManager::RemoveStorageFacility(BOInstance* storage) {
   auto it = std::find(dropoffStorages.begin(), dropoffStorages.end(), storage);
   if (it == dropoffStorages.end()) return;

@@ -110,6 +110,9 @@ class cEntity_AirportManager : public cEntity_Base, public cSerialized_Object, p
   void AddStorageFacility(BOInstance* storage);
   void RemoveStorageFacility(BOInstance* storage);
   void LinkStoragesToRunway(BOInstance* runway);
+  // A demolished runway's paths to the storages are cancelled and its
+  // links forgotten.
+  void UnlinkStoragesFromRunway(BOInstance* runway);
   void RemoveCargoStorage(BOInstance* storage);
   void RemoveColdStorage(BOInstance* storage);
   // The first storage of the storage list naming the same building (class,

@@ -33,6 +33,7 @@ struct BuildingHooks {
   std::function<void(BOInstance* storage)> addColdStorage;
   std::function<void(BOInstance* storage)> removeColdStorage;
   std::function<void(BOInstance* runway)> linkStoragesToRunway;
+  std::function<void(BOInstance* runway)> unlinkStoragesFromRunway;
   std::function<void(BOInstance* building)> assignToAdmin;
   std::function<void(BOInstance* building)> releaseFromAdmin;
   std::function<void(BOInstance* admin)> releaseAdmin;

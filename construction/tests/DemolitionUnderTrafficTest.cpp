@@ -180,5 +180,23 @@ TEST_P(DemolitionUnderTrafficTest, WhatWasBoundForItLeavesAndTheGameRunsOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, DemolitionUnderTrafficTest, ::testing::ValuesIn(kRemovalCases),
                          [](const ::testing::TestParamInfo<RemovalCase>& info) { return info.param.name; });
 
+// A demolished runway leaves nothing that names it: its paths to the gates
+// and to the storages' drop-off places are given back, and the terminal it
+// served no longer lists it.
+class RunwayRemovalTest : public AirportRun {};
+
+TEST_F(RunwayRemovalTest, LeavesNoPathOrListEntryNamingIt) {
+  // As the game's building hooks have it.
+  w.m().hooks.unlinkStoragesFromRunway = [this](BOInstance* runway) { airport->UnlinkStoragesFromRunway(runway); };
+  airport->AddStorageFacility(w.storage);
+  ASSERT_EQ(w.terminal->runways.size(), 1u);
+  ASSERT_GE(w.Finder().RequestCount(), 2u) << "the runway's paths to its gate and to the storage";
+  w.m().RemoveInstance(w.runway);
+  w.runway = nullptr;
+  EXPECT_TRUE(w.terminal->runways.empty());
+  EXPECT_EQ(w.Finder().RequestCount(), 0u);
+  w.m().hooks = BuildingHooks{};
+}
+
 }  // namespace
 }  // namespace sitetest
