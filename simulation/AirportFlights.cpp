@@ -240,10 +240,14 @@ PathRequest* cEntity_AirportManager::StorageRoute(BOInstance* runway, BOInstance
 }
 
 void cEntity_AirportManager::CancelStorageLinks(BOInstance* storage) {
+  CancelLinks([storage](const StorageLink& link) { return link.storage == storage; });
+}
+
+void cEntity_AirportManager::CancelLinks(const std::function<bool(const StorageLink&)>& which) {
   cKV9_GlobalWrapper* table = Table();
   cPathFinder* finder = table ? table->pathFinder : nullptr;
   std::erase_if(storageLinks_, [&](const StorageLink& link) {
-    if (link.storage != storage) return false;
+    if (!which(link)) return false;
     if (finder && link.route) finder->CancelRequest(link.route);
     return true;
   });
@@ -264,13 +268,7 @@ void cEntity_AirportManager::LinkStoragesToRunway(BOInstance* runway) {
 }
 
 void cEntity_AirportManager::UnlinkStoragesFromRunway(BOInstance* runway) {
-  cKV9_GlobalWrapper* table = Table();
-  cPathFinder* finder = table ? table->pathFinder : nullptr;
-  std::erase_if(storageLinks_, [&](const StorageLink& link) {
-    if (link.runway != runway) return false;
-    if (finder && link.route) finder->CancelRequest(link.route);
-    return true;
-  });
+  CancelLinks([runway](const StorageLink& link) { return link.runway == runway; });
 }
 
 void cEntity_AirportManager::RemoveStorageFacility(BOInstance* storage) {

@@ -7,6 +7,7 @@
 // events. The contracts, the event manager and the statistics reach it
 // through the service table.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -168,6 +169,8 @@ class cEntity_AirportManager : public cEntity_Base, public cSerialized_Object, p
   void RequestStorageRoute(BOInstance* runway, BOInstance* storage);
   PathRequest* StorageRoute(BOInstance* runway, BOInstance* storage) const;
   void CancelStorageLinks(BOInstance* storage);
+  // Cancels the paths of the links chosen and forgets them.
+  void CancelLinks(const std::function<bool(const StorageLink&)>& which);
   void RescheduleCargoFlights(uint32_t storageWord);
   cFlightContract* FindScheduledFlight(uint32_t flightId);
   bool RunwayQualifies(BOInstance* runway, cFlightContract* flight, BOInstance* destination);
