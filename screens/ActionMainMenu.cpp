@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kScreen = "ActionMainMenu";
 constexpr const char* kButtons[4] = {"btnMMButton1", "btnMMButton2", "btnMMButton3", "btnMMButton4"};
 constexpr const char* kFixedButtons[3] = {"btnPMNew", "btnPMLoad", "btnPMCampaign"};
+constexpr const char* kLocationChoice = "scnChooseLocationMenu";
 
 }  // namespace
 
@@ -49,6 +50,16 @@ std::span<const ActionMainMenu::EventRow> ActionMainMenu::Events() {
       {"ClickButtonLoad",
        [](Menu& s, const Event&) {
          s.OpenLoadMenu();
+         return screens::kNotHandled;
+       }},
+      {"ClickButtonNew",
+       [](Menu& s, const Event&) {
+         s.OpenLocationChoice();
+         return screens::kNotHandled;
+       }},
+      {"ClickButtonCampaign",
+       [](Menu& s, const Event&) {
+         s.OpenCampaignMenu();
          return screens::kNotHandled;
        }},
       {"HandleKeyPress", [](Menu& s, const Event& e) { return s.HandleKeyPress(e.command.rest); }},
@@ -120,7 +131,11 @@ CoreStatus ActionMainMenu::HandleKeyPress(std::string_view rest) {
   if (!IsEscapeKeyName(screens::NextWord(&rest, screens::kBlankOrBar))) return screens::kNotHandled;
   switch (menuState) {
     case kOptions:
+    case kCampaign:
       ShowTopMenu();
+      break;
+    case kLocation:
+      LeaveLocationChoice();
       break;
     case kCredits:
       ClickButton(1);
@@ -228,6 +243,36 @@ void ActionMainMenu::OpenCreditsMenu() {
   SendToScene("scnCredits", screens::kMsgShow);
   TakeKeys();
   menuState = kCredits;
+}
+
+void ActionMainMenu::OpenCampaignMenu() {
+  static constexpr const char* kCaptions[4] = {"OPTIONS", "CREDITS", "EXIT", "CANCEL"};
+  static constexpr bool kShown[4] = {false, false, false, false};
+  LayButtons(kCaptions, kShown);
+  ShowFixedButtons(false);
+  SendToScene("scnCampaignMenu", screens::kMsgShow);
+  TakeKeys();
+  menuState = kCampaign;
+}
+
+void ActionMainMenu::OpenLocationChoice() {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  auto* choice = screens::FindWidget<GUIScene>(gui, kLocationChoice, kScreen);
+  if (!choice) return;
+  choice->OnMessage(reinterpret_cast<uintptr_t>(choice), screens::kMsgShow, 0);
+  if (GUIEntity* menu = Scene()) menu->SetVisible(0);
+  // The menu is hidden: the choice takes the keys, and hands them to the
+  // menu's key handler through its own binding.
+  gui->SetFocus(choice);
+  menuState = kLocation;
+}
+
+void ActionMainMenu::LeaveLocationChoice() {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  if (auto* choice = screens::FindWidget<GUIScene>(gui, kLocationChoice, kScreen))
+    choice->OnMessage(reinterpret_cast<uintptr_t>(choice), screens::kMsgHide, 0);
+  if (GUIEntity* menu = Scene()) menu->SetVisible(1);
+  ShowTopMenu();
 }
 
 void ActionMainMenu::ForwardToSubMenu(const std::string& sceneName, cAction_Base* subMenu,

@@ -24,6 +24,8 @@ class ActionMainMenu : public cAction_Base, public Singleton<ActionMainMenu> {
     kOptions = 1,
     kCredits = 2,
     kLoad = 3,
+    kCampaign = 4,
+    kLocation = 5,
     kEvents = 6,
   };
 
@@ -43,6 +45,10 @@ class ActionMainMenu : public cAction_Base, public Singleton<ActionMainMenu> {
   void OpenEventsMenu();
   void OpenLoadMenu();
   void OpenCreditsMenu();
+  // The campaign screen over the menu, the menu's own buttons gone.
+  void OpenCampaignMenu();
+  // The location choice of a new game in place of the menu.
+  void OpenLocationChoice();
   // Hands `command` to the sub-menu action with the scene as receiver and
   // sender, then shows the scene. Skipped when the action does not exist.
   void ForwardToSubMenu(const std::string& sceneName, cAction_Base* subMenu, const std::string& command);
@@ -59,6 +65,8 @@ class ActionMainMenu : public cAction_Base, public Singleton<ActionMainMenu> {
   // The menu takes the keys when it opens a sub-menu: the button clicked to
   // open it may be gone from the new layout, and the keys with it.
   void TakeKeys();
+  // Escape on the location choice: the choice goes, the top menu comes back.
+  void LeaveLocationChoice();
   GUIEntity* Scene();
   // Captions of buttons 1-4 and which are shown.
   void LayButtons(const char* const captions[4], const bool shown[4]);

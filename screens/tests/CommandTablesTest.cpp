@@ -178,7 +178,7 @@ TEST(CommandTable, EveryConvertedScreenListsTheWordsItTakes) {
       {"MainMenu",
        CheckedWords(ActionMainMenu::Events()),
        {"Show", "ClickThroughESRB", "ClickButton1", "ClickButton2", "ClickButton3", "ClickButton4",
-        "ClickButtonLoad", "HandleKeyPress"}},
+        "ClickButtonLoad", "ClickButtonNew", "ClickButtonCampaign", "HandleKeyPress"}},
       {"MiscDialog",
        CheckedWords(ActionMiscDialog::Events()),
        {"ShowWin", "ShowLose", "ShowObjectives", "ShowRequirements", "ShowNextHelpPart", "ShowMiniMap",

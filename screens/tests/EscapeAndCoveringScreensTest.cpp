@@ -1,6 +1,6 @@
 // Escape and the pointer through the real program (SDL's offscreen driver,
-// scripted keys and clicks): Escape on the front end's sub-menus is their
-// CANCEL; in the game it closes the topmost of a building's panel, the
+// scripted keys and clicks): Escape on the front end's sub-menus, the
+// campaign and the location choice is their CANCEL or BACK; in the game it closes the topmost of a building's panel, the
 // demolition question and the terminal editor, never opening the game menu
 // over them; a right click on the terminal editor does not reach the world
 // it hides; a building under construction opens its panel from its model
@@ -75,6 +75,13 @@ TEST(FrontEndEscape, EscapeOnEachSubMenuIsItsOwnCancel) {
       {"events", {"btnMMButton1", "btnMMButton3"}, "scnAutopauseMenu", ActionMainMenu::kOptions, "scnOptionsMenu"},
       {"load", {"btnPMLoad"}, "scnLoadMenu", ActionMainMenu::kTopMenu, "btnPMNew"},
       {"credits", {"btnMMButton2"}, "scnCredits", ActionMainMenu::kTopMenu, "btnPMNew"},
+      {"campaign", {"btnPMCampaign"}, "scnCampaignMenu", ActionMainMenu::kTopMenu, "btnPMNew"},
+      {"location choice", {"btnPMNew"}, "scnChooseLocationMenu", ActionMainMenu::kTopMenu, "btnPMNew"},
+      // A click inside the page first: the keys stay with it.
+      {"campaign, its list clicked", {"btnPMCampaign", "lbCMList"}, "scnCampaignMenu", ActionMainMenu::kTopMenu,
+       "btnPMNew"},
+      {"location choice, a continent clicked", {"btnPMNew", "btnEurope"}, "scnChooseLocationMenu",
+       ActionMainMenu::kTopMenu, "btnPMNew"},
   };
   for (const SubMenuCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -104,6 +104,15 @@ TEST_F(MainMenu, EveryCommandFromEveryState) {
        false, "scnOptionsMenu"},
       {"scenario button", {"Show", "ClickButtonScenario"}, kNot, 0, "OPTIONS,CREDITS,EXIT,CANCEL", "1110", true, true,
        ""},
+      {"campaign", {"Show", "ClickButtonCampaign"}, kNot, 4, "OPTIONS,CREDITS,EXIT,CANCEL", "0000", false, true,
+       "scnCampaignMenu"},
+      {"campaign left with Escape", {"Show", "ClickButtonCampaign", "HandleKeyPress ESC"}, 0, 0,
+       "OPTIONS,CREDITS,EXIT,CANCEL", "1110", true, true, ""},
+      {"a key other than Escape on the campaign", {"Show", "ClickButtonCampaign", "HandleKeyPress A"}, kNot, 4,
+       "OPTIONS,CREDITS,EXIT,CANCEL", "0000", false, true, "scnCampaignMenu"},
+      {"location choice", {"Show", "ClickButtonNew"}, kNot, 5, "OPTIONS,CREDITS,EXIT,CANCEL", "1110", true, true, ""},
+      {"location choice left with Escape", {"Show", "ClickButtonNew", "HandleKeyPress ESC"}, 0, 0,
+       "OPTIONS,CREDITS,EXIT,CANCEL", "1110", true, true, ""},
       {"unknown word", {"Show", "Dance"}, kNot, 0, "OPTIONS,CREDITS,EXIT,CANCEL", "1110", true, true, ""},
       {"empty text", {"Show", ""}, kNot, 0, "OPTIONS,CREDITS,EXIT,CANCEL", "1110", true, true, ""},
       {"only delimiters", {"Show", " | "}, kNot, 0, "OPTIONS,CREDITS,EXIT,CANCEL", "1110", true, true, ""},
@@ -119,6 +128,10 @@ TEST_F(MainMenu, EveryCommandFromEveryState) {
     for (const char* fixed : {"btnPMNew", "btnPMLoad", "btnPMCampaign"}) EXPECT_EQ(fe.Visible(fixed), c.fixedButtons);
     EXPECT_EQ(fe.Visible("stcMMBackgroundZ"), c.background);
     EXPECT_EQ(ShownScenes(), c.scenes);
+    // The location choice stands in place of the menu, not inside it.
+    EXPECT_EQ(fe.Shown("scnChooseLocationMenu"), c.state == ActionMainMenu::kLocation);
+    EXPECT_EQ(fe.Shown("scnMainMenu"), c.state != ActionMainMenu::kLocation);
+    if (c.state == ActionMainMenu::kLocation) fe.Run("MainMenu", "HandleKeyPress ESC");
     fe.Run("MainMenu", "Show");
     EXPECT_EQ(TakeQuitCode(), -1000) << "no quit message";
   }
