@@ -247,7 +247,7 @@ CoreStatus ActionInsideTerminal::OnShowItemInfo(cEntity_Base* sender) {
   const TerminalItemNode* piece = info ? info->SelectedPiece() : nullptr;
   if (piece && piece->item && str::EqualsNoCase(piece->item->name, "Bramwick Arcade")) {
     StartArcade();
-  } else if (GUIEntity* panel = table_ && table_->gui ? table_->gui->FindEntity(kPiecePanel) : nullptr) {
+  } else if (GUIEntity* panel = PiecePanel()) {
     panel->OnMessage(reinterpret_cast<uintptr_t>(sender), screens::kMsgShow, 0);
   }
   return screens::kNotHandled;
@@ -258,6 +258,12 @@ CoreStatus ActionInsideTerminal::OnKey(std::string_view rest, cEntity_Base* send
   const uint8_t code = KeyNameToScanCode(key);
   const int index = code == kDikUp ? 0 : code == kDikDown ? 1 : code == kDikRight ? 2 : code == kDikLeft ? 3 : -1;
   if (press && code == kDikEscape) {
+    // A piece's panel lies over the editor: Escape closes the topmost only,
+    // wherever in the editor or the panel the keys are.
+    if (PiecePanelShown()) {
+      HidePiecePanel();
+      return 0;
+    }
     EndArcade();
     if (GUIScene* scene = Scene()) {
       scene->OnMessage(0, screens::kMsgHide, 0);
@@ -313,11 +319,19 @@ void ActionInsideTerminal::Close() {
   if (table_ && table_->gameManager) table_->gameManager->ShowWorld();
 }
 
+GUIEntity* ActionInsideTerminal::PiecePanel() {
+  Panelis* gui = table_ ? table_->gui : nullptr;
+  return gui ? gui->FindEntity(kPiecePanel) : nullptr;
+}
+
+bool ActionInsideTerminal::PiecePanelShown() {
+  GUIEntity* panel = PiecePanel();
+  return panel && panel->IsVisible();
+}
+
 void ActionInsideTerminal::HidePiecePanel() {
   // The panel of a piece goes with the editor; its own hide puts it back.
-  Panelis* gui = table_ ? table_->gui : nullptr;
-  GUIEntity* panel = gui ? gui->FindEntity(kPiecePanel) : nullptr;
-  if (panel && panel->IsVisible()) panel->OnMessage(0, screens::kMsgHide, 0);
+  if (PiecePanelShown()) PiecePanel()->OnMessage(0, screens::kMsgHide, 0);
 }
 
 void ActionInsideTerminal::SetActiveCategory(uint8_t category) {

@@ -124,6 +124,9 @@ class ActionInsideTerminal final : public cAction_Base, public Singleton<ActionI
   CoreStatus OnShowItemInfo(cEntity_Base* sender);
   CoreStatus OnKey(std::string_view rest, cEntity_Base* sender, bool press);
   void Close();
+  // The piece properties panel, and whether it shows.
+  GUIEntity* PiecePanel();
+  bool PiecePanelShown();
   // Hides the piece properties panel when it is shown.
   void HidePiecePanel();
   void SetActiveCategory(uint8_t category);

@@ -445,17 +445,19 @@ TEST_F(TerminalEditorRig, DragsThroughTheGuisInputPlaceMoveAndRemove) {
   }
 }
 
-// Escape typed on a piece's panel (a read-out clicked, or an airline just
-// chosen from its dropdown, which gives the keyboard back to the panel)
-// closes the editor and the panel, which goes back to its closed place;
-// the game menu stays shut.
-TEST_F(TerminalEditorRig, EscapeOnAPiecesPanelClosesTheEditorAndThePanel) {
+// Escape with a piece's panel open over the editor closes the panel only,
+// wherever the keys are (a read-out of the panel clicked, an airline just
+// chosen from its dropdown, which gives the keyboard back to the panel, or
+// the editor's own floor clicked); the panel goes back to its closed place.
+// The next Escape leaves the editor; the game menu stays shut.
+TEST_F(TerminalEditorRig, EscapeOnAPiecesPanelClosesThePanelOnly) {
   Sign(false, kList_Active);
   GUIEntity* panel = rig.Widget("scnTermObjectProperties");
   const float closedY = panel->GetPositionY();
   ASSERT_NE(At(2, 0), nullptr);
   ASSERT_EQ(At(2, 0)->item->kind, 0) << "a check-in desk";
-  const std::vector<std::vector<const char*>> clicks = {{"stTOPName"}, {"btnTOPCDrop", "lbTOPCDDList"}};
+  const std::vector<std::vector<const char*>> clicks = {
+      {"stTOPName"}, {"btnTOPCDrop", "lbTOPCDDList"}, {"stTermInfoData0"}};
   for (const auto& steps : clicks) {
     SCOPED_TRACE(steps.back());
     Open();
@@ -465,9 +467,12 @@ TEST_F(TerminalEditorRig, EscapeOnAPiecesPanelClosesTheEditorAndThePanel) {
     for (const char* widget : steps) ASSERT_TRUE(rig.ClickWidget(widget)) << widget;
     EXPECT_FALSE(rig.Visible("scnTOPCDropdown"));
     rig.Key(1);  // Escape
-    EXPECT_FALSE(rig.Visible("scnTerminal"));
     EXPECT_FALSE(rig.Visible("scnTermObjectProperties"));
+    EXPECT_TRUE(rig.Visible("scnTerminal")) << "the editor under the panel stays";
+    EXPECT_FALSE(WorldShown());
     EXPECT_FLOAT_EQ(panel->GetPositionY(), closedY);
+    rig.Key(1);
+    EXPECT_FALSE(rig.Visible("scnTerminal"));
     EXPECT_FALSE(rig.Visible("scnGameDialog"));
   }
 }
