@@ -60,6 +60,7 @@ inline bool HoldsTheClock(GameScreen screen) {
     case GameScreen::ContractorDissatisfied:
     case GameScreen::ZoningDialog:
     case GameScreen::ControlTowerDialog:
+    case GameScreen::DemolishDialog:
     case GameScreen::SaleDialog:
     case GameScreen::InvalidSaleDialog:
     case GameScreen::OccupiedDialog:

@@ -21,6 +21,8 @@
 #include "platform/window/KeyCodes.h"
 #include "screens/BuildMenuScreen.h"
 #include "screens/tests/InGameRig.h"
+#include "simulation/Simulation.h"
+#include "simulation/SimulationClock.h"
 #include "simulation/StatManager.h"
 
 namespace ingame {
@@ -260,8 +262,10 @@ TEST_F(BuildMenuRig, ARoadIsLaidAndRemovedByDraggingOverCells) {
 }
 
 // A terminal placed by a click on a cell and clicked in demolish mode asks
-// first: CANCEL keeps it and DEMOLISH removes it. Every click goes through
-// the input manager as the input plug-in hands it over.
+// first: CANCEL keeps it and DEMOLISH removes it. The game waits while the
+// question is open and runs again at the player's speed whichever the
+// answer. Every click goes through the input manager as the input plug-in
+// hands it over.
 TEST_F(BuildMenuRig, ATerminalIsDemolishedOnlyThroughTheDialog) {
   rig.Key(DIK_B);
   rig.Frames(90);
@@ -281,18 +285,37 @@ TEST_F(BuildMenuRig, ATerminalIsDemolishedOnlyThroughTheDialog) {
   rig.Key(DIK_DELETE);
   ASSERT_TRUE(buildings->demolishMode);
 
-  ASSERT_TRUE(rig.ClickCell(kTerminalX + 1, kTerminalY + 1));
-  EXPECT_TRUE(rig.Visible("scnDemolishDlg"));
-  EXPECT_EQ(buildings->GetInstanceAt(kTerminalX, kTerminalY), terminal) << "nothing goes before the answer";
+  cSimulation_Clock& clock = rig.Table().simulation->clock;
+  ASSERT_TRUE(clock.SetSpeed(60));
+  // The question opened on the terminal: nothing goes and the date stands
+  // until the answer, which then lets the game run at 60 again.
+  const auto ask = [&] {
+    ASSERT_TRUE(rig.ClickCell(kTerminalX + 1, kTerminalY + 1));
+    ASSERT_TRUE(rig.Visible("scnDemolishDlg"));
+    EXPECT_EQ(buildings->GetInstanceAt(kTerminalX, kTerminalY), terminal) << "nothing goes before the answer";
+    EXPECT_FLOAT_EQ(clock.GetSpeed(), 0.0f) << "the game waits for the answer";
+    const uint32_t asked = clock.totalSeconds;
+    rig.Frames(30);
+    EXPECT_EQ(clock.totalSeconds, asked) << "the date moved while the question was open";
+  };
+  const auto answered = [&] {
+    EXPECT_FALSE(rig.Visible("scnDemolishDlg"));
+    EXPECT_FLOAT_EQ(clock.GetSpeed(), 60.0f);
+    EXPECT_EQ(clock.PauseHolds(PauseReason::Dialog), 0u);
+    const uint32_t before = clock.totalSeconds;
+    rig.Frames(30);
+    EXPECT_GT(clock.totalSeconds, before) << "the game runs again";
+  };
+
+  ask();
   ASSERT_TRUE(rig.ClickWidget("btnDDCancel"));
-  EXPECT_FALSE(rig.Visible("scnDemolishDlg"));
+  answered();
   EXPECT_EQ(buildings->GetInstanceAt(kTerminalX, kTerminalY), terminal);
   EXPECT_TRUE(buildings->demolishMode) << "demolish mode stays on";
 
-  ASSERT_TRUE(rig.ClickCell(kTerminalX + 1, kTerminalY + 1));
-  ASSERT_TRUE(rig.Visible("scnDemolishDlg"));
+  ask();
   ASSERT_TRUE(rig.ClickWidget("btnDDAccept"));
-  EXPECT_FALSE(rig.Visible("scnDemolishDlg"));
+  answered();
   EXPECT_EQ(buildings->GetInstanceAt(kTerminalX, kTerminalY), nullptr);
 }
 

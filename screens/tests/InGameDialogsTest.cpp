@@ -156,7 +156,7 @@ TEST_F(InGameDialogs, EveryMessageDialogPausesWhileItShows) {
   for (const char* dialog : {"scnSaleDialog", "scnInvalidSaleDialog", "scnOccupiedDialog", "scnInvalidLandDialog",
                              "scnInsufficientLandDialog", "scnZoningDialog", "scnControlTowerDialog",
                              "scnContractorDissatisfied", "scnObjectiveMenu", "scnRequirementsDlg",
-                             "scnIGEventsDlg"}) {
+                             "scnIGEventsDlg", "scnDemolishDlg"}) {
     SCOPED_TRACE(dialog);
     Show(dialog);
     EXPECT_FLOAT_EQ(Clock().GetSpeed(), 0.0f) << "paused while open";
