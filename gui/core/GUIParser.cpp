@@ -27,7 +27,19 @@ void GUIParser::EndBlock() {
 }
 
 void GUIParser::Forget(GUIEntity* entity) {
-  parents_.remove(entity);
+  // `below` counts the entries under the one looked at (the top comes first).
+  size_t below = parents_.size();
+  for (auto it = parents_.begin(); it != parents_.end();) {
+    --below;
+    if (*it != entity) {
+      ++it;
+      continue;
+    }
+    for (Block& block : blocks_) {
+      if (block.parentDepth > below) --block.parentDepth;
+    }
+    it = parents_.erase(it);
+  }
   if (current_ == entity) current_ = nullptr;
 }
 
@@ -65,15 +77,22 @@ bool GUIParser::RunStatement(CStringArray& statement) {
 }
 
 void GUIParser::CloseBlock(const std::string& fileName, int32_t line) {
-  if (blocks_.empty()) {
+  if (blocks_.empty() || blocks_.back().fileStart) {
     platform::DebugPrintf("[GUIParser] %s:%d: \"}\" closes no block; ignored\n", fileName.c_str(), line);
     return;
   }
   const Block block = blocks_.back();
   blocks_.pop_back();
-  if (!block.opened) return;
   if (current_) current_->Initialize();
-  EndBlock();
+  // The first entry the opening statement pushed is the entity that was
+  // current before it; anything pushed after that goes too. With no entry
+  // of its own (nothing was current) the block leaves nothing current.
+  while (parents_.size() > block.parentDepth + 1) PopParent();
+  if (parents_.size() > block.parentDepth) {
+    EndBlock();
+  } else {
+    current_ = nullptr;
+  }
   if (block.pushedLanguage) {
     if (LanguageManager* languages = gui_->GetLanguageManager()) languages->PopLanguage();
   }
@@ -84,7 +103,10 @@ bool GUIParser::ParseTokens(const std::vector<GUIToken>& tokens, const std::stri
   if (!gui_->GetWorld() && !MakeWorld()) return false;
   GUIWorld* world = gui_->GetWorld();
   current_ = world;
-  blocks_.clear();
+  Block fileStart;
+  fileStart.parentDepth = parents_.size();
+  fileStart.fileStart = true;
+  blocks_.push_back(fileStart);
   const float step = tokens.empty() ? 0.0f : 1.0f / static_cast<float>(tokens.size());
   LanguageManager* languages = gui_->GetLanguageManager();
   size_t start = 0;
@@ -108,6 +130,7 @@ bool GUIParser::ParseTokens(const std::vector<GUIToken>& tokens, const std::stri
     for (size_t i = start; i < end; ++i) statement.push_back(tokens[i].text);
     const int32_t line = start < tokens.size() ? tokens[start].line : 0;
     GUIEntity* before = current_;
+    const size_t parentsBefore = parents_.size();
     CoreLanguage* languageBefore = languages ? languages->GetCurrentLanguage() : nullptr;
     const size_t depthBefore = languages ? languages->GetStackDepth() : 0;
     if (!statement.empty() && !statement[0].empty() && !RunStatement(statement)) {
@@ -115,22 +138,25 @@ bool GUIParser::ParseTokens(const std::vector<GUIToken>& tokens, const std::stri
                             statement[0].c_str());
     }
     start = end + 1;
+    // A push opens a block even when the current entity stays the same (a
+    // language statement naming the language whose block is open).
+    const bool opened = parents_.size() > parentsBefore || (current_ != before && current_ != nullptr);
     Block block;
-    block.opened = current_ != before && current_ != nullptr;
+    block.parentDepth = parentsBefore;
     block.pushedLanguage =
-        block.opened && languages &&
+        opened && languages &&
         (languages->GetStackDepth() != depthBefore || languages->GetCurrentLanguage() != languageBefore);
     if (!opens) {
       // A creation without "{" has no block of its own: it is completed at
       // once, so that it neither swallows the statements after it nor
       // leaves its language behind.
-      if (block.opened) {
+      if (opened) {
         blocks_.push_back(block);
         CloseBlock(fileName, line);
       }
       continue;
     }
-    if (block.opened) {
+    if (opened) {
       blocks_.push_back(block);
       continue;
     }
@@ -146,8 +172,11 @@ bool GUIParser::ParseTokens(const std::vector<GUIToken>& tokens, const std::stri
       ++start;
     }
   }
-  // Blocks still open at the end of the text are closed as if by "}".
-  while (!blocks_.empty()) CloseBlock(fileName, tokens.empty() ? 0 : tokens.back().line);
+  // Blocks still open at the end of the text are closed as if by "}", and
+  // the parent stack is left as the file found it.
+  while (!blocks_.back().fileStart) CloseBlock(fileName, tokens.empty() ? 0 : tokens.back().line);
+  while (parents_.size() > blocks_.back().parentDepth) PopParent();
+  blocks_.pop_back();
   if (world && gui_->GetWorld() == world) world->Initialize();
   current_ = gui_->GetWorld();
   return true;

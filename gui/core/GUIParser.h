@@ -36,7 +36,8 @@ class GUIParser : public CoreParser {
   // as its child.
   virtual void EndBlock();
   virtual float* GetProgress() { return &progress_; }
-  // An exiting entity leaves the stack and stops being current.
+  // An exiting entity leaves the stack and stops being current; the open
+  // blocks above its entry close to a depth one lower.
   void Forget(GUIEntity* entity);
 
   // Parse with the tokens' lines, so refusals name the file and line.
@@ -44,12 +45,18 @@ class GUIParser : public CoreParser {
   size_t GetParentDepth() const { return parents_.size(); }
 
  private:
-  // One block opened by a statement ended with "{".
+  // One block opened by a statement that pushed a parent or made another
+  // entity current, or the mark where a file's blocks begin. Its close pops
+  // the parent stack back to the depth the stack had before the statement,
+  // whatever the statement pushed, so every push has its pop.
   struct Block {
-    bool opened = false;          // the statement made a new current entity
-    bool pushedLanguage = false;  // ... and a keyword language with it
+    size_t parentDepth = 0;       // entries below the block's own
+    bool pushedLanguage = false;  // the statement made a keyword language current
+    bool fileStart = false;       // the file's start: no "}" closes it
   };
   bool MakeWorld();
+  // Closes the innermost open block; a "}" with none open is reported and
+  // ignored.
   void CloseBlock(const std::string& fileName, int32_t line);
   // Runs one statement; false when its command refused it.
   bool RunStatement(CStringArray& statement);
@@ -58,5 +65,7 @@ class GUIParser : public CoreParser {
   std::list<GUIEntity*> parents_;  // top at the front
   GUIEntity* current_ = nullptr;
   float progress_ = 0.0f;
+  // The open blocks of the file being read, innermost last, above the mark
+  // of the file's start (the depth of the parent stack the file found).
   std::vector<Block> blocks_;
 };

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/config/CoreLanguage.h"
 #include "gui/core/GUIButton.h"
+#include "gui/core/GUIScript.h"
 #include "gui/core/tests/GUITestKit.h"
 #include "platform/DebugOutput.h"
 #include "platform/tests/ScratchDir.h"
@@ -243,6 +245,47 @@ TEST(GUIFileRead, ALanguageOpenedTwiceKeepsOnePlaceInTheTree) {
   ASSERT_NE(language, nullptr);
   EXPECT_EQ(language->GetParent(), kit.gui.GetWorld());
   EXPECT_EQ(kit.gui.FindEntity("s")->GetChildCount(), 0);
+}
+
+TEST(GUIFileRead, EveryBlockPopsWhatItsStatementPushed) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::pair<const char*, const char*>> parents;  // child, parent
+  };
+  const Case cases[] = {
+      {"a language named again inside its own block", "language a {\nlanguage a ;\n}\n", {{"a", "TheWorld"}}},
+      {"the same inside a scene, a button after it",
+       "scene s {\n  language a {\n    language a ;\n  }\n  button b ;\n}\n",
+       {{"s", "TheWorld"}, {"a", "s"}, {"b", "s"}}},
+      {"a language block inside its own block", "language a {\n  language a {\n  }\n  button b ;\n}\n",
+       {{"a", "TheWorld"}, {"b", "a"}}},
+      {"a language named again inside a button",
+       "button b {\n  language a ;\n  language a ;\n  language a\n}\n", {{"b", "TheWorld"}, {"a", "TheWorld"}}},
+      {"a widget kind with no language of its own", "static p {\n  button b ;\n}\n", {{"b", "p"}}},
+      {"blocks never closed", "scene s {\n  button b {\n    language a {\n      language a ;\n",
+       {{"a", "b"}, {"b", "s"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kit kit(false);
+    GUIParser* parser = kit.gui.GetParser();
+    ASSERT_TRUE(parser->ParseTokens(TokeniseGUIText(c.text).tokens, "first.gui"));
+    EXPECT_EQ(parser->GetParentDepth(), 0u);
+    for (const auto& [child, parent] : c.parents) {
+      GUIEntity* entity = kit.gui.FindEntity(child);
+      GUIEntity* above = entity ? entity->GetParent() : nullptr;
+      EXPECT_EQ(above ? above->GetName() : "(not in the tree)", parent) << child << "\n" << Tree(kit);
+    }
+    // A file read afterwards hangs its widgets under its own blocks.
+    ASSERT_TRUE(parser->ParseTokens(TokeniseGUIText("scene later {\n  button last ;\n}\nbutton top ;\n").tokens,
+                                    "second.gui"));
+    EXPECT_EQ(parser->GetParentDepth(), 0u);
+    EXPECT_EQ(kit.gui.FindEntity("later")->GetParent(), kit.gui.GetWorld());
+    EXPECT_EQ(kit.gui.FindEntity("last")->GetParent(), kit.gui.FindEntity("later"));
+    EXPECT_EQ(kit.gui.FindEntity("top")->GetParent(), kit.gui.GetWorld());
+    CountConsistent(kit.gui.GetWorld());
+  }
 }
 
 }  // namespace
