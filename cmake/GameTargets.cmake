@@ -180,6 +180,27 @@ function(game_add_bench name dir)
   endif()
 endfunction()
 
+# game_plugin_alone(<plugin> <dir>): the plug-in linked once more, as <dir>'s
+# only library, for the tests whose library manager scans a folder that holds
+# that plug-in alone (the target <plugin>_alone). A copy of the run tree's
+# file would not find the game's libraries from there: a plug-in looks for
+# them through a run path relative to where it lies.
+function(game_plugin_alone plugin dir)
+  get_target_property(sources ${plugin} SOURCES)
+  get_target_property(libraries ${plugin} LINK_LIBRARIES)
+  get_target_property(options ${plugin} LINK_OPTIONS)
+  get_target_property(depends ${plugin} LINK_DEPENDS)
+  add_library(${plugin}_alone MODULE ${sources})
+  target_link_libraries(${plugin}_alone PRIVATE ${libraries})
+  if(options)
+    target_link_options(${plugin}_alone PRIVATE ${options})
+  endif()
+  if(depends)
+    set_target_properties(${plugin}_alone PROPERTIES LINK_DEPENDS "${depends}")
+  endif()
+  set_target_properties(${plugin}_alone PROPERTIES OUTPUT_NAME ${plugin} LIBRARY_OUTPUT_DIRECTORY ${dir})
+endfunction()
+
 # Directories holding one plug-in each, for the tests that load a plug-in
 # through the library manager (it scans a whole directory).
 set(LUMETRA_TEST_DIR ${PROJECT_BINARY_DIR}/renderer_plugin_only)
