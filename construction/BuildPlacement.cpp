@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/StringUtil.h"
+#include "construction/ApronReach.h"
 #include "construction/BOInstance.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
@@ -346,30 +347,51 @@ bool cBuildPlacement::ShowBuildingGhost(BOInstance* object, int32_t x, int32_t y
   // refusal a click still hears (the runway's control tower dialog).
   const bool valid = manager->UpdatePlacementTint(-1, -1);
   if (cEntity_GamePlot* plot = table_->gamePlot) plot->ShowPlacementPreview(object, valid);
-  const bool fits = manager->PlacementFits(object, static_cast<int16_t>(object->x), static_cast<int16_t>(object->y));
-  SayDoorReach(object, fits);
+  const auto gx = static_cast<int16_t>(object->x), gy = static_cast<int16_t>(object->y);
+  const bool fits = manager->PlacementFits(object, gx, gy);
+  if (valid) {
+    SayLinksMet(object);
+  } else {
+    SayBuildingRefused(object, manager->PlacementRefusalAt(object, gx, gy));
+  }
   return fits;
 }
 
+void cBuildPlacement::SayBuildingRefused(BOInstance* object, PlacementRefusal why) {
+  cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
+  cBuildableObject* type = object ? object->GetType() : nullptr;
+  if (!plot || !type) return;
+  plot->ShowStatus(PlacementRefusalText(type->GetName(), why, type->GetBuildCost()));
+  previewSaid_ = false;
+}
+
 // A building's model can stand over the cell before its door, so a road one
-// cell short of the door looks as if it met it; the words say which it is.
-void cBuildPlacement::SayDoorReach(BOInstance* object, bool fits) {
+// cell short of the door looks as if it met it; and nothing on the model
+// shows where its service vehicles can drive. The words say which it is.
+void cBuildPlacement::SayLinksMet(BOInstance* object) {
   cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
   cEntity_RoadManager* roads = table_ ? table_->roadManager : nullptr;
   if (!plot) return;
+  std::string said;
   std::vector<RoadAccessCell> doors;
-  if (fits && roads) Manager()->GetRoadAccessCells(object, doors);
-  if (doors.empty()) {
+  if (roads) Manager()->GetRoadAccessCells(object, doors);
+  if (!doors.empty()) {
+    bool met = true;
+    for (const RoadAccessCell& door : doors) {
+      int32_t fx = 0, fy = 0;
+      RoadAccessFrontCell(door, &fx, &fy);
+      met = met && roads->IsConnectedRoadCell(fx, fy);
+    }
+    said = met ? kRoadAtDoor : kNoRoadAtDoor;
+  }
+  const std::string apron = ApronReachText(JudgeApronReach(table_, object));
+  if (!apron.empty()) said += (said.empty() ? "" : "\n") + apron;
+  if (said.empty()) {
     ClearStatus();
     return;
   }
-  bool met = true;
-  for (const RoadAccessCell& door : doors) {
-    int32_t fx = 0, fy = 0;
-    RoadAccessFrontCell(door, &fx, &fy);
-    met = met && roads->IsConnectedRoadCell(fx, fy);
-  }
-  plot->ShowStatus(met ? kRoadAtDoor : kNoRoadAtDoor);
+  plot->ShowStatus(said);
+  previewSaid_ = false;
 }
 
 void cBuildPlacement::OnPlacementInput(const MousePacket& packet, int32_t x, int32_t y) {

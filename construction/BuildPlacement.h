@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "construction/PlacementRefusal.h"
 #include "construction/StripRefusal.h"
 #include "engine/services/InputPackets.h"
 
@@ -163,9 +164,12 @@ class cBuildPlacement {
   // there (a click then asks the object whether it opens).
   bool ShowBuildingGhost(BOInstance* object, int32_t x, int32_t y);
   // The status line says whether road joined to the road entrance meets the
-  // door of a ghost standing where it fits; nothing for a building without
-  // a road side or a ghost that does not fit.
-  void SayDoorReach(BOInstance* object, bool fits);
+  // door of a ghost that can be built where it stands, and whether its
+  // service vehicles would reach a gate from its apron side; nothing for a
+  // building with neither.
+  void SayLinksMet(BOInstance* object);
+  // The status line says why a ghost cannot be built where it stands.
+  void SayBuildingRefused(BOInstance* object, PlacementRefusal why);
 
   void CommitBuilding(BOInstance* object, const MousePacket& packet, int32_t x, int32_t y);
   void LayStrip(BOInstance* object, int32_t x, int32_t y);

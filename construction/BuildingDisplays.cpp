@@ -164,13 +164,25 @@ void cEntity_BuildingManager::RemoveModelUse(BOInstance* instance) {
 }
 
 bool cEntity_BuildingManager::PlacementFits(BOInstance* object, int32_t x, int32_t y) {
-  if (!object || !object->GetType()) return false;
-  if (x < 0 || y < 0 || x > 0xFFFF || y > 0xFFFF ||
-      !CanPlaceAt(object, static_cast<uint16_t>(x), static_cast<uint16_t>(y)))
-    return false;
+  return PlacementRefusalAt(object, x, y, false) == PlacementRefusal::kNone;
+}
+
+PlacementRefusal cEntity_BuildingManager::PlacementRefusalAt(BOInstance* object, int32_t x, int32_t y,
+                                                             bool askOpening) {
+  if (!object || !object->GetType()) return PlacementRefusal::kOffPlot;
+  if (x < 0 || y < 0 || x > 0xFFFF || y > 0xFFFF) return PlacementRefusal::kOffPlot;
+  const auto ux = static_cast<uint16_t>(x), uy = static_cast<uint16_t>(y);
+  if (!CanPlaceAt(object, ux, uy)) {
+    // A manager whose own test refuses a footprint the cells would take
+    // calls it occupied.
+    const PlacementRefusal footprint = FootprintRefusal(object, ux, uy);
+    return footprint == PlacementRefusal::kNone ? PlacementRefusal::kBuilding : footprint;
+  }
   cEntity_StatManager* stats = table_ ? table_->statManager : nullptr;
   const double cash = stats ? stats->block.cash : 0.0;
-  return static_cast<double>(object->GetType()->GetBuildCost()) <= cash;
+  if (static_cast<double>(object->GetType()->GetBuildCost()) > cash) return PlacementRefusal::kCash;
+  if (askOpening && !object->WouldOpen(table_)) return PlacementRefusal::kNoTower;
+  return PlacementRefusal::kNone;
 }
 
 bool cEntity_BuildingManager::UpdatePlacementTint(int32_t x, int32_t y) {
@@ -180,7 +192,7 @@ bool cEntity_BuildingManager::UpdatePlacementTint(int32_t x, int32_t y) {
   if (y == -1) y = object->y;
   // Refused exactly where a click is: the footprint, the price, and what
   // the object asks of the airport when it is opened.
-  const bool valid = PlacementFits(object, x, y) && object->WouldOpen(table_);
+  const bool valid = PlacementRefusalAt(object, x, y) == PlacementRefusal::kNone;
   TintPlacementPreview(object, valid);
   return valid;
 }

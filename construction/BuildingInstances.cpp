@@ -237,19 +237,24 @@ void RunwayInstance::ReleaseRequester(void* requester) {
 
 // --- Storage -----------------------------------------------------------------
 
+StorageDropoff StorageInstance::DropoffOnPlot(const DropoffPlace& place) const {
+  const FootprintRect turned = RotateRect(
+      FootprintRect{static_cast<int16_t>(place.x), static_cast<int16_t>(place.y), place.w, place.l}, rotation);
+  StorageDropoff record;
+  record.x = static_cast<uint16_t>(turned.x + x);
+  record.y = static_cast<uint16_t>(turned.y + y);
+  record.w = turned.w;
+  record.l = turned.l;
+  return record;
+}
+
 void StorageInstance::BuildDropoffs(cKV9_GlobalWrapper* table) {
   std::vector<StorageDropoff> built;
   std::vector<cPathNode*> nodes;
   cEntity_GamePlot* plot = table ? table->gamePlot : nullptr;
   cPathFinder* finder = table ? table->pathFinder : nullptr;
   for (const DropoffPlace& place : GetType()->GetDropoffPlaces()) {
-    const FootprintRect turned = RotateRect(
-        FootprintRect{static_cast<int16_t>(place.x), static_cast<int16_t>(place.y), place.w, place.l}, rotation);
-    StorageDropoff record;
-    record.x = static_cast<uint16_t>(turned.x + x);
-    record.y = static_cast<uint16_t>(turned.y + y);
-    record.w = turned.w;
-    record.l = turned.l;
+    StorageDropoff record = DropoffOnPlot(place);
     if (plot) {
       float a[4] = {}, b[4] = {};
       const uint16_t lastX = static_cast<uint16_t>(record.x + (record.w ? record.w - 1 : 0));

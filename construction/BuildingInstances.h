@@ -12,6 +12,7 @@
 class OrgInstance;
 class SaveRecordWriter;
 class ByteReader;
+struct DropoffPlace;
 
 class BuildingInstance : public BOInstance {};
 class SecurityInstance : public BOInstance {};
@@ -132,6 +133,9 @@ class StorageInstance : public BOInstance {
   static bool CheckCargo(ByteReader in, size_t* bytes);
   // Builds the drop-off records from the type's places.
   void BuildDropoffs(cKV9_GlobalWrapper* table);
+  // The cells of the type's drop-off place turned and moved with this
+  // building (no direction yet).
+  StorageDropoff DropoffOnPlot(const DropoffPlace& place) const;
 
   std::vector<cPathNode*> dropoffNodes;
   std::vector<uint8_t> dropoffFlags;

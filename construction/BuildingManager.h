@@ -14,6 +14,7 @@
 
 #include "simulation/BuildingHooks.h"
 #include "construction/OID.h"
+#include "construction/PlacementRefusal.h"
 #include "engine/entity/EntityBase.h"
 #include "engine/files/SerializedObject.h"
 #include "engine/frame/RenderServiceItem.h"
@@ -209,6 +210,9 @@ class cEntity_BuildingManager : public cEntity_Base,
   virtual BOInstance* SelectBuildingType(uint8_t classCode, uint16_t id, uint8_t level);
   // True when every footprint cell lies on the plot and carries flag 2, 4 or 8.
   virtual bool CanPlaceAt(BOInstance* object, uint16_t x, uint16_t y);
+  // What CanPlaceAt finds against the footprint there: kNone, or the first
+  // cause that holds for any of its cells.
+  PlacementRefusal FootprintRefusal(BOInstance* object, uint16_t x, uint16_t y);
   // 0 to 3 when a placed building's road access point on cell (x, y) faces
   // -y, +x, +y or -x; 4 for a cell without a building, 5 for a building
   // cell that is no access point.
@@ -314,6 +318,10 @@ class cEntity_BuildingManager : public cEntity_Base,
   // The footprint stands on cells that take it at (x, y) and the cash pays
   // for the type.
   bool PlacementFits(BOInstance* object, int32_t x, int32_t y);
+  // Why a click with the object at (x, y) builds nothing: the footprint,
+  // then the price, then (with `askOpening`) what the object asks of the
+  // airport when it is opened; kNone when it builds.
+  PlacementRefusal PlacementRefusalAt(BOInstance* object, int32_t x, int32_t y, bool askOpening = true);
   // Valid tint of the placement preview at (x, y) (it fits, and the object
   // would open there); -1 takes the object's own coordinate.
   bool UpdatePlacementTint(int32_t x, int32_t y);

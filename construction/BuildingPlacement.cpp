@@ -72,11 +72,21 @@ BOInstance* cEntity_BuildingManager::SelectBuildingType(uint8_t classCode, uint1
 }
 
 bool cEntity_BuildingManager::CanPlaceAt(BOInstance* object, uint16_t x, uint16_t y) {
+  return FootprintRefusal(object, x, y) == PlacementRefusal::kNone;
+}
+
+PlacementRefusal cEntity_BuildingManager::FootprintRefusal(BOInstance* object, uint16_t x, uint16_t y) {
   cEntity_GamePlot* plot = table_ ? table_->gamePlot : nullptr;
-  if (!object || !object->GetType() || !plot) return false;
+  if (!object || !object->GetType() || !plot) return PlacementRefusal::kOffPlot;
   FootprintRecord footprint;
   object->CallTypeFootprintCells(&footprint);
   const int32_t width = plot->GetWidth();
+  // Every cell is looked at, so that the cause said is the first in the
+  // order of causes, not of cells.
+  PlacementRefusal why = PlacementRefusal::kNone;
+  const auto weigh = [&why](PlacementRefusal cause) {
+    if (why == PlacementRefusal::kNone || cause < why) why = cause;
+  };
   for (uint8_t i = 0; i < footprint.count && footprint.rects; ++i) {
     const FootprintRect& r = footprint.rects[i];
     for (int32_t j = 0; j < r.l; ++j) {
@@ -85,14 +95,21 @@ bool cEntity_BuildingManager::CanPlaceAt(BOInstance* object, uint16_t x, uint16_
         // large value and is refused like one past the far edge.
         const int16_t cx = static_cast<int16_t>(x + r.x + k);
         const int16_t cy = static_cast<int16_t>(y + r.y + j);
-        if (cx < 0 || cy < 0 || cx >= width || cy >= width) return false;
+        if (cx < 0 || cy < 0 || cx >= width || cy >= width) return PlacementRefusal::kOffPlot;
         const uint32_t flags = plot->GetCellWord(static_cast<uint32_t>(cy) * static_cast<uint32_t>(width) +
                                                  static_cast<uint32_t>(cx));
-        if (!(flags & (2 | 4 | 8))) return false;
+        if (flags & (2 | 4 | 8)) continue;
+        // Flags 2, 4 and 8 are owned land, taxiway and apron: anything
+        // else is a building, land not owned or a road.
+        if (GetInstanceAt(cx, cy)) {
+          weigh(PlacementRefusal::kBuilding);
+        } else {
+          weigh(flags == 0 ? PlacementRefusal::kNotOwned : PlacementRefusal::kRoad);
+        }
       }
     }
   }
-  return true;
+  return why;
 }
 
 uint8_t cEntity_BuildingManager::CheckPlacementAt(int32_t x, int32_t y) {

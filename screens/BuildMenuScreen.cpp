@@ -51,6 +51,7 @@ struct HelpRow {
 constexpr HelpRow kHelpRows[] = {
     {kClass_Terminal, nullptr, 2},         {kClass_Admin, nullptr, 3},
     {kClass_Storage, "hangar", 4},         {kClass_Storage, "cargo", 5},
+    {kClass_Storage, "cold storage", 5},
     {kClass_Runway, nullptr, 6},           {kClass_Organizational, "control tower", 7},
     {kClass_Parking, nullptr, 8},          {kClass_Emergency, "fire station", 9},
     {kClass_Security, "police station", 10}, {kClass_Service, "turnaround", 11},

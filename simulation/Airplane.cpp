@@ -35,10 +35,6 @@ float WrapYaw(float yaw) {
   return yaw < 0.0f ? yaw + kTwoPi : yaw;
 }
 
-// Cells relative to the gate node's cell that the services step sends a
-// waiting service's vehicle to (those of the gate arrival are the class's).
-constexpr int16_t kStepCell[kServiceCount][2] = {{0, 2}, {0, 1}, {2, 3}, {2, 3}, {-2, 2}};
-
 }  // namespace
 
 const char* const cEntity_Airplane::kServiceNames[kServiceCount] = {"Baggage Handlers", "Maintanance",
@@ -570,9 +566,24 @@ void cEntity_Airplane::ServiceCell(const int16_t (&offset)[2], uint16_t* x, uint
   AirportSite* site = Site();
   BOInstance* building = terminal ? terminal : storage;
   const uint8_t rotation = site && building ? site->BuildingRotation(building) & 3 : 0;
-  const int32_t gx = gate ? gate->x : 0, gy = gate ? gate->y : 0;
-  *x = static_cast<uint16_t>(gx + RotateGridOffsetX(rotation, offset[0], offset[1]));
-  *y = static_cast<uint16_t>(gy + RotateGridOffsetY(rotation, offset[0], offset[1]));
+  ServiceCellAt(gate ? gate->x : 0, gate ? gate->y : 0, rotation, offset, x, y);
+}
+
+void cEntity_Airplane::ServiceCellAt(int32_t gateX, int32_t gateY, uint8_t rotation, const int16_t (&offset)[2],
+                                     uint16_t* x, uint16_t* y) {
+  *x = static_cast<uint16_t>(gateX + RotateGridOffsetX(rotation, offset[0], offset[1]));
+  *y = static_cast<uint16_t>(gateY + RotateGridOffsetY(rotation, offset[0], offset[1]));
+}
+
+bool cEntity_Airplane::ServiceCellLinked(int32_t gateX, int32_t gateY, uint8_t rotation, uint32_t service,
+                                         const std::vector<bool>& linked, uint16_t width, uint16_t height) {
+  if (service >= kServiceCount || linked.size() != static_cast<size_t>(width) * height) return false;
+  for (const int16_t(*offset)[2] : {&kArrivalCell[service], &kStepCell[service]}) {
+    uint16_t x = 0, y = 0;
+    ServiceCellAt(gateX, gateY, rotation & 3, *offset, &x, &y);
+    if (x < width && y < height && linked[static_cast<size_t>(y) * width + x]) return true;
+  }
+  return false;
 }
 
 void cEntity_Airplane::ServicesStep() {

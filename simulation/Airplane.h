@@ -5,6 +5,7 @@
 // and stay are paid through the statistics; a cargo flight exchanges cargo
 // with the storages.
 #include <cstdint>
+#include <vector>
 
 #include "simulation/Ambient.h"
 
@@ -47,6 +48,12 @@ class cEntity_Airplane : public cEntity_Ambient {
   // The cell, from the gate's, that each service's vehicle is sent to when
   // the airplane reaches its gate.
   static constexpr int16_t kArrivalCell[kServiceCount][2] = {{0, 2}, {0, 4}, {2, 4}, {2, 4}, {-2, 2}};
+  // The cell the services step sends a waiting service's vehicle to.
+  static constexpr int16_t kStepCell[kServiceCount][2] = {{0, 2}, {0, 1}, {2, 3}, {2, 3}, {-2, 2}};
+  // The kinds of service an airplane of a passenger flight and one of a
+  // cargo flight ask for at the gate (the second maintenance now and then).
+  static constexpr uint32_t kPassengerServiceKinds = 0x08 | 0x10 | 0x40 | 0x80;
+  static constexpr uint32_t kCargoServiceKinds = kCargoKind | 0x40;
   static const char* const kServiceNames[kServiceCount];
 
   explicit cEntity_Airplane(cEntity_Manager* manager);
@@ -67,6 +74,15 @@ class cEntity_Airplane : public cEntity_Ambient {
   // The cell at `offset` from the gate's cell, turned with the gate's
   // building.
   void ServiceCell(const int16_t (&offset)[2], uint16_t* x, uint16_t* y);
+  static void ServiceCellAt(int32_t gateX, int32_t gateY, uint8_t rotation, const int16_t (&offset)[2], uint16_t* x,
+                            uint16_t* y);
+  // Whether the vehicle of `service` gets to an airplane at the gate node's
+  // cell of a building turned `rotation`, coming from a building whose
+  // airside access the links join to the cells `linked` marks (width x
+  // height, y x width + x): it is sent to the cell the gate arrival asks
+  // for, or else to the one the services step asks for.
+  static bool ServiceCellLinked(int32_t gateX, int32_t gateY, uint8_t rotation, uint32_t service,
+                                const std::vector<bool>& linked, uint16_t width, uint16_t height);
   void GateArrival(bool restored);
   void ArrivalStep();
   void DepartureStep();

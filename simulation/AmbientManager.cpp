@@ -400,20 +400,7 @@ bool cEntity_AmbientManager::RoutesFromTaxiwayAccess(BOInstance* building, uint1
   // the target exactly when the links lead there. Every cell the links lead
   // to from the start is marked once, and each later question is a look-up.
   std::vector<bool>& reached = reachable_[start];
-  if (reached.empty()) {
-    reached.assign(cells, false);
-    std::vector<const cPathNode*> open{start};
-    reached[cellOf(start)] = true;
-    while (!open.empty()) {
-      const cPathNode* node = open.back();
-      open.pop_back();
-      for (const cPathNode* next : node->neighbours) {
-        if (!next || cellOf(next) >= cells || reached[cellOf(next)]) continue;
-        reached[cellOf(next)] = true;
-        open.push_back(next);
-      }
-    }
-  }
+  if (reached.empty()) reached = finder->CellsLinkedFrom({start}, {});
   // A route of one cell (the start is the target) serves nothing.
   return start != target && reached[cellOf(target)];
 }

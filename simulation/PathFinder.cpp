@@ -154,6 +154,34 @@ void cPathFinder::LinkNodes(cPathNode* a, cPathNode* b) {
   a->LinkNeighbour(b, d, true);
 }
 
+std::vector<bool> cPathFinder::CellsLinkedFrom(const std::vector<const cPathNode*>& starts,
+                                               const std::vector<bool>& closed) const {
+  const size_t cells = static_cast<size_t>(width) * height;
+  std::vector<bool> reached(cells, false);
+  const auto cellOf = [&](const cPathNode* node) { return static_cast<size_t>(node->y) * width + node->x; };
+  const auto open = [&](const cPathNode* node) {
+    if (!node || node->x >= width || node->y >= height) return false;
+    const size_t cell = cellOf(node);
+    return !reached[cell] && (closed.size() != cells || !closed[cell]);
+  };
+  std::vector<const cPathNode*> pending;
+  for (const cPathNode* start : starts) {
+    if (!open(start)) continue;
+    reached[cellOf(start)] = true;
+    pending.push_back(start);
+  }
+  while (!pending.empty()) {
+    const cPathNode* node = pending.back();
+    pending.pop_back();
+    for (const cPathNode* next : node->neighbours) {
+      if (!open(next)) continue;
+      reached[cellOf(next)] = true;
+      pending.push_back(next);
+    }
+  }
+  return reached;
+}
+
 Route* cPathFinder::RequestPath(cPathNode* start, cPathNode* target, uint8_t mode, uint8_t clearance,
                                 uint8_t flag) {
   auto owned = std::make_unique<Route>();

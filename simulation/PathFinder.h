@@ -122,6 +122,13 @@ class cPathFinder : public cSimulation_TimeObject, public cSerialized_Object {
   // mode: turn penalty; flag: reserve.
   virtual Route* RequestPath(cPathNode* start, cPathNode* target, uint8_t mode, uint8_t clearance,
                              uint8_t flag);
+  // Every cell the links lead to from the start nodes, the starts included,
+  // marked in a field of width x height (y x width + x); a cell marked in
+  // `closed` (the same size, or empty for none) is never entered. A request
+  // of clearance 0 without the reserve flag follows the links alone, so it
+  // finds a route from a start exactly to the cells marked.
+  std::vector<bool> CellsLinkedFrom(const std::vector<const cPathNode*>& starts,
+                                    const std::vector<bool>& closed) const;
   // Takes the request out of the queue, releases its reserved nodes and
   // deletes it. Unknown pointers are ignored.
   virtual void CancelRequest(Route* route);

@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "construction/ApronReach.h"
 #include "construction/BuildPlacement.h"
+#include "construction/PlacementRefusal.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingInstances.h"
 #include "construction/BuildingManager.h"
@@ -31,6 +33,8 @@
 #include "game/tests/GameTestWorld.h"
 #include "game/world/KV9GameScenario.h"
 #include "game/world/SaveGameFile.h"
+#include "simulation/AmbientManager.h"
+#include "simulation/Airplane.h"
 #include "simulation/Simulation.h"
 #include "simulation/StatManager.h"
 #include "simulation/tests/kit/FrameDriver.h"
@@ -218,6 +222,10 @@ class AirportBuildEndToEnd : public ::testing::Test {
     for (const std::string& line : lines) all += line + "\n";
     return all;
   }
+
+  // The status line's first line: a building with a road side and an apron
+  // side has one for each.
+  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
   // The random service answers from a fixed seed: the run is the same
   // every time.
@@ -425,7 +433,7 @@ TEST_F(AirportBuildEndToEnd, TheGhostSaysWhetherRoadFromTheEntranceMeetsItsDoor)
     const auto [gx, gy] = ghostFor(c.frontX, c.frontY);
     Send(Move(), gx, gy);
     ASSERT_TRUE(buildings->PlacementFits(ghost, static_cast<int16_t>(gx), static_cast<int16_t>(gy)));
-    EXPECT_EQ(plot->GetStatusText(), c.says);
+    EXPECT_EQ(FirstLine(plot->GetStatusText()), c.says);
   }
   // Turned half round, north of the road, its door facing the road below.
   Hand().RotatePlacementObject();
@@ -438,13 +446,154 @@ TEST_F(AirportBuildEndToEnd, TheGhostSaysWhetherRoadFromTheEntranceMeetsItsDoor)
   Send(Move(), gx, gy);
   buildings->GetRoadAccessCells(ghost, doors);
   ASSERT_EQ(doors[0].y + 1, 24) << "the cell before the door is the road's";
-  EXPECT_EQ(plot->GetStatusText(), cBuildPlacement::kRoadAtDoor);
+  EXPECT_EQ(FirstLine(plot->GetStatusText()), cBuildPlacement::kRoadAtDoor);
   // Put down, the hand says nothing more; a tower has no road side.
   Hand().SetPlacementObject(nullptr, true);
   EXPECT_EQ(plot->GetStatusText(), "");
   ASSERT_TRUE(Select("Control Tower"));
   Send(Move(), 10, 30);
   EXPECT_EQ(plot->GetStatusText(), "");
+  Hand().SetPlacementObject(nullptr, true);
+}
+
+// A Plane Maintain's crews drive out from its apron side over apron and
+// taxiway to the airplanes at the gates, never by road: while its ghost is
+// in hand, the status line says under the door's line whether pavement from
+// its apron side reaches a gate, or why not. Each answer is the one the
+// simulation gives the building once it stands there: a path request from
+// its access tiles to the cells where an airplane at a gate asks for its
+// maintenance and its second maintenance.
+TEST_F(AirportBuildEndToEnd, TheGhostSaysWhetherItsApronSideReachesAGate) {
+  NewGame();
+  BuyLand(2, 3);
+  Stats().block.cash = 1e7;
+  // Rows before the terminal's gates, and a column south from them.
+  std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> rows;
+  for (int y = 14; y <= 19; ++y) rows.push_back({{4, y}, {41, y}});
+  rows.push_back({{40, 20}, {40, 50}});
+  rows.push_back({{20, 46}, {30, 46}});  // a strip joined to nothing
+  Pave("Taxiway", rows);
+  cEntity_AmbientManager* ambient = w.table.ambientManager;
+  ASSERT_NE(ambient, nullptr);
+
+  const auto apronLine = [&](ApronReach reach) {
+    return std::string(cBuildPlacement::kNoRoadAtDoor) + "\n" + ApronReachText(reach);
+  };
+  // Before any terminal there is no gate to reach.
+  ASSERT_TRUE(Select("Plane Maintain"));
+  Send(Move(), 20, 8);
+  EXPECT_EQ(plot->GetStatusText(), apronLine(ApronReach::kNoGate));
+  Hand().SetPlacementObject(nullptr, true);
+
+  auto* terminal = dynamic_cast<TerminalInstance*>(PlaceBuilding("Terminal", kTerminalX, kTerminalY));
+  ASSERT_NE(terminal, nullptr);
+  ASSERT_FALSE(terminal->gates.empty());
+  // What the simulation does for the building placed: whether a path request
+  // from its access tiles to a maintenance cell and a second maintenance
+  // cell of one gate finds a route.
+  const auto simulationReachesAGate = [&](BOInstance* placed) {
+    const auto routed = [&](int32_t gx, int32_t gy, uint32_t service) {
+      for (const int16_t(*offset)[2] : {&cEntity_Airplane::kArrivalCell[service], &cEntity_Airplane::kStepCell[service]}) {
+        uint16_t x = 0, y = 0;
+        cEntity_Airplane::ServiceCellAt(gx, gy, terminal->rotation, *offset, &x, &y);
+        PathRequest* made = ambient->RequestRouteFromTaxiwayAccess(placed, x, y);
+        const bool found = made && made->status && made->route.size() >= 2;
+        if (made) Finder().CancelRequest(made);
+        if (found) return true;
+      }
+      return false;
+    };
+    for (const cPathNode* gate : terminal->gates) {
+      if (gate && routed(gate->x, gate->y, kService_Maintenance) && routed(gate->x, gate->y, kService_SecondMaintenance))
+        return true;
+    }
+    return false;
+  };
+
+  struct Case {
+    const char* what;
+    int x, y;
+    ApronReach says;
+  };
+  // The apron side is the ghost's last row, unturned.
+  const Case cases[] = {
+      {"its apron side on the rows before the gates", 20, 8, ApronReach::kReachesGate},
+      {"nothing along its apron side", 20, 30, ApronReach::kNoPavement},
+      {"a strip joined to nothing", 22, 40, ApronReach::kNoGateReached},
+      // Built there, it cuts the column it stands on: the piece below its
+      // apron side is left joined to nothing.
+      {"over the column it would cut", 38, 30, ApronReach::kNoGateReached},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Select("Plane Maintain"));
+    Send(Move(), c.x, c.y);
+    EXPECT_EQ(plot->GetStatusText(), apronLine(c.says));
+    Send(Press(), c.x, c.y);
+    Send(Release(), c.x, c.y);
+    Hand().SetPlacementObject(nullptr, true);
+    BOInstance* placed = buildings->GetInstanceAt(c.x, c.y);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(simulationReachesAGate(placed), c.says == ApronReach::kReachesGate);
+  }
+
+  // A Turnaround's crews serve the same gates; a Cargo building's handlers
+  // serve the cargo airplane at its own apron side.
+  const Case others[] = {
+      {"Turnaround", 26, 8, ApronReach::kReachesGate},
+      {"Cargo", 4, 10, ApronReach::kReachesGate},
+      {"Cargo", 30, 56, ApronReach::kNoPavement},
+  };
+  for (const Case& c : others) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+    ASSERT_TRUE(Select(c.what));
+    Send(Move(), c.x, c.y);
+    EXPECT_EQ(plot->GetStatusText(), apronLine(c.says));
+    Hand().SetPlacementObject(nullptr, true);
+  }
+  // A building that serves no airplane says nothing of an apron side.
+  ASSERT_TRUE(Select("Fire Station"));
+  Send(Move(), 20, 56);
+  EXPECT_EQ(plot->GetStatusText().find('\n'), std::string::npos) << plot->GetStatusText();
+  Hand().SetPlacementObject(nullptr, true);
+}
+
+// A ghost tinted red says on the status line why a click there builds
+// nothing, as a refused road drag does: off the map, land not owned,
+// another building, a road, the price.
+TEST_F(AirportBuildEndToEnd, ARefusedGhostSaysWhy) {
+  NewGame();
+  BuyLand(2, 3);
+  Pave("Road", {{{0, 24}, {20, 24}}});
+  ASSERT_NE(PlaceBuilding("Terminal", kTerminalX, kTerminalY), nullptr);
+  const float price = Price("Plane Maintain");
+  struct Case {
+    const char* what;
+    int x, y;
+    double cash;
+    PlacementRefusal why;
+  };
+  const int far = plot->GetWidth() - 3;
+  const Case cases[] = {
+      {"land not owned", 60, 30, 1e7, PlacementRefusal::kNotOwned},
+      {"partly on land not owned", 45, 30, 1e7, PlacementRefusal::kNotOwned},
+      {"on the terminal", kTerminalX + 2, kTerminalY + 1, 1e7, PlacementRefusal::kBuilding},
+      {"on the road", 14, 20, 1e7, PlacementRefusal::kRoad},
+      {"past the edge of the map", far, 30, 1e7, PlacementRefusal::kOffPlot},
+      {"more than the cash", 20, 30, 100.0, PlacementRefusal::kCash},
+      {"where it fits", 26, 30, 1e7, PlacementRefusal::kNone},
+  };
+  ASSERT_TRUE(Select("Plane Maintain"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stats().block.cash = c.cash;
+    Send(Move(), c.x, c.y);
+    if (c.why == PlacementRefusal::kNone) {
+      EXPECT_EQ(FirstLine(plot->GetStatusText()), cBuildPlacement::kNoRoadAtDoor);
+      continue;
+    }
+    EXPECT_EQ(plot->GetStatusText(), PlacementRefusalText("Plane Maintain", c.why, price));
+  }
   Hand().SetPlacementObject(nullptr, true);
 }
 

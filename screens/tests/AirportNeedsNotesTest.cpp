@@ -8,13 +8,17 @@
 // finished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "construction/BOInstance.h"
 #include "construction/BuildableObject.h"
 #include "construction/BuildingManager.h"
+#include "construction/BuildPlacement.h"
+#include "construction/GamePlot.h"
 #include "construction/OID.h"
+#include "screens/BuildMenuScreen.h"
 #include "screens/tests/InGameScreensFixture.h"
 
 namespace ingame {
@@ -56,6 +60,39 @@ class AirportNeedsNotes : public InGameScreens {
       return nullptr;
     }
     return nullptr;
+  }
+
+  // The note the build menu starts when it puts the type in hand: its
+  // category shown, the list scrolled to put it on a button, that button's
+  // SelectObject; every technology level reached so that every type is
+  // offered.
+  std::string NoteOfTypeTaken(const char* name) {
+    cEntity_BuildingManager* buildings = rig.Table().buildingManager;
+    for (auto& flag : buildings->technologyFlags) flag = 1;
+    cBuildableObject* type = buildings->FindTypeByName(name, 1);
+    auto* menu = dynamic_cast<BuildMenuScreen*>(rig.Table().actionFactory->GetAction("BuildMenu"));
+    EXPECT_NE(type, nullptr) << name;
+    EXPECT_NE(menu, nullptr);
+    if (!type || !menu) return "";
+    menu->ShowCategory(type->GetCategory(), true);
+    const auto at = std::find(menu->items.begin(), menu->items.end(), type);
+    EXPECT_NE(at, menu->items.end()) << name << " is not offered";
+    const auto index = static_cast<int32_t>(at - menu->items.begin());
+    const auto count = static_cast<int32_t>(menu->items.size());
+    menu->scrollValue[type->GetCategory()] = std::max(0, count - 3 - index);
+    const std::string button = "btnBMObject" + std::to_string(index - menu->ListOffset());
+    // Any note still up is paged away first.
+    for (int part = 0; part < 20 && rig.Visible("scnHelp"); ++part) rig.ClickWidget("btnHelpNext");
+    rig.Table().gamePlot->Placement().SetPlacementObject(nullptr, true);
+    EXPECT_EQ(menu->Execute(rig.Widget(button), 0, "SelectObject " + button), 0);
+    rig.Table().actionFactory->ReleaseAction(menu);
+    std::string text;
+    for (int part = 0; part < 20 && rig.Visible("scnHelp"); ++part) {
+      text += rig.Text("mlHelpText") + "\n";
+      if (!rig.ClickWidget("btnHelpNext")) break;
+    }
+    rig.Table().gamePlot->Placement().SetPlacementObject(nullptr, true);
+    return text;
   }
 
   cBuildableObject* FirstRunwayType() {
@@ -120,6 +157,39 @@ TEST_F(AirportNeedsNotes, TheHelpNamesEachSignAndWhatEachBuildingNeeds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string text = WholeTopic(c.topic);
+    for (const char* words : c.says) EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+  }
+}
+
+// Every building whose vehicles serve airplanes says, in the note that comes
+// when it is taken in hand, that they drive out from its apron side over
+// apron and taxiway, never the road; what the PDA says of a flight they
+// cannot reach; and that the line at the top of the view tells whether the
+// apron side reaches a gate.
+TEST_F(AirportNeedsNotes, EachBuildingThatServesAirplanesSaysWhereItsVehiclesDrive) {
+  BuyLandThroughTheScreen();
+  struct Case {
+    const char* name;
+    std::vector<const char*> says;
+  };
+  const Case cases[] = {
+      {"Plane Maintain",
+       {"are its apron side", "maintenance crews drive out from there", "over apron and taxiway",
+        "the road does not take them", "A flight was canceled because Maintanance couldn't make it to the plane!",
+        "line at the top of the view says whether its apron side meets pavement that reaches a gate"}},
+      {"Turnaround",
+       {"are its apron side", "baggage handlers and caterers drive out from there", "over apron and taxiway",
+        "the road does not take them", "Baggage Handlers or Catering couldn't make it to the plane",
+        "line at the top of the view says whether its apron side meets pavement that reaches a gate"}},
+      {"Cargo",
+       {"marks its apron side", "cargo airplane stands at the middle of that side", "over apron and taxiway",
+        "never by road", "Cargo Handlers couldn't make it to the plane!",
+        "line at the top of the view says whether its apron side meets pavement that reaches a gate"}},
+      {"Cold Storage", {"marks its apron side", "Cargo Handlers couldn't make it to the plane!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = NoteOfTypeTaken(c.name);
     for (const char* words : c.says) EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
   }
 }
