@@ -203,6 +203,12 @@ class cEntity_GamePlot : public cEntity_Base,
   // The selection overlay's material: how the drag in progress is judged;
   // between drags, the kind of selection the next drag makes.
   LandMode GetLandMode() const { return landMode_; }
+  // Why the purchase drag in progress is greyed; None while it would buy.
+  enum class PurchaseRefusal : uint8_t { None, TooDear, NotForSale, NotBeside };
+  PurchaseRefusal GetPurchaseRefusal() const { return purchaseRefusal_; }
+  // What the refusal dialog says of the drag in progress; empty while it
+  // would buy.
+  std::string PurchaseRefusalText();
 
   // --- Road entrance ----------------------------------------------------------
   // The road manager keeps the entrance cell; the plot sets it on the first
@@ -506,6 +512,11 @@ class cEntity_GamePlot : public cEntity_Base,
                        uint32_t material);
   float LandPrice();
   void ShowScreen(GameScreen screen, bool visible);
+  // Judges the purchase drag: buying when `why` is None, else greyed.
+  void JudgePurchase(PurchaseRefusal why, uint32_t blocks);
+  // Ends a purchase drag that buys nothing; a refused one opens the dialog
+  // that says why.
+  void DropPurchaseDrag();
 
   cKV9_GlobalWrapper* table_ = nullptr;
   PlotWorld* world_ = nullptr;  // not owned
@@ -534,6 +545,8 @@ class cEntity_GamePlot : public cEntity_Base,
   std::vector<int16_t> purchaseList_;
   std::vector<int16_t> saleList_;
   LandMode landMode_ = LandMode::Purchasing;
+  PurchaseRefusal purchaseRefusal_ = PurchaseRefusal::None;
+  uint32_t refusedBlocks_ = 0;  // the blocks a drag refused as too dear would charge
   // The kind of selection last begun (purchasing or selling, never greyed):
   // the overlay goes back to it when a drag ends, so that a refused drag
   // leaves the land view as it found it.

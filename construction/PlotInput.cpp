@@ -401,7 +401,7 @@ void cEntity_GamePlot::HandlePlotMouse(MousePacket* packet, int32_t blockX, int3
   } else if (landMode_ == LandMode::Selling && saleActive_) {
     ConfirmSale();
   } else {
-    ClearPurchaseState();
+    DropPurchaseDrag();
     saleActive_ = false;
     saleList_.clear();
   }

@@ -8,6 +8,8 @@
 #include "construction/PlotWorld.h"
 #include "engine/services/GlobalWrapper.h"
 #include "platform/DebugOutput.h"
+#include "simulation/GameScreens.h"
+#include "simulation/MoneyText.h"
 #include "simulation/StatManager.h"
 
 namespace {
@@ -63,10 +65,16 @@ void cEntity_GamePlot::BeginPurchaseSelection(int32_t x, int32_t y) {
   const uint32_t index = static_cast<uint32_t>(y) * blocksX_ + static_cast<uint32_t>(x);
   cEntity_StatManager* stats = StatsOf(table_);
   const double cash = stats ? stats->block.cash : 0.0;
-  if (LandPrice() > cash || IsUnavailable(index) || !IsAdjacentToOwned(x, y, 1, 1)) {
-    landMode_ = LandMode::Greyed;
-  } else {
-    landMode_ = LandMode::Purchasing;
+  PurchaseRefusal why = PurchaseRefusal::None;
+  if (LandPrice() > cash) {
+    why = PurchaseRefusal::TooDear;
+  } else if (IsUnavailable(index)) {
+    why = PurchaseRefusal::NotForSale;
+  } else if (!IsAdjacentToOwned(x, y, 1, 1)) {
+    why = PurchaseRefusal::NotBeside;
+  }
+  JudgePurchase(why, 1);
+  if (why == PurchaseRefusal::None) {
     purchaseList_.push_back(static_cast<int16_t>(index));
     if (stats) stats->ShowLandCost(1);
   }
@@ -80,18 +88,28 @@ void cEntity_GamePlot::ExtendPurchaseSelection(int32_t x, int32_t y) {
   int32_t x0, y0, x1, y1;
   SelectionRect(&x0, &y0, &x1, &y1);
   purchaseList_.clear();
+  bool notForSale = false;
   for (int32_t by = y0; by <= y1; ++by)
     for (int32_t bx = x0; bx <= x1; ++bx) {
       const uint32_t index = static_cast<uint32_t>(by) * blocksX_ + static_cast<uint32_t>(bx);
-      if (!IsOwned(index) && !IsUnavailable(index)) purchaseList_.push_back(static_cast<int16_t>(index));
+      if (IsOwned(index)) continue;
+      if (IsUnavailable(index)) {
+        notForSale = true;
+      } else {
+        purchaseList_.push_back(static_cast<int16_t>(index));
+      }
     }
   cEntity_StatManager* stats = StatsOf(table_);
   const uint32_t count = static_cast<uint32_t>(purchaseList_.size());
+  PurchaseRefusal why = PurchaseRefusal::None;
   if (stats && !stats->CanAffordLand(count)) {
-    landMode_ = LandMode::Greyed;
-  } else {
-    landMode_ = IsAdjacentToOwned(x0, y0, x1 - x0 + 1, y1 - y0 + 1) ? LandMode::Purchasing : LandMode::Greyed;
+    why = PurchaseRefusal::TooDear;
+  } else if (count == 0 && notForSale) {
+    why = PurchaseRefusal::NotForSale;
+  } else if (!IsAdjacentToOwned(x0, y0, x1 - x0 + 1, y1 - y0 + 1)) {
+    why = PurchaseRefusal::NotBeside;
   }
+  JudgePurchase(why, count);
   if (stats) stats->ShowLandCost(count);
   PositionSelectionMesh();
   UpdatePriceTooltip();
@@ -136,9 +154,44 @@ void cEntity_GamePlot::ExtendSaleSelection(int32_t x, int32_t y) {
   UpdatePriceTooltip();
 }
 
+void cEntity_GamePlot::JudgePurchase(PurchaseRefusal why, uint32_t blocks) {
+  purchaseRefusal_ = why;
+  refusedBlocks_ = blocks;
+  landMode_ = why == PurchaseRefusal::None ? LandMode::Purchasing : LandMode::Greyed;
+}
+
+std::string cEntity_GamePlot::PurchaseRefusalText() {
+  if (!purchaseActive_) return {};
+  switch (purchaseRefusal_) {
+    case PurchaseRefusal::None:
+      return {};
+    case PurchaseRefusal::TooDear: {
+      cEntity_StatManager* stats = StatsOf(table_);
+      const double cost = static_cast<double>(LandPrice()) * refusedBlocks_;
+      return "This land costs " + FormatBudget(cost) + ", more than the " + FormatBudget(stats ? stats->block.cash : 0.0) +
+             " you have. Drag over fewer blocks, or buy more land when the airport has earned it.";
+    }
+    case PurchaseRefusal::NotForSale:
+      return "This land is not for sale.";
+    case PurchaseRefusal::NotBeside:
+      return "New land must touch the land you own along a side; a corner is not enough. Start the drag on your "
+             "land or on a block beside it.";
+  }
+  return {};
+}
+
+void cEntity_GamePlot::DropPurchaseDrag() {
+  const std::string why = PurchaseRefusalText();
+  ClearPurchaseState();
+  if (why.empty()) return;
+  if (GameScreens* screens = GetGameScreens()) screens->SetScreenText(GameScreen::RefusedLandDialog, why);
+  ShowScreen(GameScreen::RefusedLandDialog, true);
+}
+
 void cEntity_GamePlot::ClearPurchaseState() {
   purchaseActive_ = false;
   purchaseList_.clear();
+  purchaseRefusal_ = PurchaseRefusal::None;
   landMode_ = selectionMode_;
   if (cEntity_StatManager* stats = StatsOf(table_)) stats->ShowLandCost(0);
   UpdatePriceTooltip();
@@ -147,7 +200,7 @@ void cEntity_GamePlot::ClearPurchaseState() {
 void cEntity_GamePlot::PurchaseSelection() {
   // Nothing is bought without a purchase selection, or with a refused one.
   if (!purchaseActive_ || landMode_ != LandMode::Purchasing) {
-    ClearPurchaseState();
+    DropPurchaseDrag();
     return;
   }
   int32_t x0, y0, x1, y1;

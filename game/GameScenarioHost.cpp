@@ -37,10 +37,10 @@ constexpr const char* kObjectiveScene = "scnObjectiveMenu";
 // every pause; these close with the game they belong to, by their own hide,
 // which then finds nothing left to let go.
 constexpr const char* kScreensALoadCloses[] = {
-    "scnPurchaseLand",      "scnSaleDialog",         "scnInvalidSaleDialog",        "scnOccupiedDialog",
-    "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnZoningDialog",         "scnControlTowerDialog",
-    "scnContractorDissatisfied", "scnObjectiveMenu", "scnRequirementsDlg",          "scnIGEventsDlg",
-    "scnContractMenu",      "scnContractProposal_Airline", "scnContractProposal_Business",
+    "scnPurchaseLand",      "scnSaleDialog",               "scnInvalidSaleDialog",         "scnOccupiedDialog",
+    "scnInvalidLandDialog", "scnInsufficientLandDialog",   "scnRefusedLandDialog",         "scnZoningDialog",
+    "scnControlTowerDialog", "scnContractorDissatisfied",  "scnObjectiveMenu",             "scnRequirementsDlg",
+    "scnIGEventsDlg",       "scnContractMenu",             "scnContractProposal_Airline",  "scnContractProposal_Business",
 };
 
 // The simulation entity keeps its clock record through operations of its

@@ -23,7 +23,7 @@ namespace screens {
 inline constexpr const char* kGameScreenScenes[] = {
     "scnHelp",           "scnContractorDissatisfied", "scnZoningDialog",     "scnControlTowerDialog",
     "scnDemolishDlg",    "scnSaleDialog",             "scnInvalidSaleDialog", "scnOccupiedDialog",
-    "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnGameDialog",    "scnMap",
+    "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnRefusedLandDialog", "scnGameDialog", "scnMap",
     "scnConsole",        "scnObjectProperties",       "scnTerminal",
 };
 static_assert(std::size(kGameScreenScenes) == static_cast<size_t>(GameScreen::kCount));
@@ -45,6 +45,7 @@ inline constexpr const char* kSideScenes[] = {"scnObjectProperties", "scnTermObj
 
 inline constexpr const char* kHelpTextBox = "mlHelpText";
 inline constexpr const char* kContractorMessageBox = "mlConDMessage";
+inline constexpr const char* kRefusedLandNoteBox = "mlRLDNote";
 inline constexpr const char* kGameSpeedSlider = "sldGameSpeed";
 inline constexpr const char* kMiniMapPicture = "stcMAPBackground";
 inline constexpr const char* kBuildMenuCategories = "scnBMCategories";
@@ -66,6 +67,7 @@ inline bool HoldsTheClock(GameScreen screen) {
     case GameScreen::OccupiedDialog:
     case GameScreen::InvalidLandDialog:
     case GameScreen::InsufficientLandDialog:
+    case GameScreen::RefusedLandDialog:
       return true;
     default:
       return false;
@@ -115,6 +117,7 @@ class GameScreensByName : public GameScreens {
   void SetScreenText(GameScreen screen, const std::string& text) override {
     const char* box = screen == GameScreen::Help                     ? kHelpTextBox
                       : screen == GameScreen::ContractorDissatisfied ? kContractorMessageBox
+                      : screen == GameScreen::RefusedLandDialog      ? kRefusedLandNoteBox
                                                                      : nullptr;
     SimulationWidgets* widgets = GetSimulationWidgets();
     if (box && widgets) widgets->SetMultiLineText(SceneOf(screen), box, text);

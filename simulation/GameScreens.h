@@ -23,6 +23,7 @@ enum class GameScreen : uint8_t {
   OccupiedDialog,
   InvalidLandDialog,
   InsufficientLandDialog,
+  RefusedLandDialog,       // says why a land drag bought nothing
   GameMenu,
   MiniMap,
   Console,

@@ -137,6 +137,43 @@ TEST_F(PlotTest, LandDearerThanTheCashIsGreyed) {
   EXPECT_EQ(plot.GetLandMode(), cEntity_GamePlot::LandMode::Greyed);
 }
 
+// A purchase drag that buys nothing says why in the land view's refusal
+// dialog, when it is let go; one that buys opens no dialog.
+TEST_F(PlotTest, ARefusedPurchaseSaysWhyInItsDialog) {
+  Buy(10, 10, 10, 10);
+  plot.SetUnavailable(10 * 40 + 14, true);
+  const double price = world.price;
+  struct Case {
+    const char* name;
+    int32_t x0, y0, x1, y1;
+    double cash;       // the cash during the drag
+    const char* note;  // what the dialog says, or null for no dialog
+  };
+  const Case cases[] = {
+      {"away from the land", 13, 13, 14, 14, 1e9, "New land must touch the land you own along a side"},
+      {"touching a corner only", 11, 11, 11, 11, 1e9, "New land must touch the land you own along a side"},
+      {"one block dearer than the cash", 11, 10, 11, 10, price / 2,
+       "This land costs $25,000, more than the $12,500 you have."},
+      {"four blocks dearer than the cash", 11, 10, 12, 11, price * 3.5,
+       "This land costs $100,000, more than the $87,500 you have."},
+      {"not for sale", 14, 10, 14, 10, 1e9, "This land is not for sale."},
+      {"beside the land and paid for", 11, 10, 11, 10, 1e9, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.widgets.visibleScenes.clear();
+    sim.widgets.texts.clear();
+    sim.stats->block.cash = c.cash;
+    Drag(false, c.x0, c.y0, c.x1, c.y1);
+    EXPECT_EQ(plot.GetLandMode(), c.note ? cEntity_GamePlot::LandMode::Greyed : cEntity_GamePlot::LandMode::Purchasing);
+    plot.PurchaseSelection();
+    EXPECT_EQ(sim.widgets.visibleScenes["scnRefusedLandDialog"], c.note != nullptr);
+    const std::string note = sim.widgets.texts["scnRefusedLandDialog/mlRLDNote"];
+    if (c.note) EXPECT_EQ(note.rfind(c.note, 0), 0u) << note;
+    EXPECT_EQ(plot.GetPurchaseRefusal(), cEntity_GamePlot::PurchaseRefusal::None) << "the drag is over";
+  }
+}
+
 TEST_F(PlotTest, SalesAreRefusedOverTheEntranceAndBuiltCells) {
   Buy(0, 5, 2, 5);  // entrance at (0, 88), in block (0, 5)
   plot.SetCell(5 * 16 * 640 + 2 * 16 + 4, 0x10, 0xFF, false, nullptr, false);  // a building cell in block (2, 5)

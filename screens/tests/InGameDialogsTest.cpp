@@ -154,7 +154,8 @@ TEST_F(InGameDialogs, EveryMessageDialogPausesWhileItShows) {
   BuyLandThroughTheScreen();
   Clock().SetSpeed(60);
   for (const char* dialog : {"scnSaleDialog", "scnInvalidSaleDialog", "scnOccupiedDialog", "scnInvalidLandDialog",
-                             "scnInsufficientLandDialog", "scnZoningDialog", "scnControlTowerDialog",
+                             "scnInsufficientLandDialog", "scnRefusedLandDialog", "scnZoningDialog",
+                             "scnControlTowerDialog",
                              "scnContractorDissatisfied", "scnObjectiveMenu", "scnRequirementsDlg",
                              "scnIGEventsDlg", "scnDemolishDlg"}) {
     SCOPED_TRACE(dialog);

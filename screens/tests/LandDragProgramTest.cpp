@@ -1,7 +1,8 @@
 // Land chosen by the pointer alone in the real program's land view: a new
 // game, land bought with a drag, then a drag that the plot refuses (land not
 // touching the owned land) followed by a drag that touches it. The refused
-// drag shows grey and no price and buys nothing; the next drag selects,
+// drag shows grey and no price and buys nothing, and on release its dialog
+// says why, until OK closes it; the next drag selects,
 // shows its price while the button is held, and buys on release, whether it
 // follows straight on, after COST VIEW, or after ACCEPT and LAND again. BUY
 // with nothing selected buys nothing.
@@ -14,6 +15,7 @@
 #include "engine/services/Panelis.h"
 #include "gui/core/GUIEntity.h"
 #include "gui/core/GUIStaticText.h"
+#include "gui/core/GUITextBox.h"
 #include "screens/tests/ProgramRig.h"
 #include "simulation/StatManager.h"
 
@@ -21,6 +23,9 @@ namespace frontend {
 namespace {
 
 using LandMode = cEntity_GamePlot::LandMode;
+
+// How the refusal dialog begins for land that touches no owned land.
+constexpr const char* kNotBeside = "New land must touch the land you own along a side";
 
 class LandDragProgram : public ::testing::Test {
  protected:
@@ -74,8 +79,10 @@ class LandDragProgram : public ::testing::Test {
         << program.ScriptFailure();
   }
 
-  // A drag the plot refuses: grey and no price while held, nothing bought.
-  void RefusedDrag(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1) {
+  // A drag the plot refuses: grey and no price while held, nothing bought;
+  // on release the refusal dialog says why (`why` begins its note), and OK
+  // closes it.
+  void RefusedDrag(int32_t bx0, int32_t by0, int32_t bx1, int32_t by1, const std::string& why) {
     const double cash = Cash();
     const uint32_t owned = OwnedBlocks();
     Press(bx0, by0, bx1, by1);
@@ -85,6 +92,12 @@ class LandDragProgram : public ::testing::Test {
     Release(bx1, by1);
     EXPECT_DOUBLE_EQ(Cash(), cash);
     EXPECT_EQ(OwnedBlocks(), owned);
+    ASSERT_TRUE(program.Shown("scnRefusedLandDialog")) << "the refused drag said nothing";
+    auto* note = dynamic_cast<GUITextBox*>(program.Gui()->FindEntity("mlRLDNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetText().rfind(why, 0), 0u) << note->GetText();
+    ASSERT_TRUE(program.Click("btnRefusedLandDialogOK"));
+    EXPECT_FALSE(program.Shown("scnRefusedLandDialog"));
   }
 
   // A drag over land touching the owned land: selected and priced while
@@ -147,14 +160,14 @@ TEST_F(LandDragProgram, ADragAfterARefusedOneSelectsPricesAndBuys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.before();
-    RefusedDrag(column + 8, 12, column + 9, 14);
+    RefusedDrag(column + 8, 12, column + 9, 14, kNotBeside);
     BuyingDrag(column, 0, column, 3);
     ++column;
   }
 }
 
-// BUY with nothing selected, at the start and after a refused drag: no land,
-// no charge. Each button of the land panel takes a click on its middle.
+// BUY with nothing selected, at the start and after refused drags (away from
+// the land, dearer than the cash): no land, no charge. Each button of the land panel takes a click on its middle.
 TEST_F(LandDragProgram, BuyWithNothingSelectedBuysNothing) {
   for (const char* button : {"btnPLPurchase", "btnPLUndo", "btnPLCancel", "btnPLCostView", "btnPLAccept"}) {
     int box[4];
@@ -170,8 +183,12 @@ TEST_F(LandDragProgram, BuyWithNothingSelectedBuysNothing) {
   EXPECT_EQ(OwnedBlocks(), 0u);
   EXPECT_EQ(plot->GetUndoDepth(), 0u);
   BuyingDrag(0, 0, 2, 3);
-  RefusedDrag(10, 10, 11, 11);
+  RefusedDrag(10, 10, 11, 11, kNotBeside);
   const double bought = Cash();
+  // Land beside the land owned but dearer than the cash.
+  program.GameTable()->statManager->block.cash = 1.0;
+  RefusedDrag(3, 0, 3, 1, "This land costs ");
+  program.GameTable()->statManager->block.cash = bought;
   ClickBuy();
   EXPECT_DOUBLE_EQ(Cash(), bought);
   EXPECT_EQ(OwnedBlocks(), 12u);

@@ -168,7 +168,8 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
       {"sttSDValue", T, "scnSaleDialog"}, {"btnSDSell", B, "scnSaleDialog"}, {"btnSDCancel", B, "scnSaleDialog"},
       {"scnInvalidSaleDialog", S, "TheWorld"}, {"scnOccupiedDialog", S, "TheWorld"},
       {"scnInvalidLandDialog", S, "TheWorld"}, {"mlILDNote", ML, "scnInvalidLandDialog"},
-      {"scnInsufficientLandDialog", S, "TheWorld"},
+      {"scnInsufficientLandDialog", S, "TheWorld"}, {"scnRefusedLandDialog", S, "TheWorld"},
+      {"mlRLDNote", ML, "scnRefusedLandDialog"}, {"btnRefusedLandDialogOK", B, "scnRefusedLandDialog"},
       // Zoning and control-tower refusals, the contractor's complaint.
       {"scnZoningDialog", S, "TheWorld"}, {"scnControlTowerDialog", S, "TheWorld"},
       {"mlCTDNote", ML, "scnControlTowerDialog"},
@@ -268,7 +269,8 @@ TEST(MainGuiContract, InGameFileHasEveryScreensWidgetsWithTheirKinds) {
   CheckWidgets(fe, widgets, sizeof(widgets) / sizeof(widgets[0]));
   for (const char* hidden :
        {"scnLoading", "scnPurchaseLand", "scnDemolishDlg", "stcBMHighlight", "scnSaleDialog", "scnInvalidSaleDialog",
-        "scnOccupiedDialog", "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnZoningDialog",
+        "scnOccupiedDialog", "scnInvalidLandDialog", "scnInsufficientLandDialog", "scnRefusedLandDialog",
+        "scnZoningDialog",
         "scnControlTowerDialog", "scnContractorDissatisfied", "scnHelp", "scnMap", "scnObjectiveMenu",
         "scnRequirementsDlg", "scnIGEventsDlg", "scnConsole", "scnObjectProperties", "scnTerminal",
         "scnTermObjectProperties", "scnOPStaffing", "scnOPStorage", "scnOPTurnaround", "scnOPTurnaround2",
