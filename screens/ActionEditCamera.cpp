@@ -243,8 +243,9 @@ CoreStatus ActionEditCamera::PlayView(Camera* camera) {
   cEntity_GamePlot* plot = table_->gamePlot;
 
   // Over the road entrance's block (read while the plot still picks
-  // blocks), facing in from the edge it enters by; without an entrance,
-  // over the plot's centre.
+  // blocks), facing in from the edge it enters by (the entrance is a cell:
+  // the last column is the cell grid's); without an entrance, over the
+  // plot's centre.
   float heading = kNoEntranceHeading;
   JVector target(0.0f, plot ? plot->GetGroundHeight() : 0.0f, 0.0f);
   if (plot && plot->HasEntrance()) {
@@ -254,7 +255,7 @@ CoreStatus ActionEditCamera::PlayView(Camera* camera) {
       heading = -270.0f;
     } else if (y == 0) {
       heading = 0.0f;
-    } else if (x >= plot->GetViewGridWidth() - 1) {
+    } else if (x >= plot->GetWidth() - 1) {
       heading = -90.0f;
     }
     const uint16_t perBlock = plot->GetCellsPerBlock() ? plot->GetCellsPerBlock() : 1;

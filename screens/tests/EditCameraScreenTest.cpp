@@ -151,7 +151,8 @@ TEST_F(EditCameraScreen, PurchaseAndPlayViewsActOncePerChange) {
 }
 
 // A new game's land has no road entrance until a purchase reaches the
-// edge: the playing view then looks at the plot's centre.
+// edge: the playing view then looks at the plot's centre. Once there is
+// one, the view faces in from the edge the road enters by.
 TEST_F(EditCameraScreen, PlayViewWithoutAnEntranceLooksAtThePlotCentre) {
   struct Case {
     const char* name;
@@ -163,6 +164,9 @@ TEST_F(EditCameraScreen, PlayViewWithoutAnEntranceLooksAtThePlotCentre) {
       {"no entrance", 0xFFFF, 0xFFFF, ActionEditCamera::kNoEntranceHeading},
       {"entering at x 0", 0, 5, -270.0f},
       {"entering at y 0", 5, 0, 0.0f},
+      {"entering at the last column", 639, 24, -90.0f},
+      // Facing north into the land, not west along the south edge.
+      {"entering at the last row", 120, 639, -180.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
