@@ -2,7 +2,8 @@
 // offscreen driver): the rating screen clicked through, the loading run,
 // frames saved as screenshots (kept beside the test's build for a look), and
 // pixels read back where "main.gui" places the menu's widgets; the start-up
-// picture read back while the loading runs.
+// picture read back while the loading runs; the location choice's flight
+// ratings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/DebugOutput.h"
@@ -103,6 +105,13 @@ class Shot {
       }
     }
     return columns;
+  }
+  // A light pixel: every channel above `above` (the ink of the interface's
+  // fonts, not their dark outline nor a panel).
+  bool Light(int x, int y, int above = 200) const {
+    if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return false;
+    const uint32_t p = pixels_[size_t(y) * kWidth + x];
+    return int((p >> 16) & 255) > above && int((p >> 8) & 255) > above && int(p & 255) > above;
   }
   // How many pixels within `radius` of `p` have the pointer's colour
   // `colour` (each channel within 24).
@@ -423,6 +432,93 @@ TEST_F(MainMenuPixelProbe, CampaignRowsShowTheirWholeNames) {
   ASSERT_EQ(list->GetLineCount(), 1);
   ASSERT_FALSE(list->LineWidgets().empty());
   EXPECT_EQ(list->LineWidgets()[0]->GetText(), "CoastalRoutes");
+}
+
+// The ink of the interface's fonts, with the edges its filtering greys:
+// every channel above this (their outline and the panels stay below).
+constexpr int kInk = 120;
+
+// A line of text in a picture split into its glyphs: runs of columns that
+// hold ink, between columns that hold none.
+struct GlyphSpan {
+  int left = 0, right = 0, top = 0, bottom = 0;  // the light pixels' box, ends included
+};
+std::vector<GlyphSpan> GlyphsIn(const Shot& shot, int left, int top, int right, int bottom) {
+  std::vector<GlyphSpan> glyphs;
+  bool inGlyph = false;
+  for (int x = left; x <= right; ++x) {
+    int first = -1, last = -1;
+    for (int y = top; y <= bottom; ++y)
+      if (shot.Light(x, y, kInk)) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    if (first < 0) {
+      inGlyph = false;
+      continue;
+    }
+    if (!inGlyph) glyphs.push_back({x, x, first, last});
+    GlyphSpan& g = glyphs.back();
+    g.right = x;
+    g.top = std::min(g.top, first);
+    g.bottom = std::max(g.bottom, last);
+    inGlyph = true;
+  }
+  return glyphs;
+}
+
+// Whether the glyph's ink rings a hole: a pixel of its box that is not ink
+// and that the space around the glyph does not reach (stepping up, down,
+// left and right over pixels that are not ink).
+bool RingsAHole(const Shot& shot, const GlyphSpan& g) {
+  const int w = g.right - g.left + 3, h = g.bottom - g.top + 3;
+  std::vector<uint8_t> reached(size_t(w) * h, 0);
+  std::vector<std::pair<int, int>> todo = {{0, 0}};
+  reached[0] = 1;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& d : step) {
+      const int nx = x + d[0], ny = y + d[1];
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || reached[size_t(ny) * w + nx]) continue;
+      if (shot.Light(g.left - 1 + nx, g.top - 1 + ny, kInk)) continue;
+      reached[size_t(ny) * w + nx] = 1;
+      todo.push_back({nx, ny});
+    }
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (!reached[size_t(y) * w + x] && !shot.Light(g.left - 1 + x, g.top - 1 + y, kInk)) return true;
+  return false;
+}
+
+// The location choice writes a flight rating as a row of zeros, one per
+// rating point; its font draws each zero as an airplane, so that the row
+// reads as a rating: one glyph per point, none of them a ring (as the
+// interface font's zero is).
+TEST_F(MainMenuPixelProbe, FlightRatingsAreRowsOfAirplanes) {
+  ASSERT_TRUE(program.Click("btnPMNew"));
+  ASSERT_TRUE(program.Click("btnNAmerica"));
+  ASSERT_TRUE(program.ClickAt("lbCLMLocations", 0.5f, 0.4f));
+  const Shot shot = Screenshot("location-ratings");
+  for (const char* rating : {"sttCLMDomestic", "sttCLMInternational"}) {
+    SCOPED_TRACE(rating);
+    ASSERT_TRUE(program.Shown(rating));
+    auto* text = dynamic_cast<GUIStaticText*>(program.Gui()->FindEntity(rating));
+    ASSERT_NE(text, nullptr);
+    const std::string points = text->GetText();
+    ASSERT_FALSE(points.empty()) << "the first location has no rating to show";
+    ASSERT_EQ(points, std::string(points.size(), '0'));
+    // The line the text stands on, as wide as the scene leaves it.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(program.PixelAt(rating, 0.0f, 0.0f, &left, &top));
+    ASSERT_TRUE(program.PixelAt(rating, 7.0f, 0.7f, &right, &bottom));
+    const std::vector<GlyphSpan> glyphs = GlyphsIn(shot, left, top, std::min(right, kWidth - 1), bottom);
+    EXPECT_EQ(glyphs.size(), points.size()) << "glyphs drawn for " << points.size() << " points";
+    for (size_t i = 0; i < glyphs.size(); ++i)
+      EXPECT_FALSE(RingsAHole(shot, glyphs[i])) << "glyph " << i << " at x " << glyphs[i].left << " is a ring, a zero";
+  }
 }
 
 TEST_F(MainMenuPixelProbe, OptionsReplaceTheTopMenuOnScreen) {
