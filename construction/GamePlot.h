@@ -277,6 +277,8 @@ class cEntity_GamePlot : public cEntity_Base,
   // height: the terrain under the plot is flattened to that height, and a
   // plane in the same place would fight it for depth.
   static constexpr float kGroundLift = 0.01f;
+  // How tall the road entrance's marker stands above the plot's height.
+  static constexpr float kEntranceMarkerHeight = 1.6f;
   // How far roads, taxiways and aprons lie above the plot's height: clear
   // of the ground plane and its overlays by more than the depth buffer
   // tells apart at the farthest zoom, so the pavement is never hidden

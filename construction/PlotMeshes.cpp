@@ -172,10 +172,11 @@ void cEntity_GamePlot::BuildMarkers() {
   viewWidth_ = savedW;
   viewHeight_ = savedH;
   if (!inside) return;
-  // A slender four-sided point standing on the entrance cell, twice as tall
-  // as the small buildings: seen from across the land, yet narrow enough
-  // not to hide the buildings beside the entrance.
-  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, r = (x1 - x0) * 1.5f, top = originY_ + 6.0f;
+  // A four-sided point standing on the entrance cell, as tall as a small
+  // building's walls and no taller than it is wide at the foot: it wears the
+  // see-through wash of the land overlays, unshaded, so a taller point seen
+  // from above lay across the land like a long shadow.
+  const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, r = (x1 - x0) * 1.5f, top = originY_ + kEntranceMarkerHeight;
   std::vector<RenderVertex> v = {PlotVertex(cx, top, cz, 0.5f, 0.5f), PlotVertex(cx - r, originY_, cz - r, 0, 0),
                                  PlotVertex(cx + r, originY_, cz - r, 1, 0), PlotVertex(cx + r, originY_, cz + r, 1, 1),
                                  PlotVertex(cx - r, originY_, cz + r, 0, 1)};

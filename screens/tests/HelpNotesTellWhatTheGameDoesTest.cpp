@@ -216,7 +216,7 @@ TEST_F(HelpNotes, TheFirstNoteWaitsOnTheSevenBuildingsAndTheRoadEntrance) {
 
   ASSERT_TRUE(rig.ClickWidget("btnHelpNext"));
   const std::string entrance = rig.Text("mlHelpText");
-  for (const char* words : {"joined to the road entrance", "tall grey point"})
+  for (const char* words : {"joined to the road entrance", "grey point"})
     EXPECT_TRUE(Says(entrance, words)) << words << "\n" << entrance;
   rig.Frames(60 * 30);
   EXPECT_TRUE(rig.Visible("scnHelp")) << "the road entrance stays until MORE";
