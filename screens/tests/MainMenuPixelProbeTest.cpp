@@ -20,6 +20,8 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/tests/ScreenshotBmp.h"
+#include "engine/entity/EntityManager.h"
+#include "engine/frame/BaseCamera.h"
 #include "engine/services/Core3D.h"
 #include "engine/services/Panelis.h"
 #include "game/GameCursor.h"
@@ -132,6 +134,22 @@ class Shot {
           top = std::min(top, y), bottom = std::max(bottom, y);
         }
     return right < 0 ? Pixel{} : Pixel{right - left + 1, bottom - top + 1};
+  }
+  uint32_t At(Pixel p) const { return pixels_[size_t(p.y) * kWidth + p.x]; }
+  // The point of the pointer's shape near `p`, found against `without`
+  // (the same picture with the pointer hidden): the middle column of the
+  // topmost row within `radius` where the two differ; {-1, -1} when they
+  // do not.
+  Pixel TipNear(const Shot& without, Pixel p, int radius) const {
+    for (int y = std::max(p.y - radius, 0); y < std::min(p.y + radius, kHeight); ++y) {
+      int left = kWidth, right = -1;
+      for (int x = std::max(p.x - radius, 0); x < std::min(p.x + radius, kWidth); ++x) {
+        const size_t i = size_t(y) * kWidth + x;
+        if (pixels_[i] != without.pixels_[i]) left = std::min(left, x), right = x;
+      }
+      if (right >= 0) return {(left + right) / 2, y};
+    }
+    return {-1, -1};
   }
 
  private:
@@ -274,6 +292,53 @@ TEST_F(MainMenuPixelProbe, EveryPointerStateFacesThePlayer) {
     EXPECT_GE(shot.CountNear(where, 40, colour), 30);
     EXPECT_GE(span.x, 8) << "width " << span.x << ", height " << span.y;
     EXPECT_GE(span.y, 8) << "width " << span.x << ", height " << span.y;
+  }
+}
+
+// The pointer's shape points at the pixel a click takes: in every state filed
+// with the cursor, its topmost drawn pixel (the wedge's point, found against the
+// same picture with the pointer hidden) is the pointer's own pixel within
+// one and shows the pointer's colour, over the plain background and on a
+// button's lower edge (which the pointer then picks), at the cursor camera's
+// own scale and at twice the size, as a larger window draws it.
+TEST_F(MainMenuPixelProbe, ThePointersTipIsThePixelItClicks) {
+  const std::string skin = ReadText(std::string(GAME_SOURCE_DIR) + "/data/Interface/Cursors/cursor.tga.txt");
+  const size_t at = skin.find("fill ");
+  ASSERT_NE(at, std::string::npos);
+  const uint32_t colour = uint32_t(std::stoul(skin.substr(at + 5, 8), nullptr, 16));
+  auto* cursor = dynamic_cast<cEntity_GameCursor*>(program.GameTable()->gameManager->GetCursor());
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_GE(cursor->GetStateMap().size(), 5u);
+  auto* camera =
+      dynamic_cast<cEntity_BaseCamera*>(program.GameTable()->entityManager->FindEntity(cursor->GetCameraName()));
+  ASSERT_TRUE(camera && camera->GetView());
+  int button[4];
+  ASSERT_TRUE(program.WidgetPixelBox("btnMMButton1", button));
+  struct Case {
+    const char* name;
+    Pixel where;
+    const char* picks;  // the widget the pointer picks there, when one is asked
+  } cases[] = {{"the background", {300, 420}, nullptr},
+               {"the button's lower edge", {(button[0] + button[2]) / 2, button[3] - 2}, "btnMMButton1"}};
+  for (float zoom : {1.0f, 0.5f}) {
+    camera->GetView()->zoom = zoom;
+    camera->UpdateProjection();
+    for (const Case& c : cases) {
+      PointAt(c.where);
+      cursor->Hide();
+      const Shot without = Screenshot("pointer-hidden");
+      cursor->Show();
+      for (const auto& [name, state] : cursor->GetStateMap()) {
+        SCOPED_TRACE(name + " on " + c.name + ", zoom " + std::to_string(zoom));
+        cursor->SetCursorState(name, false);
+        const Shot shot = Screenshot("pointer-tip-" + name);
+        const Pixel tip = shot.TipNear(without, c.where, 60);
+        EXPECT_NEAR(tip.x, c.where.x, 1);
+        EXPECT_NEAR(tip.y, c.where.y, 1);
+        if (tip.x >= 0) EXPECT_LE(ChannelDiff(shot.At(tip), colour), 24) << std::hex << shot.At(tip);
+        if (c.picks) EXPECT_EQ(program.Gui()->GetHoverEntity(), program.Gui()->FindEntity(c.picks));
+      }
+    }
   }
 }
 
