@@ -296,11 +296,11 @@ TEST_F(MainMenuPixelProbe, EveryPointerStateFacesThePlayer) {
 }
 
 // The pointer's shape points at the pixel a click takes: in every state filed
-// with the cursor, its topmost drawn pixel (the wedge's point, found against the
-// same picture with the pointer hidden) is the pointer's own pixel within
-// one and shows the pointer's colour, over the plain background and on a
-// button's lower edge (which the pointer then picks), at the cursor camera's
-// own scale and at twice the size, as a larger window draws it.
+// with the cursor, its topmost drawn pixel (the wedge's point, found against
+// the same picture with the pointer hidden) is the pointer's own pixel and
+// shows the pointer's colour, over the plain background and on a button's
+// lower edge (which the pointer then picks), at the cursor camera's own scale
+// and at twice the size, as a larger window draws it.
 TEST_F(MainMenuPixelProbe, ThePointersTipIsThePixelItClicks) {
   const std::string skin = ReadText(std::string(GAME_SOURCE_DIR) + "/data/Interface/Cursors/cursor.tga.txt");
   const size_t at = skin.find("fill ");
@@ -333,8 +333,8 @@ TEST_F(MainMenuPixelProbe, ThePointersTipIsThePixelItClicks) {
         cursor->SetCursorState(name, false);
         const Shot shot = Screenshot("pointer-tip-" + name);
         const Pixel tip = shot.TipNear(without, c.where, 60);
-        EXPECT_NEAR(tip.x, c.where.x, 1);
-        EXPECT_NEAR(tip.y, c.where.y, 1);
+        EXPECT_EQ(tip.x, c.where.x);
+        EXPECT_EQ(tip.y, c.where.y);
         if (tip.x >= 0) EXPECT_LE(ChannelDiff(shot.At(tip), colour), 24) << std::hex << shot.At(tip);
         if (c.picks) EXPECT_EQ(program.Gui()->GetHoverEntity(), program.Gui()->FindEntity(c.picks));
       }
