@@ -487,6 +487,8 @@ TEST_F(BuildingPixelProbe, AnAirplaneAndAVehicleAreDrawnWhereTheyStand) {
                 {cEntity_Vehicle::kSpawnName, "Models\\Vehicles\\bus.ssm", "vehicle"}};
   cKV9_GlobalWrapper* table = program.GameTable();
   cKV9_GameManager* game = table->gameManager;
+  // The pointer in the window's middle, where it scrolls nothing.
+  ASSERT_TRUE(program.PlayToEnd("0 move -4000 -4000\n0 move 400 300\n"));
   Zoom(0.0f);
   int32_t x, y;
   std::vector<std::pair<int, int>> points;
