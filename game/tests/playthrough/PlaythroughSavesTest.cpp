@@ -302,10 +302,12 @@ TEST_F(PlaythroughSaves, TheLoadedGamesScreenshotShowsTheAirport) {
   std::vector<uint32_t> pixels;
   ASSERT_TRUE(platform::testing::ReadScreenshotBmp(path, 800, 600, &pixels)) << path;
   EXPECT_GE(platform::testing::DistinctColours(pixels), 64u);
+  // Asphalt is grey by day and by night, when the light leaves it darker
+  // than 40; the unlit ground around the plot is darker still.
   size_t grey = 0;
   for (uint32_t p : pixels) {
     const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 40 && r < 150) ++grey;
+    if (std::abs(r - g) < 6 && std::abs(g - b) < 6 && r > 22 && r < 150) ++grey;
   }
   EXPECT_GT(grey, pixels.size() / 200) << "no pavement in the picture";
 }
