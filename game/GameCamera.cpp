@@ -557,7 +557,9 @@ void cEntity_GameCamera::RunCommands(float dt) {
   }
 
   const JVector forward = Flat(orbit_);
-  const JVector left(-forward.z, 0.0f, forward.x);
+  // The view's right-hand vector shows on the window's left (the pick ray's
+  // window x runs against it), so the window's left is this perpendicular.
+  const JVector left(forward.z, 0.0f, -forward.x);
   const float speed = (0.5f + 0.5f * std::min(std::max(holdTime_, 0.0f), 1.0f)) * MoveFactor() * moveSpeed_;
   const char* mode = nullptr;
   bool moved = false;
@@ -588,7 +590,7 @@ void cEntity_GameCamera::RunCommands(float dt) {
         break;
       case kDrag: {
         const float f = 0.25f * MoveFactor();
-        move(left, -f * static_cast<float>(pointerX_ - anchorX_));
+        move(left, f * static_cast<float>(pointerX_ - anchorX_));
         move(forward, -f * static_cast<float>(pointerY_ - anchorY_));
         break;
       }
@@ -600,13 +602,13 @@ void cEntity_GameCamera::RunCommands(float dt) {
         c.active = 0;
         break;
       case kEdge: {
-        if (!wrapper_) break;
-        const float f = 0.25f * MoveFactor();
-        // The pointer is in client pixels, so is the middle it is measured from.
-        const int32_t cx = (wrapper_->clientRect.right - wrapper_->clientRect.left) / 2;
-        const int32_t cy = (wrapper_->clientRect.bottom - wrapper_->clientRect.top) / 2;
-        move(left, -f * static_cast<float>(pointerX_ - cx));
-        move(forward, -f * static_cast<float>(pointerY_ - cy));
+        // Each band the pointer rests in moves the view its own way at the
+        // keys' speed, however far past the band's inner line the pointer
+        // is: a side band sideways, the top band ahead, the bottom band back.
+        const float across = pointerX_ > inner_.right ? 1.0f : pointerX_ < inner_.left ? -1.0f : 0.0f;
+        const float ahead = pointerY_ < inner_.top ? 1.0f : pointerY_ > inner_.bottom ? -1.0f : 0.0f;
+        if (across != 0.0f) move(left, -across * speed);
+        if (ahead != 0.0f) move(forward, ahead * speed);
         break;
       }
       default:
