@@ -42,9 +42,9 @@ using Colour = platform::testing::ShotColour;
 // the bottom and of the helper's note at the bottom left.
 bool InProbedPart(int x, int y) { return x >= 300 && x < kProbeWidth - 20 && y >= 20 && y < 390; }
 
-// The pointer parked in the window's top left corner, off the buildings; a
-// pointer there scrolls the view to the plot's edge.
-constexpr const char* kPointerInCorner = "0 move -4000 -4000\n";
+// The pointer parked low on the window's left, off the probed part and off
+// the edge bands, so it neither covers the buildings nor scrolls the view.
+constexpr const char* kPointerAside = "0 move -4000 -4000\n0 move 150 450\n";
 // The pointer in the window's middle, where it scrolls nothing.
 constexpr const char* kPointerInMiddle = "0 move -4000 -4000\n0 move 400 300\n";
 
@@ -62,7 +62,7 @@ class ReloadPixelProbe : public ::testing::Test {
     plot = table->gamePlot;
     buildings = table->buildingManager;
     ASSERT_NE(buildings, nullptr);
-    ASSERT_TRUE(program.PlayToEnd(kPointerInCorner));
+    ASSERT_TRUE(program.PlayToEnd(kPointerAside));
   }
 
   cEntity_GameCamera* Camera() { return program.GameTable()->gameManager->GetGameCamera(); }
@@ -86,7 +86,7 @@ class ReloadPixelProbe : public ::testing::Test {
 
   // The in-game load screen loads the save by name; frames until the world
   // is built again.
-  void LoadThroughTheScreen(const std::string& name, const char* pointer = kPointerInCorner) {
+  void LoadThroughTheScreen(const std::string& name, const char* pointer = kPointerAside) {
     LoadWith("IGLoadMenu", name, pointer);
   }
 
