@@ -69,8 +69,7 @@ CoreStatus cEntity_GameCursor::AddCursorState(std::unique_ptr<_CursorState> stat
 }
 
 void cEntity_GameCursor::ShowModel(int32_t index) {
-  if (index < 0 || status::Failed(SelectModel(index))) return;
-  if (cModelNode* node = GetModelNode()) node->mesh = GetCurrentModel();
+  if (index >= 0) SelectModel(index);
 }
 
 void cEntity_GameCursor::SetCursorState(const std::string& name, bool push) {

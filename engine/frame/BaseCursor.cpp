@@ -29,6 +29,12 @@ CoreStatus cEntity_BaseCursor::BindCamera(Core3D* renderer, uint32_t word) {
   return cRenderServiceItem::SetModel(&node_);
 }
 
+CoreStatus cEntity_BaseCursor::SelectModel(int32_t i) {
+  const CoreStatus selected = cEntity_BaseModel::SelectModel(i);
+  if (!status::Failed(selected)) node_.mesh = GetCurrentModel();
+  return selected;
+}
+
 void cEntity_BaseCursor::SetCamera(cEntity_BaseCamera* camera) {
   camera_ = camera;
   if (!camera_) return;

@@ -30,6 +30,8 @@ class cEntity_BaseCursor : public cEntity_BaseModel, public cCore_Base_InputSock
   virtual void Hide();
   virtual void Show();
   virtual void SetCameraName(const std::string& name);
+  // Chooses the current model and draws it from now on.
+  CoreStatus SelectModel(int32_t i) override;
 
   // Places the cursor on its camera's pick ray through the pointer;
   // 0x80004005 without a camera.

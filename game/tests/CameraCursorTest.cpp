@@ -333,6 +333,25 @@ TEST(GameCursor, LeavingOrBuildingAGameShowsThePlainArrow) {
   }
 }
 
+// The model the building tools and the camera choose by number is the one
+// drawn: the demolish tool's and the turning camera's, then the arrow again.
+TEST(GameCursor, AModelChosenByNumberIsTheOneDrawn) {
+  CameraWorld w;
+  ASSERT_TRUE(w.ok && w.cursor);
+  cModelNode* node = w.cursor->GetModelNode();
+  ASSERT_NE(node, nullptr);
+  for (int32_t i : {1, 2, 0}) {
+    SCOPED_TRACE(i);
+    C3DModel* model = w.cursor->GetLoadedModel(i);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(w.cursor->SelectModel(i), status::Ok);
+    EXPECT_EQ(node->mesh, model);
+  }
+  // A number with no model changes nothing.
+  EXPECT_EQ(w.cursor->SelectModel(99), status::Fail);
+  EXPECT_EQ(node->mesh, w.cursor->GetLoadedModel(0));
+}
+
 TEST(GameCursor, BasePathProperty) {
   CameraWorld w;
   ASSERT_TRUE(w.ok && w.cursor);

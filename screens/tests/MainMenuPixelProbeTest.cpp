@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/StringUtil.h"
 #include "platform/DebugOutput.h"
 #include "platform/tests/ScreenshotBmp.h"
 #include "engine/entity/EntityManager.h"
@@ -202,6 +203,13 @@ class MainMenuPixelProbe : public ::testing::Test {
   }
 
   // The pointer moved to a window pixel the way the input scripts move it.
+  // The cursors' skin colour, from its picture description (0 when it
+  // names none).
+  static uint32_t PointerColour() {
+    const std::string skin = ReadText(std::string(GAME_SOURCE_DIR) + "/data/Interface/Cursors/cursor.tga.txt");
+    const size_t at = skin.find("fill ");
+    return at == std::string::npos ? 0u : uint32_t(std::stoul(skin.substr(at + 5, 8), nullptr, 16));
+  }
   void PointAt(Pixel p) {
     ASSERT_TRUE(program.Play("0 move -4000 -4000\n0 move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"));
     ASSERT_TRUE(program.RunFrames(3));
@@ -271,20 +279,18 @@ TEST_F(MainMenuPixelProbe, TheWedgeFollowsThePointer) {
   EXPECT_GE(b.CountNear(second, 40, wedge), a.CountNear(second, 40, wedge) + 20);
 }
 
-// Every state the pointer takes (the camera's modes among them: a drag, a
-// turn, a tilt, a zoom) is drawn facing the player as a shape of its own
-// height and width in the cursors' skin colour, never seen edge-on as a
-// line.
+// Every state the pointer takes (the demolish tool, the land view and the
+// camera's modes: a drag, a turn, a tilt, a zoom) is drawn facing the player
+// as a shape of its own height and width in the cursors' skin colour, never
+// seen edge-on as a line.
 TEST_F(MainMenuPixelProbe, EveryPointerStateFacesThePlayer) {
-  const std::string skin = ReadText(std::string(GAME_SOURCE_DIR) + "/data/Interface/Cursors/cursor.tga.txt");
-  const size_t at = skin.find("fill ");
-  ASSERT_NE(at, std::string::npos);
-  const uint32_t colour = uint32_t(std::stoul(skin.substr(at + 5, 8), nullptr, 16));
+  const uint32_t colour = PointerColour();
+  ASSERT_NE(colour, 0u) << "no fill in the cursors' skin";
   auto* cursor = dynamic_cast<cEntity_GameCursor*>(program.GameTable()->gameManager->GetCursor());
   ASSERT_NE(cursor, nullptr);
   const Pixel where{300, 420};  // over the menu's plain background
   PointAt(where);
-  for (const char* state : {"normal", "move", "rotate", "pitch", "zoom"}) {
+  for (const char* state : {"normal", "demolish", "land", "move", "rotate", "pitch", "zoom"}) {
     SCOPED_TRACE(state);
     cursor->SetCursorState(state, false);
     const Shot shot = Screenshot(std::string("pointer-state-") + state);
@@ -295,6 +301,34 @@ TEST_F(MainMenuPixelProbe, EveryPointerStateFacesThePlayer) {
   }
 }
 
+// The demolish tool and the land view choose the cursor's second and third
+// models by number: each is a pointer of its own, the wedge with its sign
+// beside it, drawn where the arrow alone was.
+TEST_F(MainMenuPixelProbe, TheDemolishToolAndTheLandViewHaveTheirOwnPointers) {
+  const uint32_t colour = PointerColour();
+  ASSERT_NE(colour, 0u) << "no fill in the cursors' skin";
+  auto* cursor = dynamic_cast<cEntity_GameCursor*>(program.GameTable()->gameManager->GetCursor());
+  ASSERT_NE(cursor, nullptr);
+  const Pixel where{300, 420};
+  PointAt(where);
+  ASSERT_EQ(cursor->SelectModel(0), status::Ok);
+  const int arrow = Screenshot("pointer-model-0").CountNear(where, 40, colour);
+  const struct {
+    int32_t index;
+    const char* model;
+  } cases[] = {{1, "demolish.ssm"}, {2, "land.ssm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const std::string* name = cursor->GetModelName(c.index);
+    ASSERT_NE(name, nullptr);
+    EXPECT_NE(str::ToLower(*name).find(c.model), std::string::npos) << *name;
+    ASSERT_EQ(cursor->SelectModel(c.index), status::Ok);
+    const Shot shot = Screenshot(std::string("pointer-model-") + std::to_string(c.index));
+    EXPECT_GE(shot.CountNear(where, 40, colour), arrow + 20) << "the arrow alone is drawn";
+  }
+  cursor->SelectModel(0);
+}
+
 // The pointer's shape points at the pixel a click takes: in every state filed
 // with the cursor, its topmost drawn pixel (the wedge's point, found against
 // the same picture with the pointer hidden) is the pointer's own pixel and
@@ -302,10 +336,8 @@ TEST_F(MainMenuPixelProbe, EveryPointerStateFacesThePlayer) {
 // lower edge (which the pointer then picks), at the cursor camera's own scale
 // and at twice the size, as a larger window draws it.
 TEST_F(MainMenuPixelProbe, ThePointersTipIsThePixelItClicks) {
-  const std::string skin = ReadText(std::string(GAME_SOURCE_DIR) + "/data/Interface/Cursors/cursor.tga.txt");
-  const size_t at = skin.find("fill ");
-  ASSERT_NE(at, std::string::npos);
-  const uint32_t colour = uint32_t(std::stoul(skin.substr(at + 5, 8), nullptr, 16));
+  const uint32_t colour = PointerColour();
+  ASSERT_NE(colour, 0u) << "no fill in the cursors' skin";
   auto* cursor = dynamic_cast<cEntity_GameCursor*>(program.GameTable()->gameManager->GetCursor());
   ASSERT_NE(cursor, nullptr);
   ASSERT_GE(cursor->GetStateMap().size(), 5u);
