@@ -347,14 +347,17 @@ bool cBuildPlacement::ShowBuildingGhost(BOInstance* object, int32_t x, int32_t y
   // refusal a click still hears (the runway's control tower dialog).
   const bool valid = manager->UpdatePlacementTint(-1, -1);
   if (cEntity_GamePlot* plot = table_->gamePlot) plot->ShowPlacementPreview(object, valid);
-  const auto gx = static_cast<int16_t>(object->x), gy = static_cast<int16_t>(object->y);
-  const bool fits = manager->PlacementFits(object, gx, gy);
+  const PlacementRefusal why =
+      valid ? PlacementRefusal::kNone
+            : manager->PlacementRefusalAt(object, static_cast<int16_t>(object->x), static_cast<int16_t>(object->y));
   if (valid) {
     SayLinksMet(object);
   } else {
-    SayBuildingRefused(object, manager->PlacementRefusalAt(object, gx, gy));
+    SayBuildingRefused(object, why);
   }
-  return fits;
+  // The opening test is weighed last, after the footprint and the price:
+  // a ghost refused only by it still fits.
+  return why == PlacementRefusal::kNone || why == PlacementRefusal::kNoTower;
 }
 
 void cBuildPlacement::SayBuildingRefused(BOInstance* object, PlacementRefusal why) {

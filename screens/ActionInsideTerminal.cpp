@@ -331,7 +331,8 @@ bool ActionInsideTerminal::PiecePanelShown() {
 
 void ActionInsideTerminal::HidePiecePanel() {
   // The panel of a piece goes with the editor; its own hide puts it back.
-  if (PiecePanelShown()) PiecePanel()->OnMessage(0, screens::kMsgHide, 0);
+  GUIEntity* panel = PiecePanel();
+  if (panel && panel->IsVisible()) panel->OnMessage(0, screens::kMsgHide, 0);
 }
 
 void ActionInsideTerminal::SetActiveCategory(uint8_t category) {

@@ -202,7 +202,6 @@ class MainMenuPixelProbe : public ::testing::Test {
     return shot;
   }
 
-  // The pointer moved to a window pixel the way the input scripts move it.
   // The cursors' skin colour, from its picture description (0 when it
   // names none).
   static uint32_t PointerColour() {
@@ -210,6 +209,7 @@ class MainMenuPixelProbe : public ::testing::Test {
     const size_t at = skin.find("fill ");
     return at == std::string::npos ? 0u : uint32_t(std::stoul(skin.substr(at + 5, 8), nullptr, 16));
   }
+  // The pointer moved to a window pixel the way the input scripts move it.
   void PointAt(Pixel p) {
     ASSERT_TRUE(program.Play("0 move -4000 -4000\n0 move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"));
     ASSERT_TRUE(program.RunFrames(3));
